@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+// Every modal question the program asks goes through here, so tests can answer without blocking.
+class Dialogs
+{
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Dialogs() = default;
+    // A message with an OK button.
+    virtual void message(const QString &text, const QString &title = {}) = 0;
+    // A text input box; nothing when cancelled.
+    virtual std::optional<QString> input(const QString &prompt, const QString &title,
+                                         const QString &defaultText = {}) = 0;
+    // A question with Yes and No (and Cancel when withCancel).
+    virtual Answer question(const QString &text, const QString &title, bool withCancel = false) = 0;
+    // File choosers; an empty text when cancelled.
+    virtual QString openFileName(const QString &title, const QString &dir,
+                                 const QString &filter) = 0;
+    virtual QString saveFileName(const QString &title, const QString &dir,
+                                 const QString &filter) = 0;
+    // A colour chooser on blue-green-red values; nothing when cancelled.
+    virtual std::optional<int> color(int initialBgr) = 0;
+    // Lets the user pick one item; nothing when cancelled.
+    virtual std::optional<int> choose(const QString &prompt, const QString &title,
+                                      const QStringList &items) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,83 @@
+#include "platform/qt/qtdialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+QWidget *owner()
+{
+    return QApplication::activeWindow();
+}
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? QApplication::applicationName() : title;
+}
+} // namespace
+
+void QtDialogs::message(const QString &text, const QString &title)
+{
+    QMessageBox::information(owner(), titleOr(title), text);
+}
+
+std::optional<QString> QtDialogs::input(const QString &prompt, const QString &title,
+                                        const QString &defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner(), titleOr(title), prompt,
+                                               QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+Dialogs::Answer QtDialogs::question(const QString &text, const QString &title, bool withCancel)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    switch (QMessageBox::question(owner(), titleOr(title), text, buttons)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return withCancel ? Answer::Cancel : Answer::No;
+    }
+}
+
+QString QtDialogs::openFileName(const QString &title, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(owner(), title, dir, filter);
+}
+
+QString QtDialogs::saveFileName(const QString &title, const QString &dir, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(owner(), title, dir, filter);
+}
+
+std::optional<int> QtDialogs::color(int initialBgr)
+{
+    const QColor start(initialBgr & 0xFF, (initialBgr >> 8) & 0xFF, (initialBgr >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, owner());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+}
+
+std::optional<int> QtDialogs::choose(const QString &prompt, const QString &title,
+                                     const QStringList &items)
+{
+    bool ok = false;
+    const QString item = QInputDialog::getItem(owner(), titleOr(title), prompt, items, 0, false,
+                                               &ok);
+    if (!ok)
+        return std::nullopt;
+    return int(items.indexOf(item));
+}
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/relay.h"
+
+#include <QProcess>
+
+namespace platform {
+
+class QtRelay : public Relay
+{
+    Q_OBJECT
+public:
+    explicit QtRelay(QObject *parent = nullptr);
+    ~QtRelay() override;
+    bool start(const QString &program, const QStringList &arguments) override;
+    bool isRunning() const override;
+    void terminate() override;
+
+private:
+    QProcess m_process;
+};
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <memory>
+
+namespace platform {
+
+// The real services of one run of the program.
+class QtServices
+{
+public:
+    QtServices();
+    ~QtServices();
+    Services &services();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+} // namespace platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// One position as a style-12 board line describes it.
+struct Style12Rec
+{
+    QString Board; // 64 characters, a1 first; "-" is an empty square
+    int SideFlag = 0; // 0: White to move
+    int DoublePushFile = -1;
+    bool WhiteShort = false;
+    bool WhiteLong = false;
+    bool BlackShort = false;
+    bool BlackLong = false;
+    int Irreversible = 0;
+    int GameNumber = 0;
+    QString WhiteName;
+    QString BlackName;
+    int Relation = 0;
+    int InitialTime = 0;
+    int Increment = 0;
+    int WhiteMaterial = 0;
+    int BlackMaterial = 0;
+    int WhiteClock = 0; // seconds
+    int BlackClock = 0;
+    int MoveNumber = 0;
+    QString VerboseMove;
+    QString MoveTime;
+    QString PrettyMove;
+    bool Flip = false;
+};
+
+// One server move list.
+struct MoveListRec
+{
+    static constexpr int kMoves = 201; // indexes 0 to 200, by move number
+
+    QString Header1;
+    QString Header2;
+    QString Site;
+    QString White;
+    QString Black;
+    int WhiteElo = 0;
+    int BlackElo = 0;
+    QString RawDate;
+    QString Date;
+    QString Time;
+    QString Event;
+    QString TimeControl;
+    float MoveCount = 0;
+    std::array<QString, kMoves> WhiteMoves;
+    std::array<QString, kMoves> BlackMoves;
+    std::array<QString, kMoves> WhiteTimes;
+    std::array<QString, kMoves> BlackTimes;
+    QString EndLine;
+};
+
+// One ad of a "sought" listing.
+struct SeekAd
+{
+    int AdNumber = 0;
+    int Rating = 0; // -1: no rating
+    QString Player;
+    int BaseMinutes = 0;
+    int IncSeconds = 0;
+    QString Rated;
+    QString GameType;
+    QString Extra;
+    bool Computer = false;
+};
+
+// One entry of a history, journal or stored-games listing.
+struct GameListRow
+{
+    std::array<QString, 11> F;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "session/logic/records.h"
+
+#include <QString>
+
+#include <array>
+
+// Settings and session state every window shares, with their start-up values.
+// Options held as integers count as on for any value other than 0.
+struct SharedState
+{
+    // Settings of section "Client" (menu ticks and window geometry live on the main window).
+    QString gRegistryOK;
+    int gColorMain = 0;
+    int gColorBackground = 0xC0FFFF;
+    int gColorBarBackgnd = 0xC0FFFF;
+    int gColorTell = 0xFF;
+    int gColorCopy = 0xFF0000;
+    int gColorType = 0;
+    int gColorShout = 0x800080;
+    int gColorWhite = 0xCDEAF1;
+    int gColorBlack = 0x2E83BC;
+    int gColorMove = 0xFF;
+    int gColorPreMove = 0xFF00;
+    QString gMainFont = QStringLiteral("Fixedsys");
+    int gSoundOn = 1;
+    int gSoundMove = 3;
+    int gSoundArrive = 1;
+    int gSoundStart = 3;
+    int gSoundTell = 3;
+    QString gIP;
+    int gPort = 5000;
+    int gPreMoveOK = 0;
+    int gAutoQueen = 0;
+    int gConfirmResign = 1;
+    int gChessSet = 0;
+    int gMouseSlip = 0;
+    int gSeekColor = 0;
+    int gDragMode = 1;
+    int gSeekOff = 1;
+    QString gPGNPath;
+    QString gGamePath;
+    int gWarnTime = 0;
+
+    // Session state.
+    QString gPrompt;
+    QString gMyHandle;
+    QString gLastSent;
+    QString gLastTyped;
+    QString gLastChatTarget;
+    QString gTellPartner;
+    int gTellKind = 0;
+    QString gChannelSender;
+    bool gClosing = false;
+    QString gHeldText;
+    std::array<QString, 21> gRecall; // 1 newest .. 20 oldest; 0 keeps the line being edited
+    int gRecallPos = 0;
+
+    // Awaited replies.
+    bool gNewGame = false;
+    bool gAwaitMoves = false;
+    bool gAwaitSought = false;
+    bool gAwaitHelp = false;
+    bool gAwaitVars = false;
+    bool gAwaitNotes = false;
+    bool gAwaitGameList = false;
+
+    // Collected replies.
+    Style12Rec gStyle12;
+    MoveListRec gMoveList;
+    static constexpr int kSeekAds = 201;
+    std::array<SeekAd, kSeekAds> gSeekAds;
+    int gSeekAdCount = 0;
+    static constexpr int kGameListRows = 10;
+    std::array<GameListRow, kGameListRows> gGameList;
+    int gGameListCount = 0;
+    int gGameListKind = 0;
+    QString gGameListPlayer;
+    static constexpr int kHelpLines = 501;
+    std::array<QString, kHelpLines> gHelpLines;
+    int gHelpLineCount = 0;
+    int gHelpBlocks = 0;
+    QString gVarsText;
+    std::array<QString, 10> gNotes;
+
+    // Hand-over between windows.
+    QString gPendingTopic;
+    QString gPendingBuddy;
+    bool gMatchMode = false;
+    int gPGNChoice = 0;
+    int gMovesTarget = 0;
+    QString gPGNFile;
+    QString gExamineHandle;
+    QString gExamineGame;
+    bool gExamineNoMoves = false;
+    QString gLastOpponent;
+    bool gSeekWindowOpen = false;
+    bool gSeekMute = false;
+    bool gSelfCheckOpen = false;
+    bool gMoveAllowed = false;
+
+    // Twips per pixel of the board layouts.
+    int gTwipsX = 15;
+    int gTwipsY = 15;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringView>
+
+// Numbers read from text the way the program means them everywhere.
+namespace textnum {
+
+// The leading decimal number of a text after leading blanks (sign and decimal point allowed);
+// 0 when the text starts with none.
+double leadingNumber(QStringView text);
+
+// Rounds to the nearest integer, halves to even; clamps to the int range.
+int roundHalfEven(double value);
+
+// The leading number of a text, rounded half to even.
+inline int leadingInt(QStringView text)
+{
+    return roundHalfEven(leadingNumber(text));
+}
+
+// 15 twips make one pixel.
+constexpr int kTwipsPerPixel = 15;
+inline int pixelsFromTwips(int twips)
+{
+    return roundHalfEven(double(twips) / kTwipsPerPixel);
+}
+constexpr int twipsFromPixels(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
+
+// A colour stored blue-green-red (&HBBGGRR) as 0xRRGGBB.
+constexpr unsigned rgbFromBgr(int bgr)
+{
+    const unsigned v = unsigned(bgr);
+    return ((v & 0xFFu) << 16) | (v & 0xFF00u) | ((v >> 16) & 0xFFu);
+}
+
+} // namespace textnum

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <QMap>
+#include <QPair>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+namespace fakes {
+
+// Settings held in memory; records the order of saves.
+class SettingsStore : public platform::SettingsStore
+{
+public:
+    QString get(const QString &section, const QString &key,
+                const QString &fallback) const override;
+    bool contains(const QString &section, const QString &key) const override;
+    void save(const QString &section, const QString &key, const QString &value) override;
+
+    QMap<QPair<QString, QString>, QString> values;
+    QStringList saveOrder; // "Section/Key"
+};
+
+// Reversible: marks the text and reverses it. failing makes every call fail.
+class DataProtection : public platform::DataProtection
+{
+public:
+    QString protect(const QString &clear) override;
+    std::optional<QString> unprotect(const QString &marked) override;
+    bool failing = false;
+};
+
+// Records "<beep>" or the wave file's name.
+class Sound : public platform::Sound
+{
+public:
+    void playWave(const QString &fileName) override { played << fileName; }
+    void beep() override { played << QStringLiteral("<beep>"); }
+    QStringList played;
+};
+
+// Answers from scripted queues (empty queue: cancel / No); records every text shown.
+class Dialogs : public platform::Dialogs
+{
+public:
+    void message(const QString &text, const QString &title) override;
+    std::optional<QString> input(const QString &prompt, const QString &title,
+                                 const QString &defaultText) override;
+    Answer question(const QString &text, const QString &title, bool withCancel) override;
+    QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &dir, const QString &filter) override;
+    std::optional<int> color(int initialBgr) override;
+    std::optional<int> choose(const QString &prompt, const QString &title,
+                              const QStringList &items) override;
+
+    QStringList messages;
+    QStringList prompts; // input, question, file and choice prompts in order
+    std::deque<std::optional<QString>> inputAnswers;
+    std::deque<Answer> questionAnswers;
+    std::deque<QString> fileAnswers;
+    std::deque<std::optional<int>> colorAnswers;
+    std::deque<std::optional<int>> chooseAnswers;
+};
+
+class Opener : public platform::Opener
+{
+public:
+    bool openFile(const QString &path) override
+    {
+        opened << path;
+        return true;
+    }
+    QStringList opened;
+};
+
+// A socket in memory: connect succeeds at once (or fails), sent lines are recorded.
+class Socket : public platform::Socket
+{
+    Q_OBJECT
+public:
+    void connectToHost(const QString &host, quint16 port) override;
+    void close() override;
+    void sendLine(const QString &text) override { sent << text; }
+    int state() const override { return m_state; }
+
+    // Test side: deliver server text, or end the connection from the server.
+    void serverSends(const QByteArray &data) { emit dataArrival(data); }
+    void serverCloses();
+
+    QStringList sent;
+    QStringList connects; // "host:port"
+    bool refuse = false;
+
+private:
+    int m_state = Closed;
+};
+
+class Relay : public platform::Relay
+{
+    Q_OBJECT
+public:
+    bool start(const QString &program, const QStringList &arguments) override;
+    bool isRunning() const override { return running; }
+    void terminate() override;
+    QString program;
+    QStringList arguments;
+    bool running = false;
+    int starts = 0;
+    int terminates = 0;
+};
+
+// All fakes together, handing out the in-memory socket and relay.
+struct Services
+{
+    Services();
+    SettingsStore settings;
+    DataProtection protection;
+    Sound sound;
+    Dialogs dialogs;
+    Opener opener;
+    Socket *lastSocket = nullptr;
+    Relay *lastRelay = nullptr;
+    // The real socket (a TCP connection to a scripted server) can be asked for instead.
+    std::function<std::unique_ptr<platform::Socket>()> socketFactory;
+    std::function<std::unique_ptr<platform::Relay>()> relayFactory;
+    platform::Services services;
+};
+
+} // namespace fakes
