@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "platform/dataprotection.h"
 #include "platform/dialogs.h"
 #include "platform/opener.h"
@@ -7,9 +10,6 @@
 #include "platform/settingsstore.h"
 #include "platform/socket.h"
 #include "platform/sound.h"
-
-#include <functional>
-#include <memory>
 
 namespace platform {
 

@@ -13,7 +13,8 @@ class Socket : public QObject
 {
     Q_OBJECT
 public:
-    enum State {
+    enum State
+    {
         Closed = 0,
         Open = 1,
         Listening = 2,

@@ -1,16 +1,25 @@
 #pragma once
 
+#include <array>
+
 #include <QChar>
 #include <QString>
-
-#include <array>
 
 // Piece codes: 1 King, 2 Queen, 3 Rook, 4 Bishop, 5 Knight, 6 Pawn; positive for White,
 // negative for Black, 0 an empty square. Squares are rank * 8 + file (a1 = 0, h8 = 63);
 // 64 stands for a piece in hand.
 namespace pieces {
 
-enum Piece { Empty = 0, King = 1, Queen = 2, Rook = 3, Bishop = 4, Knight = 5, Pawn = 6 };
+enum Piece
+{
+    Empty = 0,
+    King = 1,
+    Queen = 2,
+    Rook = 3,
+    Bishop = 4,
+    Knight = 5,
+    Pawn = 6
+};
 
 constexpr int kInHand = 64;
 

@@ -28,8 +28,8 @@ std::optional<QString> QtDialogs::input(const QString &prompt, const QString &ti
                                         const QString &defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(owner(), titleOr(title), prompt,
-                                               QLineEdit::Normal, defaultText, &ok);
+    const QString text =
+        QInputDialog::getText(owner(), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -73,8 +73,8 @@ std::optional<int> QtDialogs::choose(const QString &prompt, const QString &title
                                      const QStringList &items)
 {
     bool ok = false;
-    const QString item = QInputDialog::getItem(owner(), titleOr(title), prompt, items, 0, false,
-                                               &ok);
+    const QString item =
+        QInputDialog::getItem(owner(), titleOr(title), prompt, items, 0, false, &ok);
     if (!ok)
         return std::nullopt;
     return int(items.indexOf(item));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/relay.h"
-
 #include <QProcess>
+
+#include "platform/relay.h"
 
 namespace platform {
 

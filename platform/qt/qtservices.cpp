@@ -23,13 +23,14 @@ struct QtServices::Parts
                       dialogs,
                       opener,
                       [] { return std::make_unique<QtSocket>(); },
-                      [] { return std::make_unique<QtRelay>(); }};
+                      [] {
+                          return std::make_unique<QtRelay>();
+                      }};
 };
 
 QtServices::QtServices()
     : m_parts(std::make_unique<Parts>())
-{
-}
+{ }
 
 QtServices::~QtServices() = default;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/services.h"
-
 #include <memory>
+
+#include "platform/services.h"
 
 namespace platform {
 

@@ -14,8 +14,7 @@ QString path(const QString &section, const QString &key)
 QtSettingsStore::QtSettingsStore()
     : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvalent"),
                  QStringLiteral("Quorvalent"))
-{
-}
+{ }
 
 QString QtSettingsStore::get(const QString &section, const QString &key,
                              const QString &fallback) const

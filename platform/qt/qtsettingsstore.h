@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/settingsstore.h"
-
 #include <QSettings>
+
+#include "platform/settingsstore.h"
 
 namespace platform {
 
@@ -11,8 +11,7 @@ class QtSettingsStore : public SettingsStore
 {
 public:
     QtSettingsStore();
-    QString get(const QString &section, const QString &key,
-                const QString &fallback) const override;
+    QString get(const QString &section, const QString &key, const QString &fallback) const override;
     bool contains(const QString &section, const QString &key) const override;
     void save(const QString &section, const QString &key, const QString &value) override;
     void flush() override;

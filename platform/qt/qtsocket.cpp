@@ -62,7 +62,8 @@ void QtSocket::readAll()
     const QByteArray data = m_socket.readAll();
     if (data.isEmpty())
         return;
-    QMetaObject::invokeMethod(this, [this, data] { emit dataArrival(data); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, data] { emit dataArrival(data); }, Qt::QueuedConnection);
 }
 
 void QtSocket::onError(QAbstractSocket::SocketError code)
@@ -98,7 +99,8 @@ void QtSocket::onDisconnected()
         return;
     // Text that came with the close is still delivered before the close itself.
     readAll();
-    QMetaObject::invokeMethod(this, [this] { emit closed(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { emit closed(); }, Qt::QueuedConnection);
 }
 
 } // namespace platform

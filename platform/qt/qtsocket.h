@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/socket.h"
-
 #include <QTcpSocket>
+
+#include "platform/socket.h"
 
 namespace platform {
 

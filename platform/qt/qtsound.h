@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/sound.h"
-
 #include <QHash>
+
+#include "platform/sound.h"
 
 class QSoundEffect;
 

@@ -1,11 +1,11 @@
 #include "platform/qt/sodiumprotection.h"
 
+#include <sodium.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <sodium.h>
 
 namespace platform {
 
@@ -14,7 +14,7 @@ SodiumProtection::SodiumProtection(QString keyFile)
 {
     if (m_keyFile.isEmpty()) {
         m_keyFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QStringLiteral("/Quorvalent/user.key");
+                    + QStringLiteral("/Quorvalent/user.key");
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/dataprotection.h"
-
 #include <QByteArray>
+
+#include "platform/dataprotection.h"
 
 namespace platform {
 

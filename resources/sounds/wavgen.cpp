@@ -68,12 +68,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const Tone tones[] = {
-        {"move.wav", {660}, 0.07},
-        {"capture.wav", {440, 330}, 0.07},
-        {"castle.wav", {523, 659}, 0.08},
-        {"fitebell.wav", {1047, 1047, 1047}, 0.18},
-        {"whistle.wav", {1568, 2093}, 0.10},
-        {"send.wav", {880}, 0.05},
+        {"move.wav", {660}, 0.07},           {"capture.wav", {440, 330}, 0.07},
+        {"castle.wav", {523, 659}, 0.08},    {"fitebell.wav", {1047, 1047, 1047}, 0.18},
+        {"whistle.wav", {1568, 2093}, 0.10}, {"send.wav", {880}, 0.05},
     };
     for (const Tone &tone : tones) {
         if (!write(std::string(argv[1]) + "/" + tone.file, tone))

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <array>
+
+#include <QString>
 
 // One position as a style-12 board line describes it.
 struct Style12Rec

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "session/logic/records.h"
+#include <array>
 
 #include <QString>
 
-#include <array>
+#include "session/logic/records.h"
 
 // Settings and session state every window shares, with their start-up values.
 // Options held as integers count as on for any value other than 0.

@@ -1,6 +1,6 @@
-#include "session/logic/textnum.h"
-
 #include <QTest>
+
+#include "session/logic/textnum.h"
 
 using namespace Qt::StringLiterals;
 

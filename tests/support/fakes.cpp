@@ -144,7 +144,11 @@ void Relay::terminate()
 }
 
 Services::Services()
-    : services{settings, protection, sound, dialogs, opener,
+    : services{settings,
+               protection,
+               sound,
+               dialogs,
+               opener,
                [this] {
                    if (socketFactory)
                        return socketFactory();
@@ -159,7 +163,6 @@ Services::Services()
                    lastRelay = relay.get();
                    return std::unique_ptr<platform::Relay>(std::move(relay));
                }}
-{
-}
+{ }
 
 } // namespace fakes

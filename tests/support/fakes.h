@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/services.h"
+#include <deque>
+#include <optional>
 
 #include <QMap>
 #include <QPair>
 #include <QStringList>
 
-#include <deque>
-#include <optional>
+#include "platform/services.h"
 
 namespace fakes {
 
@@ -15,8 +15,7 @@ namespace fakes {
 class SettingsStore : public platform::SettingsStore
 {
 public:
-    QString get(const QString &section, const QString &key,
-                const QString &fallback) const override;
+    QString get(const QString &section, const QString &key, const QString &fallback) const override;
     bool contains(const QString &section, const QString &key) const override;
     void save(const QString &section, const QString &key, const QString &value) override;
 

@@ -31,7 +31,10 @@ public:
     bool waitForLine(const QString &line, int ms = 5000);
     // Waits until at least count lines have arrived.
     bool waitForLines(int count, int ms = 5000);
-    bool hasClient() const { return m_client && m_client->state() == QAbstractSocket::ConnectedState; }
+    bool hasClient() const
+    {
+        return m_client && m_client->state() == QAbstractSocket::ConnectedState;
+    }
     int connections() const { return m_connections; }
 
     QStringList received() const { return m_received; }

@@ -1,0 +1,34 @@
+#include "board/frmchessboard.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+
+#include "session/frmchessclient.h"
+#include "session/modchess.h"
+
+frmChessBoard::frmChessBoard(modChess &mod)
+    : QWidget(nullptr)
+    , id(int(QDateTime::currentMSecsSinceEpoch() & 0x7FFFFFFF))
+    , m_mod(mod)
+{
+    setObjectName(QStringLiteral("frmChessBoard"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Board"));
+    resize(480, 400);
+    mod.gMoveAllowed = true;
+    mod.registerWindow(this);
+}
+
+void frmChessBoard::zEndParms()
+{
+    m_relation = -100;
+}
+
+void frmChessBoard::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // The last board to close offers "Board" in the main menu again.
+    const auto boards = m_mod.windowsOf<frmChessBoard>();
+    if (boards.size() == 1 && boards.first() == this && m_mod.mainWindow())
+        m_mod.mainWindow()->mnuBoard->setVisible(true);
+}

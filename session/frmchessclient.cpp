@@ -1,0 +1,1067 @@
+#include "session/frmchessclient.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextStream>
+
+#include "board/frmchessboard.h"
+#include "session/logic/textnum.h"
+#include "session/modchess.h"
+#include "tools/frmchesshelp.h"
+#include "tools/frmhistory.h"
+#include "tools/toolwindows.h"
+
+using textnum::leadingInt;
+using textnum::pixelsFromTwips;
+using textnum::twipsFromPixels;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Quorvalent - Client  ");
+const QString kSection = QStringLiteral("Client");
+
+// Outer window size beyond the client area, as the layout counts it: frame, caption and menu.
+constexpr int kFrameWidthTwips = 105;
+constexpr int kFrameHeightTwips = 645;
+constexpr int kDesignClientWidth = 9705;
+constexpr int kDesignClientHeight = 7215;
+// The console keeps this many lines; older ones scroll away.
+constexpr int kConsoleLines = 50000;
+
+QColor colorOf(int bgr)
+{
+    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
+}
+
+QString boolText(bool on)
+{
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A tick read back from its stored text; anything unreadable keeps the tick as it is.
+bool tickFrom(const QString &text, bool current)
+{
+    if (text.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(u"False", Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value != 0 : current;
+}
+
+QFont consoleFont(const QString &family)
+{
+    QFont font(family, 9);
+    if (!QFontInfo(font).exactMatch()) {
+        // Families this machine lacks fall back to its fixed-width font.
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(9);
+    }
+    return font;
+}
+
+} // namespace
+
+frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
+    : QWidget(nullptr)
+    , txtOutput(nullptr)
+    , txtSend(nullptr)
+    , cmdAcc(nullptr)
+    , cmdDec(nullptr)
+    , cmdChat(nullptr)
+    , lblPrompt(nullptr)
+    , tmrTCP(new QTimer(this))
+    , tmrArrival(new QTimer(this))
+    , tmrPrompt(new QTimer(this))
+    , tmrState(new QTimer(this))
+    , m_mod(mod)
+    , m_platform(mod.platform())
+    , m_socket(mod.platform().makeSocket())
+    , m_relay(mod.platform().makeRelay())
+    , m_relayPort(relayPort)
+{
+    setObjectName(QStringLiteral("frmChessClient"));
+    setWindowTitle(QStringLiteral("Quorvalent - Client    No Connection"));
+    mod.setMainWindow(this);
+    buildControls();
+    buildMenus();
+
+    tmrTCP->setObjectName(QStringLiteral("tmrTCP"));
+    tmrArrival->setObjectName(QStringLiteral("tmrArrival"));
+    tmrPrompt->setObjectName(QStringLiteral("tmrPrompt"));
+    tmrState->setObjectName(QStringLiteral("tmrState"));
+    connect(tmrTCP, &QTimer::timeout, this, &frmChessClient::tmrTCP_Timer);
+
+    connect(m_socket.get(), &platform::Socket::closed, this, &frmChessClient::tcpClient_Close);
+    connect(m_socket.get(), &platform::Socket::error, this, &frmChessClient::tcpClient_Error);
+    connect(m_socket.get(), &platform::Socket::dataArrival, this, &frmChessClient::zDataArrival);
+
+    formLoad();
+    tmrTCP->start(1000);
+}
+
+frmChessClient::~frmChessClient() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Controls and menus
+
+void frmChessClient::buildControls()
+{
+    txtOutput = new QPlainTextEdit(this);
+    txtOutput->setObjectName(QStringLiteral("txtOutput"));
+    txtOutput->setReadOnly(true);
+    txtOutput->setUndoRedoEnabled(false);
+    txtOutput->setMaximumBlockCount(kConsoleLines);
+    txtOutput->setContextMenuPolicy(Qt::NoContextMenu);
+    txtOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    txtOutput->installEventFilter(this);
+    txtOutput->viewport()->installEventFilter(this);
+
+    txtSend = new QLineEdit(this);
+    txtSend->setObjectName(QStringLiteral("txtSend"));
+    txtSend->installEventFilter(this);
+
+    QFont buttonFont(QStringLiteral("MS Sans Serif"));
+    buttonFont.setPointSizeF(8.25);
+    for (int i = 0; i < 10; ++i) {
+        auto *button = new QPushButton(QString::number(i + 1), this);
+        button->setObjectName(QStringLiteral("cmdTell%1").arg(i));
+        button->setFont(buttonFont);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, [this, i] { cmdTell_Click(i); });
+        cmdTell[size_t(i)] = button;
+    }
+    cmdAcc = new QPushButton(QStringLiteral("Acc"), this);
+    cmdAcc->setObjectName(QStringLiteral("cmdAcc"));
+    cmdDec = new QPushButton(QStringLiteral("Dec"), this);
+    cmdDec->setObjectName(QStringLiteral("cmdDec"));
+    cmdChat = new QPushButton(QStringLiteral("Chat"), this);
+    cmdChat->setObjectName(QStringLiteral("cmdChat"));
+    QFont narrow(QStringLiteral("Arial Narrow"));
+    narrow.setPointSizeF(6.75);
+    cmdChat->setFont(narrow);
+    for (QPushButton *b : {cmdAcc, cmdDec, cmdChat}) {
+        b->setFont(b == cmdChat ? narrow : buttonFont);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(cmdAcc, &QPushButton::clicked, this, &frmChessClient::cmdAcc_Click);
+    connect(cmdDec, &QPushButton::clicked, this, &frmChessClient::cmdDec_Click);
+    connect(cmdChat, &QPushButton::clicked, this, &frmChessClient::mnuChat_Click);
+    lblPrompt = new QLabel(QStringLiteral("p"), this);
+    lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
+}
+
+void frmChessClient::buildMenus()
+{
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    auto item = [this](QMenu *menu, const char16_t *name, const QString &caption) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromUtf16(name));
+        return action;
+    };
+    auto checkable = [&](QMenu *menu, const char16_t *name, const QString &caption, bool on) {
+        QAction *action = item(menu, name, caption);
+        action->setCheckable(true);
+        action->setChecked(on);
+        return action;
+    };
+
+    mnuConnection = menuBar->addMenu(QStringLiteral("&Connection"));
+    mnuConnection->setObjectName(QStringLiteral("mnuConnection"));
+    const QString targets[] = {QStringLiteral("&Vorn"), QStringLiteral("&FICS"),
+                               QStringLiteral("Other"), QStringLiteral("TimeSeal"),
+                               QStringLiteral("ICC")};
+    for (int i = 0; i < 5; ++i) {
+        QAction *action = mnuConnection->addAction(targets[i]);
+        action->setObjectName(QStringLiteral("mnuConnect%1").arg(i));
+        connect(action, &QAction::triggered, this, [this, i] { mnuConnect_Click(i); });
+        mnuConnect[size_t(i)] = action;
+    }
+    mnuConnect[0]->setVisible(false);
+    mnuConnect[0]->setEnabled(false);
+    mnuConnect[3]->setShortcut(Qt::Key_F1);
+    mnuConnect[3]->setVisible(false);
+    mnuConnect[4]->setVisible(false);
+    mnuConnection->addSeparator()->setObjectName(QStringLiteral("mnuSpace2"));
+    mnuUseTS = checkable(mnuConnection, u"mnuUseTS", QStringLiteral("Use TimeSeal"), true);
+    mnuAutoCon = checkable(mnuConnection, u"mnuAutoCon", QStringLiteral("&Auto-Connect"), false);
+    mnuAutoLogon = checkable(mnuConnection, u"mnuAutoLogon", QStringLiteral("Auto-&Logon"), false);
+    mnuClose = item(mnuConnection, u"mnuClose", QStringLiteral("Close"));
+    connect(mnuAutoCon, &QAction::triggered, this, &frmChessClient::mnuAutoCon_Click);
+    connect(mnuClose, &QAction::triggered, this, &frmChessClient::mnuClose_Click);
+
+    mnuInterface = menuBar->addMenu(QStringLiteral("&Interface"));
+    mnuInterface->setObjectName(QStringLiteral("mnuInterface"));
+    mnuSeekGrf = checkable(mnuInterface, u"mnuSeekGrf", QStringLiteral("&Seek Graph"), false);
+    mnuMatch = item(mnuInterface, u"mnuMatch", QStringLiteral("&Match"));
+    mnuChat = item(mnuInterface, u"mnuChat", QStringLiteral("&Chat"));
+    mnuChat->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+    mnuInterface->addSeparator()->setObjectName(QStringLiteral("mnublnk"));
+    mnuVars = item(mnuInterface, u"mnuVars", QStringLiteral("&Variables"));
+    mnuNotes = item(mnuInterface, u"mnuNotes", QStringLiteral("&Notes"));
+    mnuHistory = item(mnuInterface, u"mnuHistory", QStringLiteral("&History"));
+    mnuHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuBoard = item(mnuInterface, u"mnuBoard", QStringLiteral("&Board"));
+    mnuBoard->setVisible(false);
+    mnuInterface->addSeparator()->setObjectName(QStringLiteral("mnuSpace3"));
+    mnuClear = item(mnuInterface, u"mnuClear", QStringLiteral("&Clear Screen"));
+    mnuStupid = checkable(mnuInterface, u"mnuStupid", QStringLiteral("Verbose &Mode"), false);
+    mnuBlocked = checkable(mnuInterface, u"mnuBlocked", QStringLiteral("Block Mode"), false);
+    mnuBlocked->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    mnuTest = item(mnuInterface, u"mnuTest", QStringLiteral("Resgistry Dump"));
+    mnuXP = checkable(mnuInterface, u"mnuXP", QStringLiteral("Windows XP Style"), false);
+    mnuOptions = item(mnuInterface, u"mnuOptions", QStringLiteral("&Options"));
+
+    // The seek graph item ticks when it opens the graph; Block Mode flips its own tick.
+    mnuSeekGrf->setCheckable(false);
+    mnuBlocked->setCheckable(false);
+    connect(mnuSeekGrf, &QAction::triggered, this, [this] {
+        m_mod.showTool<frmSeek>();
+        mnuSeekGrf->setCheckable(true);
+        mnuSeekGrf->setChecked(true);
+    });
+    connect(mnuMatch, &QAction::triggered, this, [this] {
+        m_mod.gMatchMode = true;
+        m_mod.showTool<frmMatch>();
+    });
+    connect(mnuChat, &QAction::triggered, this, &frmChessClient::mnuChat_Click);
+    connect(mnuVars, &QAction::triggered, this, [this] { m_mod.showTool<frmICSVars>(); });
+    connect(mnuNotes, &QAction::triggered, this, [this] { m_mod.showTool<frmNotes>(); });
+    connect(mnuHistory, &QAction::triggered, this, [this] { m_mod.showTool<frmHistory>(); });
+    connect(mnuOptions, &QAction::triggered, this, [this] { m_mod.showTool<frmOptions>(); });
+    connect(mnuBoard, &QAction::triggered, this, &frmChessClient::mnuBoard_Click);
+    connect(mnuClear, &QAction::triggered, txtOutput, &QPlainTextEdit::clear);
+    connect(mnuBlocked, &QAction::triggered, this, &frmChessClient::mnuBlocked_Click);
+    connect(mnuTest, &QAction::triggered, this, &frmChessClient::zDumpReg);
+    connect(mnuXP, &QAction::triggered, this, &frmChessClient::mnuXP_Click);
+
+    mnuMHelp = menuBar->addMenu(QStringLiteral("&Help"));
+    mnuMHelp->setObjectName(QStringLiteral("mnuMHelp"));
+    mnuICHelp = item(mnuMHelp, u"mnuICHelp", QStringLiteral("Quorvalent &Help"));
+    mnuHelp = item(mnuMHelp, u"mnuHelp", QStringLiteral("&FICS Help Panel"));
+    mnuAbout = item(mnuMHelp, u"mnuAbout", QStringLiteral("&About"));
+    connect(mnuICHelp, &QAction::triggered, this, &frmChessClient::mnuICHelp_Click);
+    connect(mnuHelp, &QAction::triggered, this, [this] { m_mod.showTool<frmChessHelp>(); });
+    connect(mnuAbout, &QAction::triggered, this, &frmChessClient::mnuAbout_Click);
+
+    mnuExit = menuBar->addAction(QStringLiteral("E&xit"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    // Shortcuts of the menus work while the window has the focus.
+    addActions(mnuConnection->actions());
+    addActions(mnuInterface->actions());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up, placement and layout
+
+void frmChessClient::formLoad()
+{
+    m_mod.gColorMain = 0;
+    // zDefaultColors and zDefaultSounds: the start-up values of the shared state.
+    const SharedState defaults;
+    m_mod.gColorBackground = defaults.gColorBackground;
+    m_mod.gColorBarBackgnd = defaults.gColorBarBackgnd;
+    m_mod.gColorTell = defaults.gColorTell;
+    m_mod.gColorCopy = defaults.gColorCopy;
+    m_mod.gColorType = defaults.gColorType;
+    m_mod.gColorShout = defaults.gColorShout;
+    m_mod.gColorBlack = defaults.gColorBlack;
+    m_mod.gColorWhite = defaults.gColorWhite;
+    m_mod.gColorMove = defaults.gColorMove;
+    m_mod.gColorPreMove = defaults.gColorPreMove;
+    m_mod.gMainFont = defaults.gMainFont;
+    m_mod.gSoundMove = defaults.gSoundMove;
+    m_mod.gSoundArrive = defaults.gSoundArrive;
+    m_mod.gSoundStart = defaults.gSoundStart;
+    m_mod.gSoundTell = defaults.gSoundTell;
+    m_mod.gSoundOn = defaults.gSoundOn;
+
+    m_mod.gIP = defaultServerAddress();
+    m_mod.gPort = 5000;
+    m_mod.gPreMoveOK = 0;
+    m_mod.gAutoQueen = 0;
+    m_mod.gConfirmResign = 1;
+    m_mod.gMouseSlip = 0;
+    m_mod.gDragMode = 1;
+    m_mod.gSeekOff = 1;
+    m_mod.gSeekColor = 0;
+    m_mod.gPendingTopic.clear();
+
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 2 && args.at(1) == u"test") {
+        const QString dev = QDir::homePath() + QStringLiteral("/quorvalent-dev");
+        QDir().mkpath(dev);
+        QDir::setCurrent(dev);
+    }
+    startDirectory = QDir::currentPath();
+
+    setClientSizeTwips(kDesignClientWidth + kFrameWidthTwips,
+                       kDesignClientHeight + kFrameHeightTwips);
+    zGetReg();
+    placeWindow();
+    applyConsoleStyle();
+    outputColor = m_mod.gColorMain;
+    m_mod.zNewBoard();
+}
+
+void frmChessClient::applyConsoleStyle()
+{
+    QPalette console = txtOutput->palette();
+    console.setColor(QPalette::Base, colorOf(m_mod.gColorBackground));
+    console.setColor(QPalette::Text, colorOf(m_mod.gColorMain));
+    txtOutput->setPalette(console);
+    txtOutput->setFont(consoleFont(m_mod.gMainFont));
+    QPalette line = txtSend->palette();
+    line.setColor(QPalette::Base, colorOf(m_mod.gColorBarBackgnd));
+    line.setColor(QPalette::Text, colorOf(m_mod.gColorType));
+    txtSend->setPalette(line);
+    txtSend->setFont(consoleFont(m_mod.gMainFont));
+}
+
+void frmChessClient::placeWindow()
+{
+    const QRect screenRect = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
+    const int screenWidth = twipsFromPixels(screenRect.width());
+    const int screenHeight = twipsFromPixels(screenRect.height());
+    if (m_mod.gRegistryOK != u"Yes") {
+        move(pixelsFromTwips((screenWidth - outerWidthTwips()) / 2),
+             pixelsFromTwips((screenHeight - outerHeightTwips()) / 2));
+        return;
+    }
+    if (savedLeft < screenWidth && savedTop < screenHeight && savedLeft >= 0 && savedTop >= 0) {
+        move(pixelsFromTwips(savedLeft), pixelsFromTwips(savedTop));
+        setClientSizeTwips(savedWidth, savedHeight);
+    } else {
+        move(0, 0);
+    }
+}
+
+int frmChessClient::outerWidthTwips() const
+{
+    return twipsFromPixels(width()) + kFrameWidthTwips;
+}
+
+int frmChessClient::outerHeightTwips() const
+{
+    return twipsFromPixels(height() - menuBar->sizeHint().height()) + kFrameHeightTwips;
+}
+
+void frmChessClient::setClientSizeTwips(int outerWidth, int outerHeight)
+{
+    const int w = pixelsFromTwips(std::max(outerWidth - kFrameWidthTwips, 1500));
+    const int h = pixelsFromTwips(std::max(outerHeight - kFrameHeightTwips, 1500));
+    resize(w, h + menuBar->sizeHint().height());
+}
+
+void frmChessClient::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+void frmChessClient::layoutControls()
+{
+    if (isMinimized() || !txtOutput)
+        return;
+    const int top = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, width(), top);
+    const int x = mnuXP->isChecked() ? 135 : 0;
+    const int W = outerWidthTwips();
+    const int H = outerHeightTwips();
+    auto px = [](int twips) {
+        return pixelsFromTwips(twips);
+    };
+    txtOutput->setGeometry(0, top, px(W - 555), std::max(px(H - 1065 - x), 1));
+    txtSend->setGeometry(0, top + px(H - 1020 - x), px(W - 555), px(315));
+    const int column = px(W - 510);
+    for (int i = 0; i < 10; ++i)
+        cmdTell[size_t(i)]->setGeometry(column, top + px(375 * i), px(375), px(375));
+    cmdAcc->setGeometry(column, top + px(3780), px(375), px(375));
+    cmdDec->setGeometry(column, top + px(4155), px(375), px(375));
+    cmdChat->setGeometry(column, top + px(4530), px(375), px(375));
+    lblPrompt->setGeometry(column, top + px(5040), px(495), px(255));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+std::vector<frmChessClient::SettingKey> frmChessClient::clientKeys()
+{
+    SharedState &s = m_mod;
+    std::vector<SettingKey> keys;
+    auto text = [&](const QString &key, QString *holder, QString fallback = {}, bool inUse = true) {
+        keys.push_back({key, [holder, fallback, inUse] { return inUse ? *holder : fallback; },
+                        [holder] { return *holder; },
+                        [holder](const QString &v) {
+                            *holder = v;
+                        }});
+    };
+    // A number with a fixed default (fallback) or the value in use.
+    auto number = [&](const QString &key, int *holder, std::optional<int> fallback = {}) {
+        keys.push_back({key,
+                        [holder, fallback] { return QString::number(fallback.value_or(*holder)); },
+                        [holder] { return QString::number(*holder); },
+                        [holder](const QString &v) {
+                            *holder = leadingInt(v);
+                        }});
+    };
+    auto tick = [&](const QString &key, QAction *action) {
+        keys.push_back({key, [action] { return boolText(action->isChecked()); },
+                        [action] { return boolText(action->isChecked()); },
+                        [action](const QString &v) {
+                            if (!action->isCheckable())
+                                action->setCheckable(true);
+                            action->setChecked(tickFrom(v, action->isChecked()));
+                        }});
+    };
+
+    text(QStringLiteral("Registry_OK"), &s.gRegistryOK, QStringLiteral("No"), false);
+    number(QStringLiteral("Left"), &savedLeft, 0);
+    number(QStringLiteral("Top"), &savedTop, 0);
+    keys.push_back({QStringLiteral("Width"), [this] { return QString::number(outerWidthTwips()); },
+                    [this] { return QString::number(outerWidthTwips()); },
+                    [this](const QString &v) {
+                        savedWidth = leadingInt(v);
+                    }});
+    keys.push_back({QStringLiteral("Height"),
+                    [this] { return QString::number(outerHeightTwips()); },
+                    [this] { return QString::number(outerHeightTwips()); },
+                    [this](const QString &v) {
+                        savedHeight = leadingInt(v);
+                    }});
+    text(QStringLiteral("Handle"), &handle, QString(), false);
+    keys.push_back({QStringLiteral("Password"), [] { return QString(); },
+                    [this] {
+                        return password.isEmpty() ? QString()
+                                                  : m_platform.protection.protect(password);
+                    },
+                    [this](const QString &v) {
+                        if (platform::DataProtection::isMarked(v))
+                            password = m_platform.protection.unprotect(v).value_or(QString());
+                        else
+                            password = v; // written by an earlier version; protected at exit
+                    }});
+    for (int i = 0; i < 10; ++i) {
+        QPushButton *button = cmdTell[size_t(i)];
+        keys.push_back({QStringLiteral("Tell_%1").arg(i), [] { return QString(); },
+                        [button] { return button->toolTip(); },
+                        [button](const QString &v) {
+                            button->setToolTip(v);
+                        }});
+    }
+    tick(QStringLiteral("Seek_Graph"), mnuSeekGrf);
+    tick(QStringLiteral("Auto_Connect"), mnuAutoCon);
+    tick(QStringLiteral("Auto_Logon"), mnuAutoLogon);
+    tick(QStringLiteral("Use_Timeseal"), mnuUseTS);
+    number(QStringLiteral("Last_Server"), &lastServer);
+    number(QStringLiteral("Color_Main"), &s.gColorMain, 0x80FF);
+    number(QStringLiteral("Color_Background"), &s.gColorBackground, 0);
+    number(QStringLiteral("Color_Bar_Backgnd"), &s.gColorBarBackgnd, 0xFFFFFF);
+    number(QStringLiteral("Color_Tell"), &s.gColorTell, 0xFF);
+    number(QStringLiteral("Color_Copy"), &s.gColorCopy, 0xE2C9A9);
+    number(QStringLiteral("Color_Type"), &s.gColorType, 0);
+    number(QStringLiteral("Color_Shout"), &s.gColorShout, 0xFFFFFF);
+    number(QStringLiteral("Color_White"), &s.gColorWhite);
+    number(QStringLiteral("Color_Black"), &s.gColorBlack);
+    number(QStringLiteral("Color_Move"), &s.gColorMove);
+    number(QStringLiteral("Color_PreMove"), &s.gColorPreMove);
+    text(QStringLiteral("Main_Font"), &s.gMainFont);
+    number(QStringLiteral("Sound_On"), &s.gSoundOn);
+    number(QStringLiteral("Sound_Move"), &s.gSoundMove);
+    number(QStringLiteral("Sound_Arrive"), &s.gSoundArrive);
+    number(QStringLiteral("Sound_Start"), &s.gSoundStart);
+    number(QStringLiteral("Sound_Tell"), &s.gSoundTell);
+    text(QStringLiteral("IP"), &s.gIP);
+    number(QStringLiteral("Port"), &s.gPort);
+    number(QStringLiteral("PreMove_OK"), &s.gPreMoveOK);
+    number(QStringLiteral("AutoQueen"), &s.gAutoQueen);
+    number(QStringLiteral("Confirm_Resign"), &s.gConfirmResign);
+    number(QStringLiteral("Chess_Set"), &s.gChessSet);
+    number(QStringLiteral("Mouse_Slip"), &s.gMouseSlip);
+    // Deliberately crossed: the seek-graph colour lives under "Drag_Mode" and drag and drop
+    // under "Seek_Color"; stored files rely on it.
+    number(QStringLiteral("Drag_Mode"), &s.gSeekColor, -1);
+    number(QStringLiteral("Seek_Color"), &s.gDragMode);
+    number(QStringLiteral("Seek_Off"), &s.gSeekOff);
+    text(QStringLiteral("PGN_Path"), &s.gPGNPath);
+    text(QStringLiteral("Game_Path"), &s.gGamePath);
+    number(QStringLiteral("Warn_Time"), &s.gWarnTime, 10);
+    tick(QStringLiteral("XP_Style"), mnuXP);
+    return keys;
+}
+
+void frmChessClient::zGetReg()
+{
+    for (const SettingKey &k : clientKeys())
+        k.assign(m_platform.settings.get(kSection, k.key, k.fallback()));
+}
+
+void frmChessClient::zSaveReg()
+{
+    m_mod.gRegistryOK = QStringLiteral("Yes");
+    for (const SettingKey &k : clientKeys())
+        m_platform.settings.save(kSection, k.key, k.current());
+    m_platform.settings.flush();
+}
+
+void frmChessClient::zDumpReg()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString dump = kSection + crlf;
+    auto line = [&](const QString &key, const QString &value) {
+        dump += key + QStringLiteral(":  ") + value + crlf;
+    };
+    for (const SettingKey &k : clientKeys()) {
+        if (k.key == u"XP_Style")
+            continue;
+        if (k.key == u"Password") {
+            const bool stored = !m_platform.settings.get(kSection, k.key, {}).isEmpty();
+            line(k.key, stored ? QStringLiteral("********") : QString());
+            continue;
+        }
+        line(k.key, m_platform.settings.get(kSection, k.key, k.fallback()));
+    }
+    const QStringList place{QStringLiteral("Left"), QStringLiteral("Top")};
+    const QStringList frame =
+        place + QStringList{QStringLiteral("Width"), QStringLiteral("Height")};
+    const QList<QPair<QString, QStringList>> sections{
+        {QStringLiteral("Options"), place},
+        {QStringLiteral("Seek"), frame},
+        {QStringLiteral("ICS_Vars"), place},
+        {QStringLiteral("Help"), frame},
+        {QStringLiteral("Notes"), place},
+        {QStringLiteral("Match"),
+         place
+             + QStringList{QStringLiteral("Time"), QStringLiteral("Increment"),
+                           QStringLiteral("Rated"), QStringLiteral("Server_Settings"),
+                           QStringLiteral("Minimum"), QStringLiteral("Maximum"),
+                           QStringLiteral("Color"), QStringLiteral("Type")}},
+        {QStringLiteral("Chat"), frame}};
+    for (const auto &[section, keys] : sections) {
+        dump += section + crlf;
+        for (const QString &key : keys) {
+            QString absent;
+            if (key == u"Left" || key == u"Top" || key == u"Color" || key == u"Type")
+                absent = QStringLiteral("0");
+            else if (key == u"Width")
+                absent = QString::number(outerWidthTwips());
+            else if (key == u"Height")
+                absent = QString::number(outerHeightTwips());
+            line(key, m_platform.settings.get(section, key, absent));
+        }
+    }
+    QFile file(QStringLiteral("regdump.txt"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(dump.toUtf8());
+    file.close();
+    m_platform.opener.openFile(QFileInfo(file).absoluteFilePath());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menus and buttons
+
+void frmChessClient::mnuAutoCon_Click()
+{
+    if (mnuAutoCon->isChecked() && m_socket->state() == platform::Socket::Closed)
+        mnuConnect_Click(lastServer);
+}
+
+void frmChessClient::mnuBlocked_Click()
+{
+    if (mnuBlocked->isCheckable() && mnuBlocked->isChecked()) {
+        const QString held = m_mod.gHeldText;
+        m_mod.gHeldText.clear();
+        writeConsole(held, outputColor);
+        mnuBlocked->setChecked(false);
+        setWindowTitle(savedCaption);
+    } else {
+        savedCaption = windowTitle();
+        setWindowTitle(savedCaption + QStringLiteral(" - Incomming Text Blocked"));
+        mnuBlocked->setCheckable(true);
+        mnuBlocked->setChecked(true);
+    }
+}
+
+void frmChessClient::mnuXP_Click()
+{
+    layoutControls();
+}
+
+void frmChessClient::mnuBoard_Click()
+{
+    m_mod.zNewBoard();
+    mnuBoard->setVisible(false);
+}
+
+void frmChessClient::mnuChat_Click()
+{
+    txtSend->setFocus();
+    m_mod.zOpenChat();
+}
+
+void frmChessClient::mnuAbout_Click()
+{
+    m_platform.dialogs.message(QStringLiteral("Quorvalent\nVersion %1.%2%3")
+                                   .arg(QUORV_VERSION_MAJOR)
+                                   .arg(QUORV_VERSION_MINOR)
+                                   .arg(QUORV_VERSION_PATCH),
+                               QStringLiteral("About"));
+}
+
+void frmChessClient::mnuICHelp_Click()
+{
+    m_platform.opener.openFile(QDir::current().absoluteFilePath(QStringLiteral("Quorvalent.hlp")));
+}
+
+void frmChessClient::sendButtonText(const QString &text)
+{
+    txtSend->setText(text);
+    txtSend->setFocus();
+    int key = 13;
+    zTxtSend(key);
+}
+
+void frmChessClient::cmdAcc_Click()
+{
+    sendButtonText(QStringLiteral("Accept"));
+}
+
+void frmChessClient::cmdDec_Click()
+{
+    sendButtonText(QStringLiteral("Decline"));
+}
+
+void frmChessClient::cmdTell_Click(int index)
+{
+    const QString text = cmdTell[size_t(index)]->toolTip();
+    if (!text.isEmpty())
+        sendButtonText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shut-down
+
+void frmChessClient::closeEvent(QCloseEvent *event)
+{
+    m_mod.gClosing = true;
+    // Every other window closes (boards leave their games); one that refuses is asked again.
+    for (int pass = 0; pass < 3; ++pass) {
+        bool allClosed = true;
+        for (QWidget *w : m_mod.openWindows()) {
+            if (w->isVisible() && !w->close())
+                allClosed = false;
+        }
+        if (allClosed)
+            break;
+    }
+    if (isMinimized())
+        showNormal();
+    m_socket->close();
+    zSaveReg();
+    zTerminateTimeSeal();
+    event->accept();
+    emit shutDown();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Console and command line
+
+void frmChessClient::writeConsole(const QString &text, int bgrColor, bool bold)
+{
+    if (text.isEmpty())
+        return;
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.remove(u'\r');
+    QScrollBar *bar = txtOutput->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    QTextCursor cursor(txtOutput->document());
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(colorOf(bgrColor));
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    cursor.insertText(plain, format);
+    if (atEnd)
+        bar->setValue(bar->maximum());
+}
+
+void frmChessClient::echoTypedLine(const QString &line)
+{
+    writeConsole(QStringLiteral("\r\n") + line, m_mod.gColorCopy);
+}
+
+void frmChessClient::zSendMsg(const QString &Msg)
+{
+    if (m_socket->state() != platform::Socket::Connected)
+        return;
+    m_mod.zSendLine(Msg);
+    m_mod.gLastSent = Msg;
+    txtOld = Msg;
+}
+
+void frmChessClient::zTxtSend(int &KeyAscii)
+{
+    if (m_socket->state() != platform::Socket::Connected || KeyAscii != 13)
+        return;
+    const QString line = txtSend->text();
+    m_mod.zUserCommand(line);
+    txtSend->clear();
+    KeyAscii = 0;
+}
+
+void frmChessClient::fillLogin()
+{
+    if (login == 1) {
+        login = 0;
+        txtSend->setText(handle);
+        int key = 13;
+        zTxtSend(key);
+    } else if (login == 2) {
+        login = 0;
+        // The password goes straight to the server: never echoed, recalled or kept in
+        // gLastSent, from where it could reach the status bars.
+        if (m_socket->state() == platform::Socket::Connected)
+            m_mod.zSendLine(password);
+    }
+}
+
+void frmChessClient::recallOlder()
+{
+    if (m_mod.gRecallPos == 0)
+        m_mod.gRecall[0] = txtSend->text();
+    if (m_mod.gRecallPos < 20 && !m_mod.gRecall[size_t(m_mod.gRecallPos + 1)].isEmpty()) {
+        ++m_mod.gRecallPos;
+        txtSend->setText(m_mod.gRecall[size_t(m_mod.gRecallPos)]);
+    }
+}
+
+void frmChessClient::recallNewer()
+{
+    if (m_mod.gRecallPos > 1) {
+        --m_mod.gRecallPos;
+        txtSend->setText(m_mod.gRecall[size_t(m_mod.gRecallPos)]);
+    } else if (m_mod.gRecallPos == 1 && m_mod.gRecall[0] != m_mod.gRecall[1]) {
+        m_mod.gRecallPos = 0;
+        txtSend->setText(m_mod.gRecall[0]);
+    }
+}
+
+bool frmChessClient::txtSend_KeyDown(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (login == 1 || login == 2)
+            fillLogin();
+        else
+            recallOlder();
+        break;
+    case Qt::Key_Down:
+        recallNewer();
+        break;
+    case Qt::Key_F5:
+        txtSend->setText(QStringLiteral("Say "));
+        break;
+    case Qt::Key_F7:
+        txtSend->setText(QStringLiteral("Kibitz "));
+        txtSend->setFocus();
+        break;
+    case Qt::Key_F8:
+        txtSend->setText(QStringLiteral("Whisper "));
+        txtSend->setFocus();
+        break;
+    case Qt::Key_F9:
+        if (mods != Qt::NoModifier) {
+            m_mod.zOpenChat();
+            return false;
+        }
+        txtSend->setText(QStringLiteral("Tell ") + m_mod.gTellPartner + u' ');
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        int key = 13;
+        zTxtSend(key);
+        return true;
+    }
+    default:
+        return false;
+    }
+    txtSend->end(false);
+    return true;
+}
+
+bool frmChessClient::txtOutput_KeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Up && (login == 1 || login == 2)) {
+        fillLogin();
+        return true;
+    }
+    return false;
+}
+
+bool frmChessClient::txtOutput_KeyPress(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)
+        || event->matches(QKeySequence::Paste))
+        return false;
+    const QString text = event->text();
+    // Control characters (Enter, Backspace) are not carried into the command line: they would
+    // end up inside the next command sent to the server.
+    if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
+        return false;
+    txtSend->setText(txtSend->text() + text);
+    txtSend->end(false);
+    txtSend->setFocus();
+    return true;
+}
+
+bool frmChessClient::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == txtSend)
+            return txtSend_KeyDown(key);
+        if (watched == txtOutput)
+            return txtOutput_KeyDown(key) || txtOutput_KeyPress(key);
+    } else if (event->type() == QEvent::MouseButtonPress && watched == txtOutput->viewport()) {
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+            m_platform.sound.beep();
+            txtOutput->moveCursor(QTextCursor::End);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+void frmChessClient::connectDirect(const QString &host, int port, const QString &label)
+{
+    if (m_socket->state() != platform::Socket::Closed)
+        return; // a connect request while not closed changes nothing
+    serverLabel = label;
+    m_socket->connectToHost(host, quint16(port));
+}
+
+void frmChessClient::mnuConnect_Click(int Index)
+{
+    // One connect at a time: the relay steps wait, and a second command meanwhile is ignored.
+    if (m_connecting)
+        return;
+    QDir::setCurrent(startDirectory);
+    int k = Index;
+    if (mnuUseTS->isChecked()) {
+        if (k == 0)
+            k = 3;
+        else if (k == 1)
+            k = 5;
+    }
+    switch (k) {
+    case 0:
+    case 1:
+        connectDirect(m_mod.gIP, m_mod.gPort, QStringLiteral("FICS"));
+        return;
+    case 4:
+        connectDirect(secondServerHost(), 6000, QStringLiteral("ICC"));
+        return;
+    case 3:
+        runRelay(m_mod.gIP, QString::number(m_mod.gPort));
+        return;
+    case 5:
+        runRelay(defaultServerHost(), QStringLiteral("5000"));
+        return;
+    default:
+        break;
+    }
+    const std::optional<QString> answer = m_platform.dialogs.input(
+        QStringLiteral("Enter IP, Port"), QStringLiteral("Alternate Server"));
+    if (!answer || answer->isEmpty())
+        return;
+    const qsizetype comma = answer->indexOf(u',');
+    if (comma < 1 || comma >= answer->size() - 1)
+        return;
+    const QString host = answer->left(comma);
+    const QString portText = answer->mid(comma + 1);
+    bool ok = false;
+    const int port = portText.trimmed().toInt(&ok);
+    if (!ok || port <= 0 || port > 65535)
+        return;
+    if (m_socket->state() != platform::Socket::Closed)
+        return;
+    connectDirect(host, port, host + QStringLiteral(" Port ") + portText);
+}
+
+void frmChessClient::runRelay(const QString &host, const QString &port)
+{
+    if (m_socket->state() != platform::Socket::Closed)
+        return;
+    m_connecting = true;
+    m_connectCancelled = false;
+    zTerminateTimeSeal();
+    m_mod.zDelay(0.55);
+    QString program;
+    for (const QString &name : {QStringLiteral("timeseal.exe"), QStringLiteral("timeseal")}) {
+        const QFileInfo info(QDir::current().absoluteFilePath(name));
+        if (info.isFile() && info.isExecutable()) {
+            program = info.absoluteFilePath();
+            break;
+        }
+    }
+    if (m_connectCancelled) {
+        m_connecting = false;
+        return;
+    }
+    if (program.isEmpty()) {
+        m_connecting = false;
+        m_platform.dialogs.message(
+            QStringLiteral("Timeseal.exe not found. TimeSeal is not activated."));
+        mnuUseTS->setChecked(false);
+        connectDirect(host, port.toInt(), QStringLiteral("FICS"));
+        return;
+    }
+    m_relay->start(program, {host, port, QStringLiteral("-p"), QString::number(m_relayPort)});
+    m_mod.zDelay(1.1);
+    m_connecting = false;
+    if (m_connectCancelled) {
+        zTerminateTimeSeal();
+        return;
+    }
+    connectDirect(QStringLiteral("127.0.0.1"), m_relayPort, QStringLiteral("Timeseal"));
+    serverName = QStringLiteral("FICS");
+}
+
+void frmChessClient::mnuClose_Click()
+{
+    if (m_connecting)
+        m_connectCancelled = true;
+    m_socket->close();
+    zTerminateTimeSeal();
+}
+
+bool frmChessClient::zTimeSealHandle() const
+{
+    return m_relay->isRunning();
+}
+
+void frmChessClient::zTerminateTimeSeal()
+{
+    setWindowTitle(kCaption + QStringLiteral("Closing Timeseal"));
+    if (m_relay->isRunning()) {
+        // The relay ends by itself when its connection closes; give it up to 7 seconds.
+        QEventLoop loop;
+        QTimer::singleShot(7000, &loop, &QEventLoop::quit);
+        connect(m_relay.get(), &platform::Relay::finished, &loop, &QEventLoop::quit);
+        if (m_relay->isRunning())
+            loop.exec();
+    }
+    setWindowTitle(QStringLiteral("Quorvalent - Client"));
+    if (m_relay->isRunning())
+        m_relay->terminate();
+}
+
+void frmChessClient::tcpClient_Close()
+{
+    m_socket->close();
+}
+
+void frmChessClient::tcpClient_Error(const QString &description)
+{
+    const QString d = description.toLower();
+    if (d.contains(u"host not found") || d.contains(u"connection is"))
+        m_platform.dialogs.message(QStringLiteral("Server not found\nCheck Internet connection"));
+    else
+        m_platform.dialogs.message(description);
+    m_socket->close();
+}
+
+void frmChessClient::setStateCaption(int state)
+{
+    QString text;
+    switch (state) {
+    case 0:
+        text = QStringLiteral("   Closed");
+        break;
+    case 1:
+        text = QStringLiteral("   Open");
+        break;
+    case 2:
+        text = QStringLiteral("Listening");
+        break;
+    case 3:
+        text = QStringLiteral("   Connection pending");
+        break;
+    case 4:
+        text = QStringLiteral("   Resolving host");
+        break;
+    case 5:
+        text = QStringLiteral("   Host resolved");
+        break;
+    case 6:
+        text = QStringLiteral("   Connecting");
+        break;
+    case 7:
+        text = QStringLiteral("   Connected to ") + serverLabel;
+        break;
+    case 8:
+        text = QStringLiteral("   Peer is closing the connection");
+        break;
+    default:
+        text = QStringLiteral("   Error");
+        break;
+    }
+    setWindowTitle(kCaption + text);
+}
+
+void frmChessClient::tmrTCP_Timer()
+{
+    if (!firstTickDone) {
+        firstTickDone = true;
+        if (mnuAutoCon->isChecked())
+            mnuConnect_Click(lastServer);
+    }
+    const int s = m_socket->state();
+    if (s != lastSocketState) {
+        lastSocketState = s;
+        if (s == platform::Socket::Closed) {
+            m_platform.sound.beep();
+            m_mod.gMyHandle.clear();
+            for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
+                board->zEndParms();
+            if (auto *seek = m_mod.firstWindow<frmSeek>())
+                seek->close();
+        }
+        setStateCaption(s);
+    }
+    tmrTCP->start(1000);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input road
+
+void frmChessClient::zDataArrival(const QByteArray &bytes)
+{
+    login = 0;
+    if (serverLabel == u"Timeseal") {
+        serverLabel = serverName;
+        setWindowTitle(kCaption + QStringLiteral("Connected to ") + serverName);
+    }
+    writeConsole(QString::fromLatin1(bytes), outputColor);
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/services.h"
+
+class modChess;
+
+// The main window: server console, command line, quick-command buttons and the menus that open
+// every other window. It holds the connection and lives for the whole run.
+class frmChessClient : public QWidget
+{
+    Q_OBJECT
+public:
+    // relayPort: the local port the time-stamp relay listens on.
+    explicit frmChessClient(modChess &mod, quint16 relayPort = 6000);
+    ~frmChessClient() override;
+
+    // Public variables other windows read and write.
+    int login = 0; // 0 none, 1 the server asked "login:", 2 it asked "password:"
+    QString handle;
+    QString password; // in the clear in memory only
+    bool cursorFlag = false;
+    QString txtOld;
+
+    // Settings of section "Client".
+    void zGetReg();
+    void zSaveReg();
+    void zDumpReg();
+
+    // Send paths.
+    void zSendMsg(const QString &Msg);
+    // Enter in the command line: sends its text while connected; KeyAscii 0 when swallowed.
+    void zTxtSend(int &KeyAscii);
+    // Writes a typed line into the console in the echo colour.
+    void echoTypedLine(const QString &line);
+    // Appends text at the end of the console in a colour (blue-green-red), whatever the user
+    // has clicked or selected there.
+    void writeConsole(const QString &text, int bgrColor, bool bold = false);
+
+    // Connection.
+    void mnuConnect_Click(int Index);
+    void mnuClose_Click();
+    bool zTimeSealHandle() const;
+    void zTerminateTimeSeal();
+    platform::Socket &tcpClient() const { return *m_socket; }
+
+    // Socket data handed to the input road.
+    void zDataArrival(const QByteArray &bytes);
+
+    // Window geometry in twips, as the layout and the settings count it.
+    int outerWidthTwips() const;
+    int outerHeightTwips() const;
+
+    // Controls.
+    QPlainTextEdit *txtOutput;
+    QLineEdit *txtSend;
+    std::array<QPushButton *, 10> cmdTell{};
+    QPushButton *cmdAcc;
+    QPushButton *cmdDec;
+    QPushButton *cmdChat;
+    QLabel *lblPrompt;
+    QTimer *tmrTCP;
+    QTimer *tmrArrival;
+    QTimer *tmrPrompt;
+    QTimer *tmrState;
+
+    // Menus.
+    QMenuBar *menuBar;
+    QMenu *mnuConnection;
+    std::array<QAction *, 5> mnuConnect{};
+    QAction *mnuUseTS;
+    QAction *mnuAutoCon;
+    QAction *mnuAutoLogon;
+    QAction *mnuClose;
+    QMenu *mnuInterface;
+    QAction *mnuSeekGrf;
+    QAction *mnuMatch;
+    QAction *mnuChat;
+    QAction *mnuVars;
+    QAction *mnuNotes;
+    QAction *mnuHistory;
+    QAction *mnuBoard;
+    QAction *mnuClear;
+    QAction *mnuStupid;
+    QAction *mnuBlocked;
+    QAction *mnuTest;
+    QAction *mnuXP;
+    QAction *mnuOptions;
+    QMenu *mnuMHelp;
+    QAction *mnuICHelp;
+    QAction *mnuHelp;
+    QAction *mnuAbout;
+    QAction *mnuExit;
+
+    // Fields.
+    QString startDirectory;
+    int lastServer = 0;
+    int savedLeft = 0;
+    int savedTop = 0;
+    int savedWidth = 0;
+    int savedHeight = 0;
+    QString serverLabel;
+    QString serverName;
+    int lastSocketState = 0;
+    bool firstTickDone = false;
+    int outputColor = 0;
+    QString savedCaption;
+
+    // Host names of the connect targets.
+    static QString defaultServerHost() { return QStringLiteral("freechess.org"); }
+    static QString defaultServerAddress() { return QStringLiteral("167.114.65.195"); }
+    static QString secondServerHost() { return QStringLiteral("chessclub.com"); }
+
+signals:
+    // The main window has closed: the program ends.
+    void shutDown();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct SettingKey
+    {
+        QString key;
+        std::function<QString()> fallback; // what reading yields when the key is absent
+        std::function<QString()> current; // the holder's value as stored text
+        std::function<void(const QString &)> assign;
+    };
+    std::vector<SettingKey> clientKeys();
+
+    void buildMenus();
+    void buildControls();
+    void formLoad();
+    void placeWindow();
+    void layoutControls();
+    void setClientSizeTwips(int outerWidth, int outerHeight);
+    void applyConsoleStyle();
+
+    void mnuAutoCon_Click();
+    void mnuBlocked_Click();
+    void mnuXP_Click();
+    void mnuBoard_Click();
+    void mnuChat_Click();
+    void mnuAbout_Click();
+    void mnuICHelp_Click();
+    void cmdAcc_Click();
+    void cmdDec_Click();
+    void cmdTell_Click(int index);
+    void sendButtonText(const QString &text);
+
+    bool txtSend_KeyDown(QKeyEvent *event);
+    bool txtOutput_KeyDown(QKeyEvent *event);
+    bool txtOutput_KeyPress(QKeyEvent *event);
+    void fillLogin();
+    void recallOlder();
+    void recallNewer();
+
+    void tmrTCP_Timer();
+    void tcpClient_Close();
+    void tcpClient_Error(const QString &description);
+    void connectDirect(const QString &host, int port, const QString &label);
+    void runRelay(const QString &host, const QString &port);
+    void setStateCaption(int state);
+
+    modChess &m_mod;
+    platform::Services &m_platform;
+    std::unique_ptr<platform::Socket> m_socket;
+    std::unique_ptr<platform::Relay> m_relay;
+    quint16 m_relayPort;
+    bool m_connecting = false; // the relay steps are running
+    bool m_connectCancelled = false; // "Close" was chosen during the relay steps
+};

@@ -1,0 +1,26 @@
+#include <QApplication>
+
+#include "platform/qt/qtservices.h"
+#include "session/frmchessclient.h"
+#include "session/modchess.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvalent"));
+    QApplication::setOrganizationName(QStringLiteral("Quorvalent"));
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(QUORV_VERSION_MAJOR)
+                                            .arg(QUORV_VERSION_MINOR)
+                                            .arg(QUORV_VERSION_PATCH));
+
+    platform::QtServices services;
+    modChess mod(services.services());
+    frmChessClient main(mod);
+    main.show();
+    // The program ends when the main window has closed, whatever else is still open.
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(&main, &frmChessClient::shutDown, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    return app.exec();
+}

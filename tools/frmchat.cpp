@@ -1,0 +1,11 @@
+#include "tools/frmchat.h"
+
+#include "session/modchess.h"
+
+frmChat::frmChat(modChess &mod)
+    : PlaceholderWindow(mod, QStringLiteral("Chat"), QStringLiteral("frmChat"))
+    , xBuddy(mod.gPendingBuddy)
+{
+    if (!xBuddy.isEmpty())
+        setWindowTitle(QStringLiteral("Chat - ") + xBuddy);
+}

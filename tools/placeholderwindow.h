@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+class modChess;
+
+// A tool window that is not written yet: a titled frame with a note, registered like any window.
+class PlaceholderWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    PlaceholderWindow(modChess &mod, const QString &caption, const QString &name);
+
+protected:
+    modChess &m_mod;
+    QLabel *m_note;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tools/placeholderwindow.h"
+
+// Tool windows that open as placeholders until they are written.
+
+class frmSeek : public PlaceholderWindow
+{
+    Q_OBJECT
+public:
+    explicit frmSeek(modChess &mod)
+        : PlaceholderWindow(mod, QStringLiteral("Seek Graph"), QStringLiteral("frmSeek"))
+    { }
+};
+
+class frmMatch : public PlaceholderWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMatch(modChess &mod)
+        : PlaceholderWindow(mod, QStringLiteral("Match"), QStringLiteral("frmMatch"))
+    { }
+};
+
+class frmICSVars : public PlaceholderWindow
+{
+    Q_OBJECT
+public:
+    explicit frmICSVars(modChess &mod)
+        : PlaceholderWindow(mod, QStringLiteral("Variables"), QStringLiteral("frmICSVars"))
+    { }
+};
+
+class frmNotes : public PlaceholderWindow
+{
+    Q_OBJECT
+public:
+    explicit frmNotes(modChess &mod)
+        : PlaceholderWindow(mod, QStringLiteral("Notes"), QStringLiteral("frmNotes"))
+    { }
+};
+
+class frmOptions : public PlaceholderWindow
+{
+    Q_OBJECT
+public:
+    explicit frmOptions(modChess &mod)
+        : PlaceholderWindow(mod, QStringLiteral("Options"), QStringLiteral("frmOptions"))
+    { }
+};
