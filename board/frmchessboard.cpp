@@ -1,5 +1,7 @@
 #include "board/frmchessboard.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QDateTime>
 
@@ -29,6 +31,9 @@ void frmChessBoard::closeEvent(QCloseEvent *event)
     event->accept();
     // The last board to close offers "Board" in the main menu again.
     const auto boards = m_mod.windowsOf<frmChessBoard>();
-    if (boards.size() == 1 && boards.first() == this && m_mod.mainWindow())
+    const bool last = std::none_of(boards.begin(), boards.end(), [this](frmChessBoard *b) {
+        return b != this && b->isVisible();
+    });
+    if (last && m_mod.mainWindow())
         m_mod.mainWindow()->mnuBoard->setVisible(true);
 }

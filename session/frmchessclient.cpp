@@ -227,12 +227,9 @@ void frmChessClient::buildMenus()
     mnuXP = checkable(mnuInterface, u"mnuXP", QStringLiteral("Windows XP Style"), false);
     mnuOptions = item(mnuInterface, u"mnuOptions", QStringLiteral("&Options"));
 
-    // The seek graph item ticks when it opens the graph; Block Mode flips its own tick.
-    mnuSeekGrf->setCheckable(false);
-    mnuBlocked->setCheckable(false);
+    // The seek graph item ticks when it opens the graph, and stays ticked.
     connect(mnuSeekGrf, &QAction::triggered, this, [this] {
         m_mod.showTool<frmSeek>();
-        mnuSeekGrf->setCheckable(true);
         mnuSeekGrf->setChecked(true);
     });
     connect(mnuMatch, &QAction::triggered, this, [this] {
@@ -425,8 +422,6 @@ std::vector<frmChessClient::SettingKey> frmChessClient::clientKeys()
         keys.push_back({key, [action] { return boolText(action->isChecked()); },
                         [action] { return boolText(action->isChecked()); },
                         [action](const QString &v) {
-                            if (!action->isCheckable())
-                                action->setCheckable(true);
                             action->setChecked(tickFrom(v, action->isChecked()));
                         }});
     };
@@ -584,17 +579,15 @@ void frmChessClient::mnuAutoCon_Click()
 
 void frmChessClient::mnuBlocked_Click()
 {
-    if (mnuBlocked->isCheckable() && mnuBlocked->isChecked()) {
+    // The menu has already flipped the tick: unticked now means Block Mode was on.
+    if (!mnuBlocked->isChecked()) {
         const QString held = m_mod.gHeldText;
         m_mod.gHeldText.clear();
         writeConsole(held, outputColor);
-        mnuBlocked->setChecked(false);
         setWindowTitle(savedCaption);
     } else {
         savedCaption = windowTitle();
         setWindowTitle(savedCaption + QStringLiteral(" - Incomming Text Blocked"));
-        mnuBlocked->setCheckable(true);
-        mnuBlocked->setChecked(true);
     }
 }
 
