@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QTimer>
+
 namespace fakes {
 
 QString SettingsStore::get(const QString &section, const QString &key,
@@ -141,6 +143,16 @@ void Relay::terminate()
         running = false;
         emit finished();
     }
+}
+
+void Relay::endLater(int ms)
+{
+    QTimer::singleShot(ms, this, [this] {
+        if (running) {
+            running = false;
+            emit finished();
+        }
+    });
 }
 
 Services::Services()

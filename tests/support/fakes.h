@@ -104,6 +104,8 @@ public:
     bool start(const QString &program, const QStringList &arguments) override;
     bool isRunning() const override { return running; }
     void terminate() override;
+    // The relay ends by itself after ms milliseconds (as when its connection closes).
+    void endLater(int ms);
     QString program;
     QStringList arguments;
     bool running = false;
