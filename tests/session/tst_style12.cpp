@@ -4,25 +4,15 @@
 #include <QTest>
 
 #include "session/logic/style12.h"
+#include "tests/support/boardlines.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Fields 0 to 29 of the start position of game 7; the flip field and any further ones follow.
-const QString kHead = u"<12> rnbqkbnr pppppppp -------- -------- -------- -------- PPPPPPPP "
-                      "RNBQKBNR W -1 1 1 1 1 0 7 GuestAAAA GuestBBBB 1 3 0 39 39 180 180 1 "
-                      "none (0:00) none"_s;
-const QString kStartBoard = u"RNBQKBNRPPPPPPPP"_s + QString(32, u'-') + u"pppppppprnbqkbnr"_s;
-
-// The same line with some fields replaced (field numbers count "<12>" as 0).
-QString withFields(const QString &line, std::initializer_list<std::pair<int, QString>> changes)
-{
-    QStringList fields = line.split(u' ');
-    for (const auto &[k, text] : changes)
-        fields[k] = text;
-    return fields.join(u' ');
-}
+using boardlines::kHead;
+using boardlines::kStartBoard;
+using boardlines::withFields;
 
 // What the record held before the line: values no test line carries.
 Style12Rec priorRecord()
@@ -48,6 +38,7 @@ private slots:
     void parse_data();
     void parse();
     void everyFieldLandsInItsRecordField();
+    void everyCutOfALine();
     void realServerLines();
 };
 
@@ -170,6 +161,20 @@ void TestStyle12::everyFieldLandsInItsRecordField()
     QCOMPARE(rec.MoveTime, u"(0:02)"_s);
     QCOMPARE(rec.PrettyMove, u"e4"_s);
     QCOMPARE(rec.Flip, true);
+}
+
+// A line cut anywhere, as a broken connection leaves it, is a board line exactly when it still
+// holds 31 fields, and its board is always 64 squares.
+void TestStyle12::everyCutOfALine()
+{
+    const QString line = kHead + u" 1 0 0\r\n"_s;
+    for (qsizetype n = 0; n <= line.size(); ++n) {
+        const QStringView cut = QStringView(line).first(n);
+        Style12Rec rec;
+        const bool ok = parseStyle12(cut, rec);
+        QCOMPARE(ok, cut.count(u' ') >= 30);
+        QCOMPARE(rec.Board.size(), ok ? 64 : 0);
+    }
 }
 
 // Every board line of the captured server text parses, as it stands and with the CR LF the
