@@ -7,6 +7,11 @@ namespace textnum {
 
 double leadingNumber(QStringView text)
 {
+    return tryLeadingNumber(text).value_or(0);
+}
+
+std::optional<double> tryLeadingNumber(QStringView text)
+{
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
@@ -34,7 +39,7 @@ double leadingNumber(QStringView text)
         }
     }
     if (!any)
-        return 0;
+        return std::nullopt;
     return negative ? -value : value;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QStringView>
 
 // Numbers read from text the way the program means them everywhere.
@@ -8,6 +10,9 @@ namespace textnum {
 // The leading decimal number of a text after leading blanks (sign and decimal point allowed);
 // 0 when the text starts with none.
 double leadingNumber(QStringView text);
+
+// The same number, or nothing when the text starts with none (a field that does not convert).
+std::optional<double> tryLeadingNumber(QStringView text);
 
 // Rounds to the nearest integer, halves to even; clamps to the int range.
 int roundHalfEven(double value);

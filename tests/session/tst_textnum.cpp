@@ -19,22 +19,30 @@ void TestTextNum::leadingNumber_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("value");
-    QTest::newRow("plain") << u"5000"_s << 5000.0;
-    QTest::newRow("leading blanks and trailing text") << u"  12abc"_s << 12.0;
-    QTest::newRow("negative") << u"-60"_s << -60.0;
-    QTest::newRow("decimal") << u"179.5"_s << 179.5;
-    QTest::newRow("no number") << u"abc"_s << 0.0;
-    QTest::newRow("empty") << QString() << 0.0;
-    QTest::newRow("sign alone") << u"-"_s << 0.0;
-    QTest::newRow("CR LF after the number") << u"7\r\n"_s << 7.0;
-    QTest::newRow("non-ASCII digits are no number") << u"\u0663"_s << 0.0;
+    QTest::addColumn<bool>("converts");
+    QTest::newRow("plain") << u"5000"_s << 5000.0 << true;
+    QTest::newRow("leading blanks and trailing text") << u"  12abc"_s << 12.0 << true;
+    QTest::newRow("negative") << u"-60"_s << -60.0 << true;
+    QTest::newRow("decimal") << u"179.5"_s << 179.5 << true;
+    QTest::newRow("zero is a number") << u"0"_s << 0.0 << true;
+    QTest::newRow("point and digits") << u".5"_s << 0.5 << true;
+    QTest::newRow("no number") << u"abc"_s << 0.0 << false;
+    QTest::newRow("empty") << QString() << 0.0 << false;
+    QTest::newRow("sign alone") << u"-"_s << 0.0 << false;
+    QTest::newRow("point alone") << u"."_s << 0.0 << false;
+    QTest::newRow("CR LF after the number") << u"7\r\n"_s << 7.0 << true;
+    QTest::newRow("non-ASCII digits are no number") << u"\u0663"_s << 0.0 << false;
 }
 
 void TestTextNum::leadingNumber()
 {
     QFETCH(QString, text);
     QFETCH(double, value);
+    QFETCH(bool, converts);
     QCOMPARE(textnum::leadingNumber(text), value);
+    const std::optional<double> tried = textnum::tryLeadingNumber(text);
+    QCOMPARE(tried.has_value(), converts);
+    QCOMPARE(tried.value_or(0), value);
 }
 
 void TestTextNum::roundHalfEven_data()

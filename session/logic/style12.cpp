@@ -1,0 +1,99 @@
+#include "session/logic/style12.h"
+
+#include "session/logic/textnum.h"
+
+namespace {
+
+void readInt(QStringView field, int &value)
+{
+    if (const std::optional<double> number = textnum::tryLeadingNumber(field))
+        value = textnum::roundHalfEven(*number);
+}
+
+void readBool(QStringView field, bool &value)
+{
+    if (const std::optional<double> number = textnum::tryLeadingNumber(field))
+        value = *number != 0;
+}
+
+void readText(QStringView field, QString &value)
+{
+    if (value != field) // names and the like repeat from line to line: keep the old text then
+        value = field.toString();
+}
+
+// Fields 8 down to 1 are the ranks 1 to 8. Each gives exactly eight squares, so a malformed
+// rank neither shifts the ranks above it nor leaves the board short of 64 squares.
+void readBoard(const Style12Fields &fields, QString &board)
+{
+    constexpr int kFiles = 8;
+    board.resize(kFiles * kFiles);
+    QChar *square = board.data();
+    for (int rank = 0; rank < kFiles; ++rank) {
+        const QStringView row = fields.field[8 - rank];
+        for (int file = 0; file < kFiles; ++file)
+            *square++ = file < row.size() ? row[file] : QChar(u'-');
+    }
+}
+
+} // namespace
+
+bool splitStyle12(QStringView line, Style12Fields &fields)
+{
+    qsizetype pos = line.indexOf(QStringView(u"<12> "));
+    if (pos < 0)
+        return false;
+    for (int k = 0; k < Style12Fields::kCount; ++k) {
+        const qsizetype blank = line.indexOf(u' ', pos);
+        if (blank < 0) {
+            if (k < Style12Fields::kCount - 1)
+                return false;
+            fields.field[k] = line.sliced(pos);
+            fields.moreFollow = false;
+            return true;
+        }
+        fields.field[k] = line.sliced(pos, blank - pos);
+        pos = blank + 1;
+    }
+    fields.moreFollow = true;
+    return true;
+}
+
+void readStyle12(const Style12Fields &fields, Style12Rec &rec, bool full)
+{
+    const auto &f = fields.field;
+    readBoard(fields, rec.Board);
+    rec.SideFlag = f[9] == u"W" ? 0 : 1;
+    if (full) {
+        readInt(f[10], rec.DoublePushFile);
+        readBool(f[11], rec.WhiteShort);
+        readBool(f[12], rec.WhiteLong);
+        readBool(f[13], rec.BlackShort);
+        readBool(f[14], rec.BlackLong);
+        readInt(f[15], rec.Irreversible);
+        readInt(f[16], rec.GameNumber);
+        readText(f[17], rec.WhiteName);
+        readText(f[18], rec.BlackName);
+        readInt(f[19], rec.Relation);
+        readInt(f[20], rec.InitialTime);
+        readInt(f[21], rec.Increment);
+        readInt(f[22], rec.WhiteMaterial);
+        readInt(f[23], rec.BlackMaterial);
+        readInt(f[24], rec.WhiteClock);
+        readInt(f[25], rec.BlackClock);
+        readInt(f[26], rec.MoveNumber);
+        readText(f[27], rec.VerboseMove);
+        readText(f[28], rec.MoveTime);
+        readText(f[29], rec.PrettyMove);
+    }
+    readBool(f[30], rec.Flip);
+}
+
+bool parseStyle12(QStringView line, Style12Rec &rec, bool full)
+{
+    Style12Fields fields;
+    if (!splitStyle12(line, fields))
+        return false;
+    readStyle12(fields, rec, full);
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+
+#include <QStringView>
+
+#include "session/logic/records.h"
+
+// The fields 0 to 30 of a board line, field 0 being its "<12>" tag, as views into the line.
+struct Style12Fields
+{
+    static constexpr int kCount = 31;
+    std::array<QStringView, kCount> field;
+    bool moreFollow = false; // a blank follows field 30: the line carries further fields
+};
+
+// Splits a line from its first "<12> " on at single blanks. False when there is no tag or the
+// line ends before field 30; field 30 may run to the end of the line (line break included).
+bool splitStyle12(QStringView line, Style12Fields &fields);
+
+// Reads split fields into rec: every field, or only Board, SideFlag and Flip when full is false.
+// A numeric field that holds no number keeps rec's previous value.
+void readStyle12(const Style12Fields &fields, Style12Rec &rec, bool full);
+
+// Parses a board line into rec. False, with rec unchanged, when the line is no board line.
+bool parseStyle12(QStringView line, Style12Rec &rec, bool full = true);
