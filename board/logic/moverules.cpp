@@ -1,6 +1,7 @@
 #include "board/logic/moverules.h"
 
 #include <cstdlib>
+#include <utility>
 
 using namespace pieces;
 

@@ -1,5 +1,7 @@
 #include "board/logic/position.h"
 
+#include <algorithm>
+
 #include "session/logic/records.h"
 
 namespace moverules {
