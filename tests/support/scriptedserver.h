@@ -31,11 +31,20 @@ public:
     bool waitForLine(const QString &line, int ms = 5000);
     // Waits until at least count lines have arrived.
     bool waitForLines(int count, int ms = 5000);
-    bool hasClient() const { return m_client && m_client->state() == QAbstractSocket::ConnectedState; }
+    bool hasClient() const
+    {
+        return m_client && m_client->state() == QAbstractSocket::ConnectedState;
+    }
     int connections() const { return m_connections; }
 
     QStringList received() const { return m_received; }
-    void clearReceived() { m_received.clear(); }
+    // Every byte the client sent, as it came.
+    QByteArray receivedBytes() const { return m_bytes; }
+    void clearReceived()
+    {
+        m_received.clear();
+        m_bytes.clear();
+    }
 
     // Reads a transcript file's bytes exactly as stored.
     static QByteArray readFile(const QString &path);
@@ -50,6 +59,7 @@ private:
     QTcpServer m_server;
     QPointer<QTcpSocket> m_client;
     QByteArray m_partial;
+    QByteArray m_bytes;
     QStringList m_received;
     QList<QPair<QString, QByteArray>> m_answers;
     int m_connections = 0;
