@@ -13,6 +13,13 @@ QtSocket::QtSocket(QObject *parent)
     connect(&m_socket, &QTcpSocket::disconnected, this, &QtSocket::onDisconnected);
 }
 
+QtSocket::~QtSocket()
+{
+    // The socket's own teardown reports a disconnect; this object is half gone by then.
+    m_socket.disconnect(this);
+    m_socket.abort();
+}
+
 void QtSocket::connectToHost(const QString &host, quint16 port)
 {
     if (state() != Closed)

@@ -13,6 +13,7 @@ class QtSocket : public Socket
     Q_OBJECT
 public:
     explicit QtSocket(QObject *parent = nullptr);
+    ~QtSocket() override;
     void connectToHost(const QString &host, quint16 port) override;
     void close() override;
     void sendLine(const QString &text) override;
