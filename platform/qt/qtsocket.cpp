@@ -1,5 +1,7 @@
 #include "platform/qt/qtsocket.h"
 
+#include <utility>
+
 namespace platform {
 
 QtSocket::QtSocket(QObject *parent)
@@ -11,22 +13,41 @@ QtSocket::QtSocket(QObject *parent)
     connect(&m_socket, &QTcpSocket::disconnected, this, &QtSocket::onDisconnected);
 }
 
+QtSocket::~QtSocket()
+{
+    // The socket's own teardown reports a disconnect; this object is half gone by then.
+    m_socket.disconnect(this);
+    m_socket.abort();
+}
+
 void QtSocket::connectToHost(const QString &host, quint16 port)
 {
     if (state() != Closed)
         return;
+    m_open = true;
     m_failed = false;
     m_socket.connectToHost(host, port);
 }
 
 void QtSocket::close()
 {
-    m_failed = false;
+    // Lines written just before are still sent: write what the system takes without waiting.
+    if (m_socket.state() == QAbstractSocket::ConnectedState)
+        m_socket.flush();
+    m_open = false;
     m_socket.abort();
+    // Nothing of this connection reaches the handlers any more, and our own close raises no
+    // Close event.
+    ++m_generation;
+    m_pending.clear();
+    m_deliveryQueued = false;
+    m_failed = false;
 }
 
 void QtSocket::sendLine(const QString &text)
 {
+    if (m_socket.state() != QAbstractSocket::ConnectedState)
+        return;
     QByteArray bytes = text.toLatin1();
     bytes.append('\n');
     m_socket.write(bytes);
@@ -55,21 +76,44 @@ int QtSocket::state() const
     return Error;
 }
 
+// Runs emitter from the event loop unless the connection was closed meanwhile.
+template<typename Emit>
+void QtSocket::post(Emit &&emitter)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation = m_generation, emitter = std::forward<Emit>(emitter)] {
+            if (generation == m_generation)
+                emitter();
+        },
+        Qt::QueuedConnection);
+}
+
 void QtSocket::readAll()
 {
     // Everything is read here and handed on through the event loop: readyRead is not raised
-    // again while a slot connected to it is still running a nested event loop.
-    const QByteArray data = m_socket.readAll();
-    if (data.isEmpty())
+    // again while a slot connected to it is still running a nested event loop. Reads that come
+    // before the hand-on runs join it.
+    if (m_socket.bytesAvailable() > 0)
+        m_pending += m_socket.readAll();
+    if (m_pending.isEmpty() || m_deliveryQueued)
         return;
-    QMetaObject::invokeMethod(
-        this, [this, data] { emit dataArrival(data); }, Qt::QueuedConnection);
+    m_deliveryQueued = true;
+    post([this] { deliver(); });
+}
+
+void QtSocket::deliver()
+{
+    m_deliveryQueued = false;
+    const QByteArray data = std::exchange(m_pending, {});
+    if (!data.isEmpty())
+        emit dataArrival(data);
 }
 
 void QtSocket::onError(QAbstractSocket::SocketError code)
 {
     // The server ending the connection is a close, not a failure.
-    if (code == QAbstractSocket::RemoteHostClosedError)
+    if (code == QAbstractSocket::RemoteHostClosedError || !m_open)
         return;
     QString description;
     switch (code) {
@@ -90,17 +134,16 @@ void QtSocket::onError(QAbstractSocket::SocketError code)
         break;
     }
     m_failed = true;
-    emit error(description);
+    post([this, description] { emit error(description); });
 }
 
 void QtSocket::onDisconnected()
 {
-    if (m_failed)
+    if (!m_open || m_failed)
         return;
-    // Text that came with the close is still delivered before the close itself.
+    // Text that came with the close is handed on before the close itself.
     readAll();
-    QMetaObject::invokeMethod(
-        this, [this] { emit closed(); }, Qt::QueuedConnection);
+    post([this] { emit closed(); });
 }
 
 } // namespace platform

@@ -27,7 +27,9 @@ void ScriptedServer::readClient()
 {
     if (!m_client)
         return;
-    m_partial += m_client->readAll();
+    const QByteArray bytes = m_client->readAll();
+    m_bytes += bytes;
+    m_partial += bytes;
     qsizetype end;
     while ((end = m_partial.indexOf('\n')) >= 0) {
         const QString line = QString::fromLatin1(m_partial.left(end));

@@ -38,7 +38,13 @@ public:
     int connections() const { return m_connections; }
 
     QStringList received() const { return m_received; }
-    void clearReceived() { m_received.clear(); }
+    // Every byte the client sent, as it came.
+    QByteArray receivedBytes() const { return m_bytes; }
+    void clearReceived()
+    {
+        m_received.clear();
+        m_bytes.clear();
+    }
 
     // Reads a transcript file's bytes exactly as stored.
     static QByteArray readFile(const QString &path);
@@ -53,6 +59,7 @@ private:
     QTcpServer m_server;
     QPointer<QTcpSocket> m_client;
     QByteArray m_partial;
+    QByteArray m_bytes;
     QStringList m_received;
     QList<QPair<QString, QByteArray>> m_answers;
     int m_connections = 0;
