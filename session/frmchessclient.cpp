@@ -105,6 +105,8 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     tmrPrompt->setObjectName(QStringLiteral("tmrPrompt"));
     tmrState->setObjectName(QStringLiteral("tmrState"));
     connect(tmrTCP, &QTimer::timeout, this, &frmChessClient::tmrTCP_Timer);
+    connect(tmrArrival, &QTimer::timeout, this, &frmChessClient::tmrArrival_Timer);
+    connect(tmrPrompt, &QTimer::timeout, this, &frmChessClient::tmrPrompt_Timer);
 
     connect(m_socket.get(), &platform::Socket::closed, this, &frmChessClient::tcpClient_Close);
     connect(m_socket.get(), &platform::Socket::error, this, &frmChessClient::tcpClient_Error);
@@ -1051,10 +1053,60 @@ void frmChessClient::tmrTCP_Timer()
 
 void frmChessClient::zDataArrival(const QByteArray &bytes)
 {
+    m_arrival.append(bytes);
+    if (m_arrival.parseBusy())
+        return; // the running drain takes it
+    tmrPrompt->stop();
     login = 0;
+    txtSend->setEchoMode(QLineEdit::Normal);
+    tmrArrival->stop();
     if (serverLabel == u"Timeseal") {
         serverLabel = serverName;
         setWindowTitle(kCaption + QStringLiteral("Connected to ") + serverName);
     }
-    writeConsole(QString::fromLatin1(bytes), outputColor);
+    switch (m_arrival.decide(m_mod.gPrompt)) {
+    case ArrivalBuffer::Decision::Wait:
+        tmrArrival->start(ArrivalBuffer::kFlushMs);
+        return;
+    case ArrivalBuffer::Decision::Password:
+        m_mod.gMyHandle = m_mod.gLastSent;
+        break;
+    default:
+        break;
+    }
+    drain(false);
+}
+
+void frmChessClient::drain(bool flushTail)
+{
+    m_arrival.drain(flushTail, [this](QStringList &batch) { zDataParse(batch); });
+    if (m_arrival.promptTimerWanted())
+        tmrPrompt->start(ArrivalBuffer::kPromptMs);
+}
+
+void frmChessClient::tmrArrival_Timer()
+{
+    tmrArrival->stop();
+    if (!m_arrival.parseBusy())
+        drain(true);
+}
+
+void frmChessClient::tmrPrompt_Timer()
+{
+    tmrPrompt->stop();
+    if (m_arrival.hasHeldTail() && !m_arrival.parseBusy())
+        m_arrival.drain(true, [this](QStringList &batch) { zDataParse(batch); });
+    if (const std::optional<QString> prompt = m_arrival.learnPrompt()) {
+        m_mod.gPrompt = *prompt;
+        lblPrompt->setText(ArrivalBuffer::promptLabel(lblPrompt->text(), m_mod.gPrompt));
+    }
+}
+
+void frmChessClient::zDataParse(QStringList &lineBatch)
+{
+    QTextCursor cursor(txtOutput->document());
+    cursor.beginEditBlock();
+    for (const QString &line : std::as_const(lineBatch))
+        writeConsole(line, outputColor);
+    cursor.endEditBlock();
 }

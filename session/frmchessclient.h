@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "platform/services.h"
+#include "session/logic/arrivalbuffer.h"
 
 class modChess;
 
@@ -59,6 +60,9 @@ public:
 
     // Socket data handed to the input road.
     void zDataArrival(const QByteArray &bytes);
+    // Works through one batch of server lines (each with its CR LF; the last may be an
+    // unterminated piece such as the prompt).
+    void zDataParse(QStringList &lineBatch);
 
     // Window geometry in twips, as the layout and the settings count it.
     int outerWidthTwips() const;
@@ -171,6 +175,9 @@ private:
     void recallNewer();
 
     void tmrTCP_Timer();
+    void tmrArrival_Timer();
+    void tmrPrompt_Timer();
+    void drain(bool flushTail);
     void tcpClient_Close();
     void tcpClient_Error(const QString &description);
     void connectDirect(const QString &host, int port, const QString &label);
@@ -182,6 +189,7 @@ private:
     std::unique_ptr<platform::Socket> m_socket;
     std::unique_ptr<platform::Relay> m_relay;
     quint16 m_relayPort;
+    ArrivalBuffer m_arrival;
     bool m_connecting = false; // the relay steps are running
     bool m_connectCancelled = false; // "Close" was chosen during the relay steps
 };

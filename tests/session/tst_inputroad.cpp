@@ -1,0 +1,165 @@
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include "platform/qt/qtrelay.h"
+#include "platform/qt/qtsocket.h"
+#include "tests/session/clientfixture.h"
+#include "tests/support/scriptedserver.h"
+
+using namespace Qt::StringLiterals;
+
+// Server text from the socket to the console: when it is parsed, the prompt, the relay.
+class TestInputRoad : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void parseTimingAndPrompt();
+    void passwordMakesFiveImmediateParses();
+    void manyLinesInOrder();
+    void splitLineArrivesWhole();
+    void throughTheRelay();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestInputRoad::init()
+{
+    QDir::setCurrent(m_dir.path());
+}
+
+void TestInputRoad::parseTimingAndPrompt()
+{
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    // Before a prompt is learned every arrival is parsed at once.
+    socket.serverSends("Welcome\n\r");
+    QVERIFY(c.console().contains(u"Welcome"_s));
+    socket.serverSends("fics% ");
+    QVERIFY(c.mod.gPrompt.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(c.mod.gPrompt, u"fics% "_s, 2000);
+    QCOMPARE(c.window->lblPrompt->text(), u"fics% "_s);
+    QVERIFY(c.console().endsWith(u"fics% "_s));
+
+    // Now text without the prompt waits three seconds after the last arrival.
+    QElapsedTimer clock;
+    clock.start();
+    socket.serverSends("first line\n\r");
+    QTest::qWait(1000);
+    socket.serverSends("second line\n\r");
+    QTest::qWait(500);
+    QVERIFY(!c.console().contains(u"first line"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(c.console().contains(u"second line"_s), 4000);
+    QVERIFY(clock.elapsed() >= 3500); // the second arrival restarted the three seconds
+    QVERIFY(c.console().contains(u"first line\nsecond line"_s));
+
+    // Text with the prompt is parsed at once; the same prompt learned again shows "***".
+    socket.serverSends("now\n\rfics% ");
+    QVERIFY(c.console().contains(u"now"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(c.window->lblPrompt->text(), u"***"_s, 2000);
+}
+
+void TestInputRoad::passwordMakesFiveImmediateParses()
+{
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    c.mod.gPrompt = u"fics% "_s;
+    c.window->txtSend->setText(u"smith"_s);
+    QTest::keyClick(c.window->txtSend, Qt::Key_Return);
+    socket.serverSends("password: ");
+    QCOMPARE(c.mod.gMyHandle, u"smith"_s);
+    for (int i = 1; i <= 5; ++i) {
+        socket.serverSends(QByteArray("pass ") + QByteArray::number(i) + "\n\r");
+        QVERIFY2(c.console().contains(u"pass %1"_s.arg(i)), qPrintable(QString::number(i)));
+    }
+    socket.serverSends("sixth waits\n\r");
+    QVERIFY(!c.console().contains(u"sixth waits"_s));
+}
+
+void TestInputRoad::manyLinesInOrder()
+{
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    QByteArray text;
+    for (int i = 0; i < 2500; ++i)
+        text += "line " + QByteArray::number(i) + "\n\r";
+    socket.serverSends(text + "fics% ");
+    const QStringList lines = c.console().split(u'\n');
+    QStringList numbered;
+    for (const QString &line : lines) {
+        if (line.startsWith(u"line "_s))
+            numbered << line;
+    }
+    QCOMPARE(numbered.size(), 2500);
+    for (int i = 0; i < 2500; ++i)
+        QCOMPARE(numbered.at(i), u"line %1"_s.arg(i));
+}
+
+void TestInputRoad::splitLineArrivesWhole()
+{
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    socket.serverSends("fics% ");
+    QTRY_COMPARE_WITH_TIMEOUT(c.mod.gPrompt, u"fics% "_s, 2000);
+    // A board line cut by TCP after a prompt: the first half is not shown as a line of its own.
+    socket.serverSends("\n\rfics% \n\r<12> rnbqkbnr pppppppp -------- ");
+    socket.serverSends("-------- -------- -------- PPPPPPPP RNBQKBNR W -1 1 1 1 1 0 7 a b 1 2 12 "
+                       "39 39 120 120 1 none (0:00) none 0 0 0\n\rfics% ");
+    QVERIFY(c.console().contains(
+        u"<12> rnbqkbnr pppppppp -------- -------- -------- -------- PPPPPPPP RNBQKBNR W"_s));
+}
+
+void TestInputRoad::throughTheRelay()
+{
+    ScriptedServer server;
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 relayPort = probe.serverPort();
+    probe.close();
+    QVERIFY(QFile::link(QStringLiteral(QUORV_TESTRELAY), u"timeseal.exe"_s));
+    const QString log = m_dir.filePath(u"relay-log.txt"_s);
+    qputenv("QUORV_RELAY_LOG", log.toLocal8Bit());
+
+    fakes::Services fx;
+    fx.socketFactory = [] {
+        return std::make_unique<platform::QtSocket>();
+    };
+    fx.relayFactory = [] {
+        return std::make_unique<platform::QtRelay>();
+    };
+    modChess mod(fx.services);
+    auto window = std::make_unique<frmChessClient>(mod, relayPort);
+    window->show();
+    mod.gIP = u"127.0.0.1"_s;
+    mod.gPort = server.port();
+    QVERIFY(window->mnuUseTS->isChecked());
+    window->mnuConnect_Click(0);
+    QVERIFY(server.waitForClient());
+    QTRY_COMPARE(window->windowTitle(), u"Quorvalent - Client     Connected to Timeseal"_s);
+    QFile args(log);
+    QVERIFY(args.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(args.readAll()).split(u'\n'),
+             (QStringList{u"127.0.0.1"_s, QString::number(server.port()), u"-p"_s,
+                          QString::number(relayPort), QString(), QString()}));
+    server.sendLines({u"Welcome"_s}, "login: ");
+    QTRY_COMPARE(window->windowTitle(), u"Quorvalent - Client  Connected to FICS"_s);
+    QTRY_VERIFY(window->txtOutput->toPlainText().contains(u"Welcome"_s));
+    window->txtSend->setText(u"guest"_s);
+    QTest::keyClick(window->txtSend, Qt::Key_Return);
+    QVERIFY(server.waitForLine(u"guest"_s));
+
+    // Close ends the connection; the relay then ends by itself.
+    window->mnuClose_Click();
+    QVERIFY(!window->zTimeSealHandle());
+    QCOMPARE(window->windowTitle(), u"Quorvalent - Client"_s);
+    for (QWidget *w : mod.openWindows())
+        delete w;
+    qunsetenv("QUORV_RELAY_LOG");
+    QFile::remove(u"timeseal.exe"_s);
+}
+
+QTEST_MAIN(TestInputRoad)
+#include "tst_inputroad.moc"
