@@ -38,8 +38,10 @@ constexpr int kFrameWidthTwips = 105;
 constexpr int kFrameHeightTwips = 645;
 constexpr int kDesignClientWidth = 9705;
 constexpr int kDesignClientHeight = 7215;
-// The console keeps this many lines; older ones scroll away.
+// The console keeps this many lines; older ones are dropped a chunk at a time, which keeps
+// appending as cheap with a full console as with an empty one.
 constexpr int kConsoleLines = 50000;
+constexpr int kConsoleTrim = 5000;
 
 QColor colorOf(int bgr)
 {
@@ -127,7 +129,6 @@ void frmChessClient::buildControls()
     txtOutput->setObjectName(QStringLiteral("txtOutput"));
     txtOutput->setReadOnly(true);
     txtOutput->setUndoRedoEnabled(false);
-    txtOutput->setMaximumBlockCount(kConsoleLines);
     txtOutput->setContextMenuPolicy(Qt::NoContextMenu);
     txtOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtOutput->installEventFilter(this);
@@ -681,17 +682,52 @@ void frmChessClient::writeConsole(const QString &text, int bgrColor, bool bold)
 {
     if (text.isEmpty())
         return;
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.remove(u'\r');
+    if (!m_pending.isEmpty() && m_pending.last().color == bgrColor && m_pending.last().bold == bold)
+        m_pending.last().text += text;
+    else
+        m_pending.append({text, bgrColor, bold});
+    if (m_outputDepth == 0)
+        flushConsole();
+}
+
+void frmChessClient::beginOutput()
+{
+    ++m_outputDepth;
+}
+
+void frmChessClient::endOutput()
+{
+    if (--m_outputDepth == 0)
+        flushConsole();
+}
+
+void frmChessClient::flushConsole()
+{
+    if (m_pending.isEmpty())
+        return;
     QScrollBar *bar = txtOutput->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
-    QTextCursor cursor(txtOutput->document());
+    QTextDocument *document = txtOutput->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
-    QTextCharFormat format;
-    format.setForeground(colorOf(bgrColor));
-    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    cursor.insertText(plain, format);
+    for (const PendingText &run : std::as_const(m_pending)) {
+        QString plain = run.text;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        plain.remove(u'\r');
+        QTextCharFormat format;
+        format.setForeground(colorOf(run.color));
+        format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+        cursor.insertText(plain, format);
+    }
+    m_pending.clear();
+    if (document->blockCount() > kConsoleLines + kConsoleTrim) {
+        QTextCursor head(document);
+        head.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                          document->blockCount() - kConsoleLines);
+        head.removeSelectedText();
+    }
+    cursor.endEditBlock();
     if (atEnd)
         bar->setValue(bar->maximum());
 }
@@ -1104,9 +1140,8 @@ void frmChessClient::tmrPrompt_Timer()
 
 void frmChessClient::zDataParse(QStringList &lineBatch)
 {
-    QTextCursor cursor(txtOutput->document());
-    cursor.beginEditBlock();
+    beginOutput();
     for (const QString &line : std::as_const(lineBatch))
         writeConsole(line, outputColor);
-    cursor.endEditBlock();
+    endOutput();
 }

@@ -50,6 +50,9 @@ public:
     // Appends text at the end of the console in a colour (blue-green-red), whatever the user
     // has clicked or selected there.
     void writeConsole(const QString &text, int bgrColor, bool bold = false);
+    // Between these, console writes are gathered and appended in one step.
+    void beginOutput();
+    void endOutput();
 
     // Connection.
     void mnuConnect_Click(int Index);
@@ -190,6 +193,15 @@ private:
     std::unique_ptr<platform::Relay> m_relay;
     quint16 m_relayPort;
     ArrivalBuffer m_arrival;
+    struct PendingText
+    {
+        QString text;
+        int color;
+        bool bold;
+    };
+    QList<PendingText> m_pending;
+    int m_outputDepth = 0;
+    void flushConsole();
     bool m_connecting = false; // the relay steps are running
     bool m_connectCancelled = false; // "Close" was chosen during the relay steps
 };
