@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include "session/logic/sharedstate.h"
+
+// The listings the client asks for and then reads out of the server's text, one kind at a
+// time. Times are milliseconds of a monotonic clock the caller passes in (QElapsedTimer in the
+// program, a plain number in tests), so no wait can cross midnight.
+
+// Reply kinds as windows name them to zSetstate.
+namespace ReplyKind {
+constexpr int Vars = 3;
+constexpr int Moves = 4;
+constexpr int Sought = 6;
+constexpr int Notes = 7;
+constexpr int Help = 8;
+constexpr int GameList = 9;
+} // namespace ReplyKind
+
+// The flag of a reply kind; nullptr for a number that names none.
+bool *zAwaitFlag(SharedState &state, int kind);
+
+// True while a reply is pending that holds back a new request: variables, moves, sought, notes,
+// help, or the move list of a new game. An awaited game list does not hold anything back.
+bool zAwaitingReply(const SharedState &state);
+
+// The awaited-reply flags (kept in the shared state) and the reply timer tmrState.
+//
+// The main window keeps one and drives it:
+//   zSetstate(kind):  m_replies.zSetstate(kind, now, connected); tmrState->start(kReplyTimeoutMs)
+//   tmrState fires:   if (!m_replies.onReplyTimer(now)) re-arm with msUntilExpiry(now)
+//   connect, close:   m_replies.zConnectionChanged()
+class AwaitedReplies
+{
+public:
+    static constexpr qint64 kReplyTimeoutMs = 5000;
+
+    explicit AwaitedReplies(SharedState &state);
+
+    // Marks a kind as awaited and restarts the reply timer; an unlisted kind only restarts it.
+    // While not connected nothing is marked: the request cannot be sent, and a flag left set
+    // would take the next session's text (an awaited game list never expires).
+    void zSetstate(int newState, qint64 nowMs, bool connected);
+    bool zAwaitingReply() const { return ::zAwaitingReply(m_state); }
+
+    // The reply timer: once 5 s have passed since the latest zSetstate, every awaited reply but
+    // the game list is abandoned (gNewGame too) and the timer stops. True when it did so; false
+    // when the timer is not due yet (or not running).
+    bool onReplyTimer(qint64 nowMs);
+    bool timerRunning() const { return m_running; }
+    // Time left until the reply timer is due; 0 when due or not running.
+    qint64 msUntilExpiry(qint64 nowMs) const;
+
+    // A connection opened or closed: nothing from before is awaited any more, game list and
+    // new game included, and the reply timer stops.
+    void zConnectionChanged();
+
+    // After the move-list request for a new game: when none was sent (an examined game with
+    // nothing to ask for, an unknown relation) the new game is no longer pending, or it would
+    // hold back every later request until some other board line.
+    void zNewGameMoves(bool requested);
+
+private:
+    void abandon(bool gameListToo);
+
+    SharedState &m_state;
+    bool m_running = false;
+    qint64 m_dueMs = 0;
+};
+
+// The wait before a listing request: the requesting window yields at least once, goes on
+// yielding while a reply is pending, and gives up without sending once more than 4 s have
+// passed since it started.
+//
+//   ReplyWait wait(now);
+//   for (;;) switch (wait.next(now, m_replies.zAwaitingReply())) {
+//       case Step::Yield:  one pass of the event loop (or sleep in it until the flags change
+//                          or deadlineMs() passes); continue
+//       case Step::Send:   zSetstate(kind); zSendMsg(command); return
+//       case Step::GiveUp: return
+//   }
+class ReplyWait
+{
+public:
+    static constexpr qint64 kLimitMs = 4000;
+    enum class Step
+    {
+        Yield,
+        Send,
+        GiveUp
+    };
+
+    explicit ReplyWait(qint64 startMs);
+
+    // What to do now; awaiting is zAwaitingReply at this moment.
+    Step next(qint64 nowMs, bool awaiting);
+    // The moment after which the wait gives up.
+    qint64 deadlineMs() const { return m_startMs + kLimitMs; }
+
+private:
+    qint64 m_startMs;
+    bool m_yielded = false;
+};

@@ -1,0 +1,209 @@
+#include <memory>
+
+#include <QTest>
+
+#include "session/logic/awaitedreply.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The awaited flags as one text, in the order help, moves, game list, sought, vars, notes, new
+// game; "-" for a flag that is off.
+QString flags(const SharedState &s)
+{
+    QString t;
+    t += s.gAwaitHelp ? u'H' : u'-';
+    t += s.gAwaitMoves ? u'M' : u'-';
+    t += s.gAwaitGameList ? u'G' : u'-';
+    t += s.gAwaitSought ? u'S' : u'-';
+    t += s.gAwaitVars ? u'V' : u'-';
+    t += s.gAwaitNotes ? u'N' : u'-';
+    t += s.gNewGame ? u'n' : u'-';
+    return t;
+}
+
+// Runs the wait of a window that starts requesting at 0 ms. Each yield lets the clock run on by
+// stepMs; a pending reply ends (its flag cleared) once the clock reaches endsAtMs (-1: never).
+struct WaitOutcome
+{
+    ReplyWait::Step step;
+    qint64 atMs;
+    int yields;
+};
+WaitOutcome runWait(SharedState &s, qint64 endsAtMs, qint64 stepMs)
+{
+    ReplyWait wait(0);
+    qint64 now = 0;
+    int yields = 0;
+    for (;;) {
+        if (endsAtMs >= 0 && now >= endsAtMs)
+            s.gAwaitHelp = false;
+        const ReplyWait::Step step = wait.next(now, zAwaitingReply(s));
+        if (step != ReplyWait::Step::Yield)
+            return {step, now, yields};
+        ++yields;
+        now += stepMs;
+    }
+}
+
+} // namespace
+
+class TestAwaitedReply : public QObject
+{
+    Q_OBJECT
+private slots:
+    void setstate_data();
+    void setstate();
+    void expiryLeavesTheGameList();
+    void latestRequestRestartsTheTimer();
+    void waitRule_data();
+    void waitRule();
+    void gameListHoldsNoRequestBack();
+    void connectionChangeClearsEverything();
+    void requestWhileDisconnectedIsNotAwaited();
+    void newGameWithoutMoveListIsNotPending();
+};
+
+void TestAwaitedReply::setstate_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("flags");
+    QTest::newRow("3 variables") << 3 << u"----V--"_s;
+    QTest::newRow("4 moves") << 4 << u"-M-----"_s;
+    QTest::newRow("6 sought") << 6 << u"---S---"_s;
+    QTest::newRow("7 notes") << 7 << u"-----N-"_s;
+    QTest::newRow("8 help") << 8 << u"H------"_s;
+    QTest::newRow("9 game list") << 9 << u"--G----"_s;
+    QTest::newRow("5 marks nothing") << 5 << u"-------"_s;
+}
+
+void TestAwaitedReply::setstate()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, flags);
+    auto s = std::make_unique<SharedState>();
+    AwaitedReplies replies(*s);
+    replies.zSetstate(kind, 100, true);
+    QCOMPARE(::flags(*s), flags);
+    // Every kind, listed or not, restarts the reply timer.
+    QVERIFY(replies.timerRunning());
+    QCOMPARE(replies.msUntilExpiry(100), AwaitedReplies::kReplyTimeoutMs);
+}
+
+void TestAwaitedReply::expiryLeavesTheGameList()
+{
+    auto s = std::make_unique<SharedState>();
+    AwaitedReplies replies(*s);
+    for (int kind : {3, 4, 6, 7, 8, 9})
+        replies.zSetstate(kind, 0, true);
+    s->gNewGame = true;
+    QVERIFY(!replies.onReplyTimer(4999));
+    QCOMPARE(flags(*s), u"HMGSVNn"_s);
+    QVERIFY(replies.onReplyTimer(5000));
+    QCOMPARE(flags(*s), u"--G----"_s);
+    QVERIFY(!replies.timerRunning());
+}
+
+void TestAwaitedReply::latestRequestRestartsTheTimer()
+{
+    auto s = std::make_unique<SharedState>();
+    AwaitedReplies replies(*s);
+    replies.zSetstate(ReplyKind::Help, 0, true);
+    replies.zSetstate(5, 3000, true); // marks nothing, but the 5 s start again
+    QVERIFY(!replies.onReplyTimer(5000));
+    QCOMPARE(replies.msUntilExpiry(5000), 3000);
+    QCOMPARE(flags(*s), u"H------"_s);
+    QVERIFY(replies.onReplyTimer(8000));
+    QCOMPARE(flags(*s), u"-------"_s);
+}
+
+void TestAwaitedReply::waitRule_data()
+{
+    QTest::addColumn<bool>("pending"); // help awaited when the window starts to wait
+    QTest::addColumn<qint64>("endsAtMs");
+    QTest::addColumn<qint64>("stepMs");
+    QTest::addColumn<bool>("sends");
+    QTest::addColumn<qint64>("atMs");
+    QTest::addColumn<int>("yields");
+    QTest::newRow("nothing pending: sends after one yield")
+        << false << qint64(-1) << qint64(10) << true << qint64(10) << 1;
+    QTest::newRow("nothing pending, slow event loop: still sends")
+        << false << qint64(-1) << qint64(5000) << true << qint64(5000) << 1;
+    QTest::newRow("reply ends after 1 s: sends then")
+        << true << qint64(1000) << qint64(100) << true << qint64(1000) << 10;
+    QTest::newRow("reply never ends: gives up once 4 s have passed")
+        << true << qint64(-1) << qint64(100) << false << qint64(4100) << 41;
+    QTest::newRow("reply ends at exactly 4 s: still sends")
+        << true << qint64(4000) << qint64(1000) << true << qint64(4000) << 4;
+}
+
+void TestAwaitedReply::waitRule()
+{
+    QFETCH(bool, pending);
+    QFETCH(qint64, endsAtMs);
+    QFETCH(qint64, stepMs);
+    QFETCH(bool, sends);
+    QFETCH(qint64, atMs);
+    QFETCH(int, yields);
+    auto s = std::make_unique<SharedState>();
+    s->gAwaitHelp = pending;
+    const WaitOutcome out = runWait(*s, endsAtMs, stepMs);
+    QCOMPARE(out.step, sends ? ReplyWait::Step::Send : ReplyWait::Step::GiveUp);
+    QCOMPARE(out.atMs, atMs);
+    QCOMPARE(out.yields, yields);
+}
+
+void TestAwaitedReply::gameListHoldsNoRequestBack()
+{
+    auto s = std::make_unique<SharedState>();
+    AwaitedReplies replies(*s);
+    replies.zSetstate(ReplyKind::GameList, 0, true);
+    QVERIFY(!replies.zAwaitingReply());
+    const WaitOutcome out = runWait(*s, -1, 10);
+    QCOMPARE(out.step, ReplyWait::Step::Send);
+    QCOMPARE(out.atMs, 10);
+}
+
+void TestAwaitedReply::connectionChangeClearsEverything()
+{
+    auto s = std::make_unique<SharedState>();
+    AwaitedReplies replies(*s);
+    for (int kind : {3, 4, 6, 7, 8, 9})
+        replies.zSetstate(kind, 0, true);
+    s->gNewGame = true;
+    replies.zConnectionChanged();
+    QCOMPARE(flags(*s), u"-------"_s);
+    QVERIFY(!replies.timerRunning());
+}
+
+void TestAwaitedReply::requestWhileDisconnectedIsNotAwaited()
+{
+    auto s = std::make_unique<SharedState>();
+    AwaitedReplies replies(*s);
+    replies.zSetstate(ReplyKind::GameList, 0, false);
+    replies.zSetstate(ReplyKind::Help, 0, false);
+    QCOMPARE(flags(*s), u"-------"_s);
+}
+
+void TestAwaitedReply::newGameWithoutMoveListIsNotPending()
+{
+    auto s = std::make_unique<SharedState>();
+    AwaitedReplies replies(*s);
+    // A board line opened a game, and nothing was asked for it: the reply timer is idle, so
+    // only this keeps later requests from waiting in vain.
+    s->gNewGame = true;
+    replies.zNewGameMoves(false);
+    QCOMPARE(runWait(*s, -1, 10).step, ReplyWait::Step::Send);
+
+    // With its move list asked for, the new game stays pending until the list or the timer.
+    s->gNewGame = true;
+    replies.zSetstate(ReplyKind::Moves, 0, true);
+    replies.zNewGameMoves(true);
+    QVERIFY(replies.zAwaitingReply());
+    QVERIFY(replies.onReplyTimer(5000));
+    QVERIFY(!replies.zAwaitingReply());
+}
+
+QTEST_APPLESS_MAIN(TestAwaitedReply)
+#include "tst_awaitedreply.moc"
