@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -20,6 +21,7 @@
 #include "board/frmchessboard.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"
 #include "tools/toolwindows.h"
@@ -95,7 +97,10 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     , m_socket(mod.platform().makeSocket())
     , m_relay(mod.platform().makeRelay())
     , m_relayPort(relayPort)
+    , m_dispatcher(mod)
+    , m_replies(mod)
 {
+    m_clock.start();
     setObjectName(QStringLiteral("frmChessClient"));
     setWindowTitle(QStringLiteral("Quorvalent - Client    No Connection"));
     mod.setMainWindow(this);
@@ -109,8 +114,11 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     connect(tmrTCP, &QTimer::timeout, this, &frmChessClient::tmrTCP_Timer);
     connect(tmrArrival, &QTimer::timeout, this, &frmChessClient::tmrArrival_Timer);
     connect(tmrPrompt, &QTimer::timeout, this, &frmChessClient::tmrPrompt_Timer);
+    connect(tmrState, &QTimer::timeout, this, &frmChessClient::tmrState_Timer);
+    tmrState->setSingleShot(true);
 
     connect(m_socket.get(), &platform::Socket::closed, this, &frmChessClient::tcpClient_Close);
+    connect(m_socket.get(), &platform::Socket::connected, this, &frmChessClient::connectionChanged);
     connect(m_socket.get(), &platform::Socket::error, this, &frmChessClient::tcpClient_Error);
     connect(m_socket.get(), &platform::Socket::dataArrival, this, &frmChessClient::zDataArrival);
 
@@ -1072,6 +1080,7 @@ void frmChessClient::tmrTCP_Timer()
     if (s != lastSocketState) {
         lastSocketState = s;
         if (s == platform::Socket::Closed) {
+            connectionChanged();
             m_platform.sound.beep();
             m_mod.gMyHandle.clear();
             for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
@@ -1105,7 +1114,9 @@ void frmChessClient::zDataArrival(const QByteArray &bytes)
         tmrArrival->start(ArrivalBuffer::kFlushMs);
         return;
     case ArrivalBuffer::Decision::Password:
-        m_mod.gMyHandle = m_mod.gLastSent;
+        // Only a real login prompt names the handle; later text may merely hold the word.
+        if (m_dispatcher.loginPromptsLive())
+            m_mod.gMyHandle = m_mod.gLastSent;
         break;
     default:
         break;
@@ -1140,8 +1151,142 @@ void frmChessClient::tmrPrompt_Timer()
 
 void frmChessClient::zDataParse(QStringList &lineBatch)
 {
+    DispatchContext context;
+    context.verbose = mnuStupid->isChecked();
+    context.block = mnuBlocked->isChecked();
+    context.autoLogon = mnuAutoLogon->isChecked();
+    context.seekGraph = mnuSeekGrf->isChecked();
+    context.haveHandle = !handle.isEmpty();
+    context.havePassword = !password.isEmpty();
+    const QList<frmChat *> chats = m_mod.windowsOf<frmChat>();
+    for (const frmChat *chat : chats)
+        context.chats.append({chat->xBuddy, chat->xBuddyKnown});
+    const DispatchResult result = m_dispatcher.zDataParse(std::move(lineBatch), context);
+    if (result.cursorFlagCleared)
+        cursorFlag = false;
     beginOutput();
-    for (const QString &line : std::as_const(lineBatch))
-        writeConsole(line, outputColor);
+    for (const DispatchEffect &effect : result.effects)
+        applyEffect(effect);
     endOutput();
+}
+
+void frmChessClient::applyEffect(const DispatchEffect &effect)
+{
+    using E = DispatchEffect;
+    switch (effect.kind) {
+    case E::Write:
+        writeConsole(effect.text, effect.number, effect.bold);
+        break;
+    case E::PlaySound:
+        m_mod.zPlaySound(effect.text, effect.number);
+        break;
+    case E::Beep:
+        m_platform.sound.beep();
+        break;
+    case E::SendMsg:
+        zSendMsg(effect.text);
+        break;
+    case E::UnloadSeekGraph:
+        if (auto *seek = m_mod.firstWindow<frmSeek>())
+            seek->close();
+        break;
+    case E::ShowSeekGraph:
+        m_mod.showTool<frmSeek>();
+        break;
+    case E::SetLogin:
+        login = effect.number;
+        break;
+    case E::MaskPassword:
+        txtSend->setEchoMode(QLineEdit::Password);
+        break;
+    case E::AutoLogon:
+        // The Up key of the command line, run once this parse is over.
+        txtSend->setFocus();
+        QMetaObject::invokeMethod(this, &frmChessClient::fillLogin, Qt::QueuedConnection);
+        break;
+    case E::ChatPartner:
+    case E::ChatCaption:
+    case E::ChatWrite: {
+        const QList<frmChat *> chats = m_mod.windowsOf<frmChat>();
+        if (effect.number < 0 || effect.number >= chats.size())
+            break;
+        frmChat *chat = chats.at(effect.number);
+        if (effect.kind == E::ChatPartner) {
+            chat->xBuddy = effect.text;
+            chat->xBuddyKnown = true;
+        } else if (effect.kind == E::ChatCaption) {
+            chat->setWindowTitle(effect.text);
+        } else {
+            chat->zWrite(effect.text, effect.number2);
+        }
+        break;
+    }
+    case E::EndGame:
+        for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>()) {
+            if (board->gameIndex != effect.number)
+                continue;
+            const GameEndReaction reaction =
+                zEndGameReaction(board->xMyRel().toInt(), mnuSeekGrf->isChecked());
+            if (reaction.fitebell)
+                m_mod.zPlaySound(QStringLiteral("fitebell.wav"), m_mod.gSoundMove);
+            if (reaction.beep)
+                m_platform.sound.beep();
+            if (reaction.endBoard)
+                board->zEndParms();
+            if (reaction.showSeekGraph)
+                m_mod.showTool<frmSeek>();
+            break;
+        }
+        break;
+    case E::RouteStyle12:
+    case E::Holdings:
+    case E::ShowPosition:
+    case E::ListingDone:
+        // Boards and listing windows take these as they are built.
+        break;
+    }
+}
+
+void frmChessClient::zSetstate(int newState)
+{
+    m_replies.zSetstate(newState, m_clock.elapsed(),
+                        m_socket->state() == platform::Socket::Connected);
+    tmrState->start(int(AwaitedReplies::kReplyTimeoutMs));
+}
+
+void frmChessClient::tmrState_Timer()
+{
+    const qint64 now = m_clock.elapsed();
+    if (!m_replies.onReplyTimer(now) && m_replies.timerRunning())
+        tmrState->start(int(std::max<qint64>(1, m_replies.msUntilExpiry(now))));
+}
+
+bool frmChessClient::waitForReplySlot()
+{
+    ReplyWait wait(m_clock.elapsed());
+    QPointer<frmChessClient> self(this);
+    for (;;) {
+        switch (wait.next(m_clock.elapsed(), m_replies.zAwaitingReply())) {
+        case ReplyWait::Step::Send:
+            return true;
+        case ReplyWait::Step::GiveUp:
+            return false;
+        case ReplyWait::Step::Yield: {
+            // Sleep in the event loop a short while; server text meanwhile may end the reply.
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+            if (!self)
+                return false;
+            break;
+        }
+        }
+    }
+}
+
+void frmChessClient::connectionChanged()
+{
+    m_replies.zConnectionChanged();
+    m_dispatcher.zConnectionChanged();
+    tmrState->stop();
 }

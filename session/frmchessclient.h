@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +17,8 @@
 
 #include "platform/services.h"
 #include "session/logic/arrivalbuffer.h"
+#include "session/logic/awaitedreply.h"
+#include "session/logic/linedispatch.h"
 
 class modChess;
 
@@ -66,6 +69,14 @@ public:
     // Works through one batch of server lines (each with its CR LF; the last may be an
     // unterminated piece such as the prompt).
     void zDataParse(QStringList &lineBatch);
+
+    // Awaited replies: marks a listing kind as awaited and restarts the reply timer.
+    void zSetstate(int newState);
+    // The wait before a listing request: true when the request may be sent now, false when a
+    // pending reply did not end within 4 seconds.
+    bool waitForReplySlot();
+    LineDispatcher &dispatcher() { return m_dispatcher; }
+    AwaitedReplies &replies() { return m_replies; }
 
     // Window geometry in twips, as the layout and the settings count it.
     int outerWidthTwips() const;
@@ -179,6 +190,9 @@ private:
 
     void tmrTCP_Timer();
     void tmrArrival_Timer();
+    void tmrState_Timer();
+    void applyEffect(const DispatchEffect &effect);
+    void connectionChanged();
     void tmrPrompt_Timer();
     void drain(bool flushTail);
     void tcpClient_Close();
@@ -193,6 +207,9 @@ private:
     std::unique_ptr<platform::Relay> m_relay;
     quint16 m_relayPort;
     ArrivalBuffer m_arrival;
+    LineDispatcher m_dispatcher;
+    AwaitedReplies m_replies;
+    QElapsedTimer m_clock; // monotonic time for the reply timer and waits
     struct PendingText
     {
         QString text;

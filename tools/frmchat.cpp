@@ -9,3 +9,9 @@ frmChat::frmChat(modChess &mod)
     if (!xBuddy.isEmpty())
         setWindowTitle(QStringLiteral("Chat - ") + xBuddy);
 }
+
+void frmChat::zWrite(const QString &text, int)
+{
+    log += text;
+    m_note->setText(log.right(2000));
+}

@@ -9,4 +9,9 @@ class frmChat : public PlaceholderWindow
 public:
     explicit frmChat(modChess &mod);
     QString xBuddy;
+    bool xBuddyKnown = false; // a tell from xBuddy has confirmed the handle
+
+    // Appends a line to the chat log in a colour (blue-green-red).
+    void zWrite(const QString &text, int bgrColor);
+    QString log;
 };

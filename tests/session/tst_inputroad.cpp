@@ -104,7 +104,9 @@ void TestInputRoad::splitLineArrivesWhole()
     fakes::Socket &socket = c.connectFake();
     socket.serverSends("fics% ");
     QTRY_COMPARE_WITH_TIMEOUT(c.mod.gPrompt, u"fics% "_s, 2000);
-    // A board line cut by TCP after a prompt: the first half is not shown as a line of its own.
+    // A board line cut by TCP after a prompt: the first half is not a line of its own (Verbose
+    // Mode shows board lines in the console).
+    c.window->mnuStupid->setChecked(true);
     socket.serverSends("\n\rfics% \n\r<12> rnbqkbnr pppppppp -------- ");
     socket.serverSends("-------- -------- -------- PPPPPPPP RNBQKBNR W -1 1 1 1 1 0 7 a b 1 2 12 "
                        "39 39 120 120 1 none (0:00) none 0 0 0\n\rfics% ");
