@@ -139,7 +139,9 @@ MoveEntry::Effects MoveEntry::press(int sq, Qt::MouseButton button)
         m_liftedFrom = sq;
         m_fromSquare = sq;
         m_fromArmed = true;
-        fx.push_back(effect(EntryEffect::Lift, sq, m_premoveMode));
+        EntryEffect lift = effect(EntryEffect::Lift, sq, m_premoveMode);
+        lift.piece = m_state.pieceAt(sq);
+        fx.push_back(lift);
     } else {
         m_dragging = false;
     }

@@ -17,8 +17,8 @@ struct EntryEffect
 {
     enum Kind
     {
-        // The piece on square is lifted: repaint the square without it, framed as highlight says
-        // (-1 move colour, 1 premove colour), and let the piece float at the pointer.
+        // The piece (code in piece) on square is lifted: repaint the square without it, framed as
+        // value says (-1 move colour, 1 premove colour), and let the piece float at the pointer.
         Lift,
         // The floating piece follows the pointer.
         Follow,
@@ -40,7 +40,8 @@ struct EntryEffect
         ShowDropMenu,
         // A move from square to to was made on the board: text is its move text, squares the
         // squares that changed; moveNumber and colour (0 White, 1 Black) name the half-move.
-        // Off a live game the window enters it in the move list.
+        // Off a live game the window enters it in the move list (and lights the list's cell
+        // while reviewing a stored game).
         MoveMade,
         // text goes to the server.
         Send,
@@ -54,6 +55,7 @@ struct EntryEffect
     int square = BoardState::kNoSquare;
     int to = BoardState::kNoSquare;
     int value = 0;
+    int piece = 0;
     QString text;
     BoardState::SquareSet squares = 0;
     int moveNumber = 0;

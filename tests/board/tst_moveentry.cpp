@@ -24,12 +24,13 @@ QString nameOf(int sq)
     return pieces::onBoard(sq) ? pieces::squareName(sq) : u"off"_s;
 }
 
-// One effect as a short text: "lift e2 -1", "send e2-e4", "made e2 e4 e4" ...
+// One effect as a short text: "lift e2 -1 P", "send e2-e4", "made e2 e4 e4" ...
 QString describe(const EntryEffect &fx)
 {
     switch (fx.kind) {
     case EntryEffect::Lift:
-        return u"lift "_s + nameOf(fx.square) + u' ' + QString::number(fx.value);
+        return u"lift "_s + nameOf(fx.square) + u' ' + QString::number(fx.value) + u' '
+               + pieces::toLetter(fx.piece);
     case EntryEffect::Follow:
         return u"follow"_s;
     case EntryEffect::PutDown:
@@ -194,23 +195,23 @@ void TestMoveEntry::entry_data()
     QTest::addColumn<QStringList>("effects");
 
     const QString moves = u"lift made send"_s;
-    const QStringList e4 = {u"lift e2 -1"_s, u"made e2 e4 e4"_s, u"send e2-e4"_s};
+    const QStringList e4 = {u"lift e2 -1 P"_s, u"made e2 e4 e4"_s, u"send e2-e4"_s};
 
     QTest::newRow("drag e2-e4 in a live game sends e2-e4")
         << u"live 1"_s << kStart << u"press e2; drag e3; drag e4; release e4"_s << moves << e4;
     QTest::newRow("drag e2-e4 on a local board makes e4 and sends nothing")
         << QString() << kStart << u"press e2; drag e4; release e4"_s << moves
-        << QStringList{u"lift e2 -1"_s, u"made e2 e4 e4"_s};
+        << QStringList{u"lift e2 -1 P"_s, u"made e2 e4 e4"_s};
     QTest::newRow("the lifted piece follows only while the left button is down")
         << u"live 1"_s << kStart << u"press e2; drag e3; release e4"_s << u"follow"_s
         << QStringList{u"follow"_s};
     QTest::newRow("click-click e2 then e4 sends e2-e4")
         << u"live 1 click"_s << kStart << u"press e2; release e2; move e3; press e4; release e4"_s
         << u"lift follow made send"_s
-        << QStringList{u"lift e2 -1"_s, u"follow"_s, u"made e2 e4 e4"_s, u"send e2-e4"_s};
+        << QStringList{u"lift e2 -1 P"_s, u"follow"_s, u"made e2 e4 e4"_s, u"send e2-e4"_s};
     QTest::newRow("click-click: a release does not put the piece down")
         << u"live 1 click"_s << kStart << u"press e2; release e4"_s << moves
-        << QStringList{u"lift e2 -1"_s};
+        << QStringList{u"lift e2 -1 P"_s};
     QTest::newRow("click-click: a right click while lifted does nothing")
         << u"live 1 click"_s << kStart << u"press e2; release e2; rpress e4; rrelease e4"_s
         << u"putdown made send"_s << QStringList{};
@@ -221,7 +222,7 @@ void TestMoveEntry::entry_data()
         << QString() << kStart << u"press e7; release e5"_s << moves << QStringList{};
     QTest::newRow("local board: Black's piece when Black is to move")
         << QString() << kStartBlack << u"press e7; release e5"_s << moves
-        << QStringList{u"lift e7 -1"_s, u"made e7 e5 e5"_s};
+        << QStringList{u"lift e7 -1 p"_s, u"made e7 e5 e5"_s};
     QTest::newRow("a press on an empty square lifts nothing")
         << u"live 1"_s << kStart << u"press e4; release e5"_s << moves << QStringList{};
     QTest::newRow("observing: nothing can be lifted")
@@ -238,7 +239,7 @@ void TestMoveEntry::entry_data()
     QTest::newRow("release off the board cancels and repaints the square")
         << u"live 1"_s << kStart << u"press e2; drag off; release off"_s
         << u"lift putdown paint made send"_s
-        << QStringList{u"lift e2 -1"_s, u"putdown off"_s, u"paint e2 0"_s};
+        << QStringList{u"lift e2 -1 P"_s, u"putdown off"_s, u"paint e2 0"_s};
     QTest::newRow("a press off the board lifts nothing")
         << u"live 1"_s << kStart << u"press off; release e4"_s << moves << QStringList{};
     QTest::newRow("a target the rules refuse: nothing sent, both squares repainted")
@@ -295,7 +296,7 @@ void TestMoveEntry::entry_data()
     QTest::newRow("while the choice is open the board takes no press")
         << u"live 1"_s << promotion << u"press e7; release e8; press e1; release e2; promote 2"_s
         << u"lift ask made send"_s
-        << QStringList{u"lift e7 -1"_s, u"ask e7 e8"_s, u"made e7 e8 e8=Q"_s, u"send e7-e8=Q"_s};
+        << QStringList{u"lift e7 -1 P"_s, u"ask e7 e8"_s, u"made e7 e8 e8=Q"_s, u"send e7-e8=Q"_s};
     QTest::newRow("auto-queen promotes without asking")
         << u"live 1 autoqueen"_s << promotion << u"press e7; release e8"_s << asked
         << QStringList{u"made e7 e8 e8=Q"_s, u"send e7-e8=Q"_s};
@@ -325,7 +326,7 @@ void TestMoveEntry::entry_data()
     const QString premove = u"lift paint made send"_s;
     QTest::newRow("a premove during the opponent's move is stored and framed")
         << u"live -1 premove"_s << kStartBlack << u"press e2; release e4"_s << premove
-        << QStringList{u"lift e2 1"_s, u"paint e2 1"_s, u"paint e4 1"_s};
+        << QStringList{u"lift e2 1 P"_s, u"paint e2 1"_s, u"paint e4 1"_s};
     QTest::newRow("the premove is played when the opponent's move arrives")
         << u"live -1 premove"_s << kStartBlack << u"press e2; release e4; update 1 "_s + kAfterE5
         << u"made send"_s << QStringList{u"made e2 e4 e4"_s, u"send e2-e4"_s};
@@ -350,7 +351,7 @@ void TestMoveEntry::entry_data()
     QTest::newRow("a second premove replaces the first")
         << u"live -1 premove"_s << kStartBlack
         << u"press e2; release e4; press d2; release d4; update 1 "_s + kAfterE5 << premove
-        << QStringList{u"lift e2 1"_s,     u"paint e2 1"_s, u"paint e4 1"_s, u"lift d2 1"_s,
+        << QStringList{u"lift e2 1 P"_s,   u"paint e2 1"_s, u"paint e4 1"_s, u"lift d2 1 P"_s,
                        u"paint e2 0"_s,    u"paint e4 0"_s, u"paint d2 1"_s, u"paint d4 1"_s,
                        u"made d2 d4 d4"_s, u"send d2-d4"_s};
     QTest::newRow("the piece put back on its square cancels the stored premove")
