@@ -7,8 +7,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -18,8 +16,10 @@
 #include <QTextStream>
 
 #include "board/frmchessboard.h"
+#include "session/commandline.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "session/windowframe.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"
 #include "tools/toolwindows.h"
@@ -33,9 +33,8 @@ namespace {
 const QString kCaption = QStringLiteral("Quorvalent - Client  ");
 const QString kSection = QStringLiteral("Client");
 
-// Outer window size beyond the client area, as the layout counts it: frame, caption and menu.
-constexpr int kFrameWidthTwips = 105;
-constexpr int kFrameHeightTwips = 645;
+using windowframe::kFrameHeightTwips;
+using windowframe::kFrameWidthTwips;
 constexpr int kDesignClientWidth = 9705;
 constexpr int kDesignClientHeight = 7215;
 // The console keeps this many lines; older ones scroll away.
@@ -61,17 +60,6 @@ bool tickFrom(const QString &text, bool current)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value != 0 : current;
-}
-
-QFont consoleFont(const QString &family)
-{
-    QFont font(family, 9);
-    if (!QFontInfo(font).exactMatch()) {
-        // Families this machine lacks fall back to its fixed-width font.
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSize(9);
-    }
-    return font;
 }
 
 } // namespace
@@ -105,6 +93,7 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     tmrPrompt->setObjectName(QStringLiteral("tmrPrompt"));
     tmrState->setObjectName(QStringLiteral("tmrState"));
     connect(tmrTCP, &QTimer::timeout, this, &frmChessClient::tmrTCP_Timer);
+    connect(tmrState, &QTimer::timeout, this, &frmChessClient::tmrState_Timer);
 
     connect(m_socket.get(), &platform::Socket::closed, this, &frmChessClient::tcpClient_Close);
     connect(m_socket.get(), &platform::Socket::error, this, &frmChessClient::tcpClient_Error);
@@ -133,7 +122,23 @@ void frmChessClient::buildControls()
 
     txtSend = new QLineEdit(this);
     txtSend->setObjectName(QStringLiteral("txtSend"));
-    txtSend->installEventFilter(this);
+    m_commandLine = new CommandLine(m_mod, txtSend);
+    m_commandLine->kibitzText = [] {
+        return QStringLiteral("Kibitz ");
+    };
+    m_commandLine->whisperText = [] {
+        return QStringLiteral("Whisper ");
+    };
+    m_commandLine->upKey = [this] {
+        if (login != 1 && login != 2)
+            return false;
+        fillLogin();
+        return true;
+    };
+    m_commandLine->enter = [this] {
+        int key = 13;
+        zTxtSend(key);
+    };
 
     QFont buttonFont(QStringLiteral("MS Sans Serif"));
     buttonFont.setPointSizeF(8.25);
@@ -252,9 +257,9 @@ void frmChessClient::buildMenus()
     mnuICHelp = item(mnuMHelp, u"mnuICHelp", QStringLiteral("Quorvalent &Help"));
     mnuHelp = item(mnuMHelp, u"mnuHelp", QStringLiteral("&FICS Help Panel"));
     mnuAbout = item(mnuMHelp, u"mnuAbout", QStringLiteral("&About"));
-    connect(mnuICHelp, &QAction::triggered, this, &frmChessClient::mnuICHelp_Click);
+    connect(mnuICHelp, &QAction::triggered, &m_mod, &modChess::openHelpFile);
     connect(mnuHelp, &QAction::triggered, this, [this] { m_mod.showTool<frmChessHelp>(); });
-    connect(mnuAbout, &QAction::triggered, this, &frmChessClient::mnuAbout_Click);
+    connect(mnuAbout, &QAction::triggered, &m_mod, &modChess::showAbout);
 
     mnuExit = menuBar->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
@@ -323,12 +328,8 @@ void frmChessClient::applyConsoleStyle()
     console.setColor(QPalette::Base, colorOf(m_mod.gColorBackground));
     console.setColor(QPalette::Text, colorOf(m_mod.gColorMain));
     txtOutput->setPalette(console);
-    txtOutput->setFont(consoleFont(m_mod.gMainFont));
-    QPalette line = txtSend->palette();
-    line.setColor(QPalette::Base, colorOf(m_mod.gColorBarBackgnd));
-    line.setColor(QPalette::Text, colorOf(m_mod.gColorType));
-    txtSend->setPalette(line);
-    txtSend->setFont(consoleFont(m_mod.gMainFont));
+    txtOutput->setFont(CommandLine::consoleFont(m_mod.gMainFont));
+    m_commandLine->applyStyle();
 }
 
 void frmChessClient::placeWindow()
@@ -351,12 +352,12 @@ void frmChessClient::placeWindow()
 
 int frmChessClient::outerWidthTwips() const
 {
-    return twipsFromPixels(width()) + kFrameWidthTwips;
+    return windowframe::outerWidthTwips(*this);
 }
 
 int frmChessClient::outerHeightTwips() const
 {
-    return twipsFromPixels(height() - menuBar->sizeHint().height()) + kFrameHeightTwips;
+    return windowframe::outerHeightTwips(*this, *menuBar);
 }
 
 void frmChessClient::setClientSizeTwips(int outerWidth, int outerHeight)
@@ -608,26 +609,9 @@ void frmChessClient::mnuChat_Click()
     m_mod.zOpenChat();
 }
 
-void frmChessClient::mnuAbout_Click()
-{
-    m_platform.dialogs.message(QStringLiteral("Quorvalent\nVersion %1.%2%3")
-                                   .arg(QUORV_VERSION_MAJOR)
-                                   .arg(QUORV_VERSION_MINOR)
-                                   .arg(QUORV_VERSION_PATCH),
-                               QStringLiteral("About"));
-}
-
-void frmChessClient::mnuICHelp_Click()
-{
-    m_platform.opener.openFile(QDir::current().absoluteFilePath(QStringLiteral("Quorvalent.hlp")));
-}
-
 void frmChessClient::sendButtonText(const QString &text)
 {
-    txtSend->setText(text);
-    txtSend->setFocus();
-    int key = 13;
-    zTxtSend(key);
+    m_commandLine->sendText(text);
 }
 
 void frmChessClient::cmdAcc_Click()
@@ -708,6 +692,45 @@ void frmChessClient::zSendMsg(const QString &Msg)
     txtOld = Msg;
 }
 
+void frmChessClient::zSetstate(int newState)
+{
+    switch (newState) {
+    case 3:
+        m_mod.gAwaitVars = true;
+        break;
+    case 4:
+        m_mod.gAwaitMoves = true;
+        break;
+    case 6:
+        m_mod.gAwaitSought = true;
+        break;
+    case 7:
+        m_mod.gAwaitNotes = true;
+        break;
+    case 8:
+        m_mod.gAwaitHelp = true;
+        break;
+    case 9:
+        m_mod.gAwaitGameList = true;
+        break;
+    default:
+        break;
+    }
+    tmrState->start(5000);
+}
+
+void frmChessClient::tmrState_Timer()
+{
+    // An awaited game list ends only with its listing.
+    m_mod.gAwaitHelp = false;
+    m_mod.gAwaitMoves = false;
+    m_mod.gAwaitSought = false;
+    m_mod.gNewGame = false;
+    m_mod.gAwaitVars = false;
+    m_mod.gAwaitNotes = false;
+    tmrState->stop();
+}
+
 void frmChessClient::zTxtSend(int &KeyAscii)
 {
     if (m_socket->state() != platform::Socket::Connected || KeyAscii != 13)
@@ -732,72 +755,6 @@ void frmChessClient::fillLogin()
         if (m_socket->state() == platform::Socket::Connected)
             m_mod.zSendLine(password);
     }
-}
-
-void frmChessClient::recallOlder()
-{
-    if (m_mod.gRecallPos == 0)
-        m_mod.gRecall[0] = txtSend->text();
-    if (m_mod.gRecallPos < 20 && !m_mod.gRecall[size_t(m_mod.gRecallPos + 1)].isEmpty()) {
-        ++m_mod.gRecallPos;
-        txtSend->setText(m_mod.gRecall[size_t(m_mod.gRecallPos)]);
-    }
-}
-
-void frmChessClient::recallNewer()
-{
-    if (m_mod.gRecallPos > 1) {
-        --m_mod.gRecallPos;
-        txtSend->setText(m_mod.gRecall[size_t(m_mod.gRecallPos)]);
-    } else if (m_mod.gRecallPos == 1 && m_mod.gRecall[0] != m_mod.gRecall[1]) {
-        m_mod.gRecallPos = 0;
-        txtSend->setText(m_mod.gRecall[0]);
-    }
-}
-
-bool frmChessClient::txtSend_KeyDown(QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    switch (event->key()) {
-    case Qt::Key_Up:
-        if (login == 1 || login == 2)
-            fillLogin();
-        else
-            recallOlder();
-        break;
-    case Qt::Key_Down:
-        recallNewer();
-        break;
-    case Qt::Key_F5:
-        txtSend->setText(QStringLiteral("Say "));
-        break;
-    case Qt::Key_F7:
-        txtSend->setText(QStringLiteral("Kibitz "));
-        txtSend->setFocus();
-        break;
-    case Qt::Key_F8:
-        txtSend->setText(QStringLiteral("Whisper "));
-        txtSend->setFocus();
-        break;
-    case Qt::Key_F9:
-        if (mods != Qt::NoModifier) {
-            m_mod.zOpenChat();
-            return false;
-        }
-        txtSend->setText(QStringLiteral("Tell ") + m_mod.gTellPartner + u' ');
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        int key = 13;
-        zTxtSend(key);
-        return true;
-    }
-    default:
-        return false;
-    }
-    txtSend->end(false);
-    return true;
 }
 
 bool frmChessClient::txtOutput_KeyDown(QKeyEvent *event)
@@ -829,8 +786,6 @@ bool frmChessClient::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == txtSend)
-            return txtSend_KeyDown(key);
         if (watched == txtOutput)
             return txtOutput_KeyDown(key) || txtOutput_KeyPress(key);
     } else if (event->type() == QEvent::MouseButtonPress && watched == txtOutput->viewport()) {

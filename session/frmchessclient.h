@@ -16,6 +16,7 @@
 
 #include "platform/services.h"
 
+class CommandLine;
 class modChess;
 
 // The main window: server console, command line, quick-command buttons and the menus that open
@@ -42,6 +43,9 @@ public:
 
     // Send paths.
     void zSendMsg(const QString &Msg);
+    // Marks a kind of reply as awaited (3 variables, 4 move list, 6 sought ads, 7 notes, 8 help,
+    // 9 game list) and restarts the reply timer, which gives up on all but the game list.
+    void zSetstate(int newState);
     // Enter in the command line: sends its text while connected; KeyAscii 0 when swallowed.
     void zTxtSend(int &KeyAscii);
     // Writes a typed line into the console in the echo colour.
@@ -156,21 +160,17 @@ private:
     void mnuXP_Click();
     void mnuBoard_Click();
     void mnuChat_Click();
-    void mnuAbout_Click();
-    void mnuICHelp_Click();
     void cmdAcc_Click();
     void cmdDec_Click();
     void cmdTell_Click(int index);
     void sendButtonText(const QString &text);
 
-    bool txtSend_KeyDown(QKeyEvent *event);
     bool txtOutput_KeyDown(QKeyEvent *event);
     bool txtOutput_KeyPress(QKeyEvent *event);
     void fillLogin();
-    void recallOlder();
-    void recallNewer();
 
     void tmrTCP_Timer();
+    void tmrState_Timer();
     void tcpClient_Close();
     void tcpClient_Error(const QString &description);
     void connectDirect(const QString &host, int port, const QString &label);
@@ -179,6 +179,7 @@ private:
 
     modChess &m_mod;
     platform::Services &m_platform;
+    CommandLine *m_commandLine = nullptr;
     std::unique_ptr<platform::Socket> m_socket;
     std::unique_ptr<platform::Relay> m_relay;
     quint16 m_relayPort;

@@ -1,5 +1,6 @@
 #include "session/modchess.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -111,6 +112,20 @@ void modChess::zOpenChat()
     }
     auto *chat = new frmChat(*this);
     chat->show();
+}
+
+void modChess::showAbout()
+{
+    m_platform.dialogs.message(QStringLiteral("Quorvalent\nVersion %1.%2%3")
+                                   .arg(QUORV_VERSION_MAJOR)
+                                   .arg(QUORV_VERSION_MINOR)
+                                   .arg(QUORV_VERSION_PATCH),
+                               QStringLiteral("About"));
+}
+
+void modChess::openHelpFile()
+{
+    m_platform.opener.openFile(QDir::current().absoluteFilePath(QStringLiteral("Quorvalent.hlp")));
 }
 
 void modChess::zDelay(double seconds)

@@ -75,6 +75,10 @@ public:
     frmChessBoard *zNewBoard();
     void zOpenChat();
 
+    // The About box and the help file, shared by the main window and the boards.
+    void showAbout();
+    void openHelpFile();
+
     // Waits the given time while the program goes on handling events.
     void zDelay(double seconds);
 
