@@ -1,39 +1,766 @@
 #include "board/frmchessboard.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 
+#include "board/boardtools.h"
+#include "session/commandline.h"
 #include "session/frmchessclient.h"
+#include "session/logic/positionfile.h"
+#include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "session/windowframe.h"
+#include "tools/frmchesshelp.h"
+#include "tools/toolwindows.h"
+
+using textnum::leadingInt;
+using textnum::pixelsFromTwips;
+using textnum::twipsFromPixels;
+
+namespace {
+
+const QString kSection = QStringLiteral("Board");
+const QString kCaption = QStringLiteral("Quorvalent - Board");
+
+// The place and client size a board keeps when no stored placement applies.
+constexpr int kDesignLeft = 5940;
+constexpr int kDesignTop = 1800;
+constexpr int kDesignClientWidth = 7590;
+constexpr int kDesignClientHeight = 8775;
+// New boards step down and right by this much from boards already standing there.
+constexpr int kCascadeStep = 300;
+// An old position file is small; a larger file is read no further.
+constexpr qint64 kPositionFileLimit = 64 * 1024;
+
+// Pixel geometry of the frame around the board: margins, the command line, the status bar and
+// the column of buttons on the right.
+constexpr int kMargin = 12;
+constexpr int kBoardBorder = 4;
+constexpr int kExtraWidth = 186; // everything beside eight squares, across
+constexpr int kExtraHeight = 68; // everything beside eight squares, down
+constexpr int kMinSquare = 24;
+constexpr int kCommandLineHeight = 21;
+constexpr int kStatusHeight = 17;
+constexpr int kButtonSize = 25;
+constexpr int kButtonColumnFromRight = 26;
+constexpr int kResTop = 256;
+constexpr int kDrawTop = 281;
+constexpr int kUnTop = 308;
+constexpr int kBugWidth = 6;
+constexpr int kBugHeight = 14;
+
+} // namespace
 
 frmChessBoard::frmChessBoard(modChess &mod)
     : QWidget(nullptr)
-    , id(int(QDateTime::currentMSecsSinceEpoch() & 0x7FFFFFFF))
     , m_mod(mod)
+    , gameIndex(m_state.gameIndex)
+    , id(m_state.id)
+    , picChess(new QWidget(this))
+    , txtSend(new QLineEdit(this))
+    , cmdRes(new QPushButton(QStringLiteral("Res"), this))
+    , cmdDraw(new QPushButton(QStringLiteral("Draw"), this))
+    , cmdUn(new QPushButton(QStringLiteral("Un"), this))
+    , stbGame(new QStatusBar(this))
+    , tmrResize(new QTimer(this))
+    , tmrNoPlay(new QTimer(this))
 {
     setObjectName(QStringLiteral("frmChessBoard"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Board"));
-    resize(480, 400);
-    mod.gMoveAllowed = true;
+    setWindowTitle(kCaption);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    setFont(font);
+    buildControls();
+    buildMenus();
+    // The design place and size, kept when no stored placement applies.
+    move(pixelsFromTwips(kDesignLeft), pixelsFromTwips(kDesignTop));
+    resize(pixelsFromTwips(kDesignClientWidth),
+           pixelsFromTwips(kDesignClientHeight) + menuBar->sizeHint().height());
     mod.registerWindow(this);
+    formLoad();
+}
+
+frmChessBoard::~frmChessBoard() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Controls and menus
+
+void frmChessBoard::buildControls()
+{
+    picChess->setObjectName(QStringLiteral("picChess"));
+    picChess->setBackgroundRole(QPalette::Dark);
+    picChess->setAutoFillBackground(true);
+
+    txtSend->setObjectName(QStringLiteral("txtSend"));
+    m_commandLine = new CommandLine(m_mod, txtSend);
+    m_commandLine->kibitzText = [this] {
+        return QStringLiteral("xKibitz %1 ").arg(gameIndex);
+    };
+    m_commandLine->whisperText = [this] {
+        return QStringLiteral("xWhisper %1 ").arg(gameIndex);
+    };
+    m_commandLine->enter = [this] {
+        int key = 13;
+        zTxtSend(key);
+    };
+
+    for (int i = 0; i < 10; ++i) {
+        auto *button = new QPushButton(QString::number(i + 1), this);
+        button->setObjectName(QStringLiteral("cmdTell%1").arg(i));
+        connect(button, &QPushButton::clicked, this, [this, i] { cmdTell_Click(i); });
+        cmdTell[size_t(i)] = button;
+    }
+    cmdRes->setObjectName(QStringLiteral("cmdRes"));
+    cmdDraw->setObjectName(QStringLiteral("cmdDraw"));
+    cmdUn->setObjectName(QStringLiteral("cmdUn"));
+    cmdUn->hide();
+    for (QPushButton *b : cmdTell)
+        b->setFocusPolicy(Qt::NoFocus);
+    for (QPushButton *b : {cmdRes, cmdDraw, cmdUn})
+        b->setFocusPolicy(Qt::NoFocus);
+    connect(cmdRes, &QPushButton::clicked, this, &frmChessBoard::cmdRes_Click);
+    connect(cmdDraw, &QPushButton::clicked, this, &frmChessBoard::cmdDraw_Click);
+    connect(cmdUn, &QPushButton::clicked, this, &frmChessBoard::cmdUn_Click);
+
+    for (int i = 0; i < 2; ++i) {
+        auto *label = new QLabel(QStringLiteral("[]"), this);
+        label->setObjectName(QStringLiteral("lblBug%1").arg(i));
+        label->hide();
+        lblBug[size_t(i)] = label;
+    }
+
+    stbGame->setObjectName(QStringLiteral("stbGame"));
+    stbGame->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new QLabel(stbGame);
+        panel->setObjectName(QStringLiteral("stbPanel%1").arg(i + 1));
+        stbGame->addWidget(panel, i == 1 ? 1 : 0);
+        stbPanel[size_t(i)] = panel;
+    }
+
+    tmrResize->setObjectName(QStringLiteral("tmrResize"));
+    tmrNoPlay->setObjectName(QStringLiteral("tmrNoPlay"));
+    connect(tmrResize, &QTimer::timeout, this, &frmChessBoard::tmrResize_Timer);
+    connect(tmrNoPlay, &QTimer::timeout, this, &frmChessBoard::tmrNoPlay_Timer);
+}
+
+void frmChessBoard::buildMenus()
+{
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    auto menu = [this](const char16_t *name, const QString &caption) {
+        QMenu *m = menuBar->addMenu(caption);
+        m->setObjectName(QString::fromUtf16(name));
+        return m;
+    };
+    auto item = [](QMenu *m, const char16_t *name, const QString &caption,
+                   const QKeySequence &shortcut = {}) {
+        QAction *action = m->addAction(caption);
+        action->setObjectName(QString::fromUtf16(name));
+        action->setShortcut(shortcut);
+        return action;
+    };
+    auto ctrl = [](Qt::Key key) {
+        return QKeySequence(Qt::CTRL | key);
+    };
+
+    mnuFile = menu(u"mnuFile", QStringLiteral("&File"));
+    mnuNew = item(mnuFile, u"mnuNew", QStringLiteral("&New Game"));
+    mnuReadPGN = item(mnuFile, u"mnuReadPGN", QStringLiteral("&Read PGN"));
+    mnuStorePGN = item(mnuFile, u"mnuStorePGN", QStringLiteral("Store &PGN"));
+    mnuStorePGN->setEnabled(false);
+    mnuFile->addSeparator();
+    mnuFileExit = item(mnuFile, u"mnuFileExit", QStringLiteral("&Exit"));
+
+    mnuBoardMenu = menu(u"mnuBoardMenu", QStringLiteral("&Board"));
+    mnuFlip = item(mnuBoardMenu, u"mnuFlip", QStringLiteral("&Flip"), ctrl(Qt::Key_F));
+    mnuClean = item(mnuBoardMenu, u"mnuClean", QStringLiteral("C&lean"), ctrl(Qt::Key_L));
+    mnuColors = item(mnuBoardMenu, u"mnuColors", QStringLiteral("&Colors"));
+    mnuBoardMenu->addSeparator();
+    mnuBookup = item(mnuBoardMenu, u"mnuBookup", QStringLiteral("Bookup"));
+    mnuTarvel = item(mnuBoardMenu, u"mnuTarvel", QStringLiteral("Tarvel"));
+    mnuGNU = item(mnuBoardMenu, u"mnuGNU", QStringLiteral("GNU"));
+    for (QAction *set : {mnuBookup, mnuTarvel, mnuGNU})
+        set->setCheckable(true);
+
+    mnuActions = menu(u"mnuActions", QStringLiteral("&Actions"));
+    mnuSeek = item(mnuActions, u"mnuSeek", QStringLiteral("&Seek"), ctrl(Qt::Key_S));
+    mnuMatch = item(mnuActions, u"mnuMatch", QStringLiteral("&Match"), ctrl(Qt::Key_M));
+    mnuActions->addSeparator();
+    mnuDraw = item(mnuActions, u"mnuDraw", QStringLiteral("&Draw"), ctrl(Qt::Key_D));
+    mnuResign = item(mnuActions, u"mnuResign", QStringLiteral("&Resign"), ctrl(Qt::Key_R));
+    mnuActions->addSeparator();
+    mnuEval = item(mnuActions, u"mnuEval", QStringLiteral("&Eval Player"), ctrl(Qt::Key_E));
+    mnuSelfCheck =
+        item(mnuActions, u"mnuSelfCheck", QStringLiteral("Self &Check"), ctrl(Qt::Key_C));
+    mnuSelfCheck->setVisible(false);
+
+    // Hidden as a whole; the main window offers the same windows.
+    mnuInterface = menu(u"mnuInterface", QStringLiteral("&Interface"));
+    mnuInterface->menuAction()->setVisible(false);
+    mnuSeekGraph = item(mnuInterface, u"mnuSeekGraph", QStringLiteral("&Seek Graph"));
+    mnuVars = item(mnuInterface, u"mnuVars", QStringLiteral("&Variables"));
+    mnuNotes = item(mnuInterface, u"mnuNotes", QStringLiteral("&Notes"));
+    mnuInterface->addSeparator();
+    mnuOptions = item(mnuInterface, u"mnuOptions", QStringLiteral("&Options"));
+
+    // Pop-up menus, never in the menu bar: move entry opens them at the mouse.
+    mnuPromote = new QMenu(QStringLiteral("Promote"), this);
+    mnuPromote->setObjectName(QStringLiteral("mnuPromote"));
+    for (const QString &piece : {QStringLiteral("Queen"), QStringLiteral("Rook"),
+                                 QStringLiteral("Bishop"), QStringLiteral("Knight")})
+        mnuPromote->addAction(piece);
+    mnuDrop = new QMenu(QStringLiteral("Drop Piece"), this);
+    mnuDrop->setObjectName(QStringLiteral("mnuDrop"));
+    for (const QString &piece :
+         {QStringLiteral("Queen"), QStringLiteral("Rook"), QStringLiteral("Bishop"),
+          QStringLiteral("Knight"), QStringLiteral("Pawn")})
+        mnuDrop->addAction(piece);
+
+    mnuHelpMenu = menu(u"mnuHelpMenu", QStringLiteral("&Help"));
+    mnuICHelp = item(mnuHelpMenu, u"mnuICHelp", QStringLiteral("Quorvalent &Help"));
+    mnuHelp = item(mnuHelpMenu, u"mnuHelp", QStringLiteral("&FICS Help Panel"));
+    mnuAbout = item(mnuHelpMenu, u"mnuAbout", QStringLiteral("&About"));
+
+    mnuExit = menuBar->addAction(QStringLiteral("E&xit"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    mnuTest = menuBar->addAction(QStringLiteral("Test"));
+    mnuTest->setObjectName(QStringLiteral("mnuTest"));
+    mnuTest->setVisible(false);
+
+    connect(mnuNew, &QAction::triggered, this, &frmChessBoard::mnuNew_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuFlip, &QAction::triggered, this, &frmChessBoard::mnuFlip_Click);
+    connect(mnuClean, &QAction::triggered, this, &frmChessBoard::mnuClean_Click);
+    connect(mnuColors, &QAction::triggered, this, &frmChessBoard::mnuColors_Click);
+    connect(mnuBookup, &QAction::triggered, this, [this] { chooseChessSet(0); });
+    connect(mnuTarvel, &QAction::triggered, this, [this] { chooseChessSet(1); });
+    connect(mnuGNU, &QAction::triggered, this, [this] { chooseChessSet(2); });
+    connect(mnuSeek, &QAction::triggered, this, [this] { mnuSeek_Click(false); });
+    connect(mnuMatch, &QAction::triggered, this, [this] { mnuSeek_Click(true); });
+    connect(mnuDraw, &QAction::triggered, this, &frmChessBoard::cmdDraw_Click);
+    connect(mnuResign, &QAction::triggered, this, &frmChessBoard::cmdRes_Click);
+    connect(mnuEval, &QAction::triggered, this, &frmChessBoard::zExamine);
+    connect(mnuSelfCheck, &QAction::triggered, this, &frmChessBoard::mnuSelfCheck_Click);
+    connect(mnuSeekGraph, &QAction::triggered, this, &frmChessBoard::mnuSeekGraph_Click);
+    connect(mnuVars, &QAction::triggered, this, [this] { m_mod.showTool<frmICSVars>(); });
+    connect(mnuNotes, &QAction::triggered, this, [this] { m_mod.showTool<frmNotes>(); });
+    connect(mnuOptions, &QAction::triggered, this, [this] { m_mod.showTool<frmOptions>(); });
+    connect(mnuICHelp, &QAction::triggered, &m_mod, &modChess::openHelpFile);
+    connect(mnuHelp, &QAction::triggered, this, [this] { m_mod.showTool<frmChessHelp>(); });
+    connect(mnuAbout, &QAction::triggered, &m_mod, &modChess::showAbout);
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    // Shortcuts of the menus work while the window has the focus.
+    addActions(mnuBoardMenu->actions());
+    addActions(mnuActions->actions());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and placement
+
+void frmChessBoard::formLoad()
+{
+    m_mod.gMoveAllowed = true;
+    m_state.boardRec.Relation = BoardState::kIdle;
+
+    // The millisecond count, made unique among the open boards: other windows find their
+    // board by it.
+    int tick = int(QDateTime::currentMSecsSinceEpoch() & INT_MAX);
+    auto taken = [this](int candidate) {
+        return candidate == 0 || m_mod.findWindow<frmChessBoard>([&](const frmChessBoard &b) {
+            return &b != this && b.id == candidate;
+        });
+    };
+    while (taken(tick))
+        tick = tick == INT_MAX ? 1 : tick + 1;
+    id = tick;
+    loading = true;
+
+    if (QCoreApplication::arguments().mid(1).join(u' ').contains(u"est"))
+        mnuSelfCheck->setVisible(true);
+    m_mod.gTwipsX = 15;
+    m_mod.gTwipsY = 15;
+    appFolder = QDir::currentPath() + u'/';
+
+    if (m_mod.gRegistryOK != u"Yes")
+        readPositionFile();
+    else
+        zGetReg();
+
+    // Cascade: each board standing at the running offset moves the offset on by one step.
+    int offset = kCascadeStep;
+    int count = 0;
+    for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>()) {
+        if (twipsFromPixels(board->x()) == offset)
+            offset += kCascadeStep;
+        ++count;
+    }
+    if (count > 1) {
+        placeLeft = offset;
+        placeTop = offset;
+    }
+    placeWindow();
+
+    zBoardSetup(false);
+    squareTwips = 900;
+    m_state.zSetupFromLine(m_state.startLine);
+    m_state.sideToMove = 1;
+    gameLoaded = false;
+    loading = false;
+
+    setPanelText(1, m_mod.gMyHandle);
+    if (frmChessClient *main = m_mod.mainWindow()) {
+        for (size_t i = 0; i < cmdTell.size(); ++i)
+            cmdTell[i]->setToolTip(main->cmdTell[i]->toolTip());
+    }
+    m_commandLine->applyStyle();
+    tickChessSet();
+}
+
+void frmChessBoard::readPositionFile()
+{
+    QFile file(appFolder + QStringLiteral("ostravine.def"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QStringList fields =
+        positionFileFields(QString::fromLatin1(file.read(kPositionFileLimit)));
+    auto number = [&fields](int i) {
+        return i < fields.size() ? leadingInt(fields.at(i)) : 0;
+    };
+    placeLeft = number(0);
+    placeTop = number(1);
+    placeWidth = number(2);
+    placeHeight = number(3);
+    if (fields.size() > 4)
+        m_mod.gPGNPath = fields.at(4);
+    if (fields.size() > 5)
+        m_mod.gGamePath = fields.at(5);
+}
+
+void frmChessBoard::placeWindow()
+{
+    const QScreen *screenNow = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = screenNow->geometry();
+    const int screenWidth = twipsFromPixels(area.width());
+    const int screenHeight = twipsFromPixels(area.height());
+    if (placeLeft < 1 || placeLeft >= screenWidth - outerWidthTwips() || placeTop < 1
+        || placeTop >= screenHeight - outerHeightTwips())
+        return;
+    move(pixelsFromTwips(placeLeft), pixelsFromTwips(placeTop));
+    if (placeWidth <= 0 || placeHeight <= 0)
+        return; // no size was read: the current one stays
+    // A stored size is kept within what a board needs and what the screen holds.
+    const int minWidth =
+        twipsFromPixels(8 * kMinSquare + kExtraWidth) + windowframe::kFrameWidthTwips;
+    const int minHeight =
+        twipsFromPixels(8 * kMinSquare + kExtraHeight) + windowframe::kFrameHeightTwips;
+    const int width = std::clamp(placeWidth, minWidth, std::max(minWidth, screenWidth));
+    const int height = std::clamp(placeHeight, minHeight, std::max(minHeight, screenHeight));
+    resize(pixelsFromTwips(width - windowframe::kFrameWidthTwips),
+           pixelsFromTwips(height - windowframe::kFrameHeightTwips) + menuBar->sizeHint().height());
+}
+
+int frmChessBoard::outerWidthTwips() const
+{
+    return windowframe::outerWidthTwips(*this);
+}
+
+int frmChessBoard::outerHeightTwips() const
+{
+    return windowframe::outerHeightTwips(*this, *menuBar);
+}
+
+void frmChessBoard::zGetReg()
+{
+    const platform::SettingsStore &settings = m_mod.platform().settings;
+    placeLeft = leadingInt(settings.get(kSection, QStringLiteral("Left"), QStringLiteral("0")));
+    placeTop = leadingInt(settings.get(kSection, QStringLiteral("Top"), QStringLiteral("0")));
+    placeWidth = leadingInt(
+        settings.get(kSection, QStringLiteral("Width"), QString::number(outerWidthTwips())));
+    placeHeight = leadingInt(
+        settings.get(kSection, QStringLiteral("Height"), QString::number(outerHeightTwips())));
+}
+
+void frmChessBoard::zSaveReg()
+{
+    platform::SettingsStore &settings = m_mod.platform().settings;
+    settings.save(kSection, QStringLiteral("Left"), QString::number(twipsFromPixels(x())));
+    settings.save(kSection, QStringLiteral("Top"), QString::number(twipsFromPixels(y())));
+    settings.save(kSection, QStringLiteral("Width"), QString::number(outerWidthTwips()));
+    settings.save(kSection, QStringLiteral("Height"), QString::number(outerHeightTwips()));
+}
+
+void frmChessBoard::tickChessSet()
+{
+    mnuBookup->setChecked(m_mod.gChessSet == 0);
+    mnuTarvel->setChecked(m_mod.gChessSet == 1);
+    mnuGNU->setChecked(m_mod.gChessSet != 0 && m_mod.gChessSet != 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout of the frame
+
+void frmChessBoard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+    if (isMinimized() || loading)
+        return;
+    resizePending = true;
+    tmrResize->start(1000);
+}
+
+void frmChessBoard::tmrResize_Timer()
+{
+    tmrResize->stop();
+    // The first tick after the window opens comes from its own first sizing.
+    if (!m_resizeTicked) {
+        m_resizeTicked = true;
+        return;
+    }
+    if (resizePending) {
+        zBoardSetup(false);
+        resizePending = false;
+    }
+}
+
+void frmChessBoard::placeControls()
+{
+    if (!menuBar || isMinimized())
+        return;
+    const int top = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, width(), top);
+    const int w = width();
+    const int h = height() - top;
+    stbGame->setGeometry(0, top + h - kStatusHeight, w, kStatusHeight);
+    txtSend->setGeometry(0, stbGame->y() - kCommandLineHeight, w, kCommandLineHeight);
+
+    // The squares fill the height left beside the frame, and never crowd the button column.
+    const int square =
+        std::max(kMinSquare, std::min((h - kExtraHeight) / 8, (w - kExtraWidth) / 8));
+    squareTwips = twipsFromPixels(square);
+    const int side = 8 * square + kBoardBorder;
+    picChess->setGeometry(kMargin, top + kMargin, side, side);
+
+    const int column = w - kButtonColumnFromRight;
+    for (size_t i = 0; i < cmdTell.size(); ++i) {
+        cmdTell[i]->setGeometry(column, top + kButtonSize * int(i), kButtonSize, kButtonSize);
+        zSolveConflict(cmdTell[i]);
+    }
+    cmdRes->setGeometry(column, top + kResTop, kButtonSize, kButtonSize);
+    cmdDraw->setGeometry(column, top + kDrawTop, kButtonSize, kButtonSize);
+    cmdUn->setGeometry(column, top + kUnTop, kButtonSize, kButtonSize);
+    zSolveConflict(cmdRes);
+    zSolveConflict(cmdDraw);
+    if (!cmdUn->isHidden())
+        zSolveConflict(cmdUn);
+
+    // Holdings: the side at the top of the board above it, the other below.
+    QLabel *above = lblBug[m_state.flipped ? 0 : 1];
+    QLabel *below = lblBug[m_state.flipped ? 1 : 0];
+    above->setGeometry(picChess->x(), picChess->y() - kBugHeight - 1, kBugWidth, kBugHeight);
+    below->setGeometry(picChess->x(), picChess->y() + side, kBugWidth, kBugHeight);
+    for (QLabel *label : lblBug)
+        label->adjustSize();
+}
+
+void frmChessBoard::zSolveConflict(QPushButton *b)
+{
+    const int gap = pixelsFromTwips(4 * m_mod.gTwipsY);
+    b->setVisible(b->y() + b->height() + gap <= txtSend->y());
+}
+
+void frmChessBoard::zBoardSetup(bool zp)
+{
+    // The full layout with the drawn squares comes with the board painting; until then the
+    // frame places its controls around a plain board area.
+    placeControls();
+    zUpdate();
+    if (zp)
+        reviewMode = false;
+}
+
+void frmChessBoard::zUpdate()
+{
+    picChess->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operations the session calls
+
+QString frmChessBoard::xGame()
+{
+    const QString title = m_state.gameTitle();
+    setPanelText(2, title);
+    setPanelText(3, QStringLiteral("Game %1").arg(m_state.boardRec.GameNumber));
+    return title;
+}
+
+void frmChessBoard::zGS()
+{
+    m_state.zGS(m_mod.gStyle12);
+    if (m_state.offersUn())
+        zSolveConflict(cmdUn);
+    else
+        cmdUn->hide();
+}
+
+void frmChessBoard::zSetPosition([[maybe_unused]] bool init, [[maybe_unused]] bool noShow)
+{
+    // Filled in by the board painting: squares, move list, sound, highlight, clocks, premove.
+}
+
+void frmChessBoard::zSetBughouse(const QString &a)
+{
+    if (!parseHoldings(a, holdings))
+        return;
+    for (size_t i = 0; i < lblBug.size(); ++i) {
+        lblBug[i]->setText(holdings.label[i]);
+        lblBug[i]->adjustSize();
+        lblBug[i]->show();
+    }
+    dropGame = true;
+}
+
+void frmChessBoard::zExitMove()
+{
+    noPlay = true;
+    tmrNoPlay->start(4000);
+    zBoardSetup(false);
+    zUpdate();
+}
+
+void frmChessBoard::tmrNoPlay_Timer()
+{
+    tmrNoPlay->stop();
+    zBoardSetup(false);
+    zUpdate();
+    noPlay = false;
 }
 
 void frmChessBoard::zEndParms()
 {
-    m_relation = -100;
+    m_state.boardRec.Relation = BoardState::kIdle;
+    cmdUn->hide();
+    gameIndex = 0;
+    icsMode = false;
+    if (!currentGame.isEmpty())
+        setPanelText(2, QStringLiteral("Was ") + currentGame);
+    setPanelText(3, QString());
+    setWindowTitle(kCaption);
+    currentGame.clear();
+    reviewMode = true;
+    m_state.movesAhead = true;
+    m_state.deviationPly = 0;
+}
+
+QString frmChessBoard::panelText(int n) const
+{
+    if (n < 1 || n > int(stbPanel.size()))
+        return {};
+    return stbPanel[size_t(n - 1)]->text();
+}
+
+void frmChessBoard::setPanelText(int n, const QString &text)
+{
+    if (n >= 1 && n <= int(stbPanel.size()))
+        stbPanel[size_t(n - 1)]->setText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command line, buttons and menus
+
+void frmChessBoard::zTxtSend(int &KeyAscii)
+{
+    frmChessClient *main = m_mod.mainWindow();
+    if (!main || main->tcpClient().state() != platform::Socket::Connected || KeyAscii != 13)
+        return;
+    const QString line = txtSend->text();
+    m_mod.zUserCommand(line);
+    txtSend->clear();
+    KeyAscii = 0;
+}
+
+void frmChessBoard::zSendMsg(const QString &Msg)
+{
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->zSendMsg(Msg);
+}
+
+void frmChessBoard::cmdTell_Click(int index)
+{
+    if (index < 0 || index >= int(cmdTell.size()))
+        return;
+    const QString text = cmdTell[size_t(index)]->toolTip();
+    if (!text.isEmpty())
+        m_commandLine->sendText(text);
+    txtSend->setFocus();
+}
+
+void frmChessBoard::confirmAndSend(const QString &text)
+{
+    if (m_mod.gConfirmResign == 0
+        || m_mod.platform().dialogs.question(text, QString()) == platform::Dialogs::Answer::Yes)
+        m_commandLine->sendText(text);
+    txtSend->setFocus();
+}
+
+void frmChessBoard::cmdDraw_Click()
+{
+    confirmAndSend(QStringLiteral("Draw"));
+}
+
+void frmChessBoard::cmdRes_Click()
+{
+    confirmAndSend(QStringLiteral("Resign"));
+}
+
+void frmChessBoard::cmdUn_Click()
+{
+    const int relation = m_state.boardRec.Relation;
+    if (std::abs(relation) == 2)
+        zSendMsg(QStringLiteral("unex"));
+    else if (relation == 0)
+        zSendMsg(QStringLiteral("unob"));
+}
+
+void frmChessBoard::zExamine()
+{
+    frmExamine *examine = m_mod.showTool<frmExamine>();
+    examine->frmCBid = id;
+}
+
+void frmChessBoard::mnuNew_Click()
+{
+    zBoardSetup(true);
+    m_state.zSetupFromLine(m_state.startLine);
+    // The texts of an earlier game would otherwise replay as moves of this one.
+    m_state.clearMoveTexts();
+    m_state.currentMove = 1;
+    m_state.sideToMove = 1;
+    m_state.setCastled(1, false);
+    m_state.setCastled(-1, false);
+    setWindowTitle(QStringLiteral("New Board"));
+    gameLoaded = false;
+    mnuStorePGN->setEnabled(false);
+    zUpdate();
+}
+
+void frmChessBoard::mnuFlip_Click()
+{
+    m_state.flipped = !m_state.flipped;
+    zBoardSetup(false);
+    zUpdate();
+}
+
+void frmChessBoard::mnuClean_Click()
+{
+    zBoardSetup(false);
+    zUpdate();
+    noPlay = false;
+}
+
+void frmChessBoard::mnuColors_Click()
+{
+    frmBoardColors *colors = m_mod.showTool<frmBoardColors>();
+    colors->move(pos());
+}
+
+void frmChessBoard::chooseChessSet(int set)
+{
+    m_mod.gChessSet = set;
+    tickChessSet();
+    zBoardSetup(false);
+}
+
+void frmChessBoard::mnuSeek_Click(bool matchMode)
+{
+    m_mod.gMatchMode = matchMode;
+    m_mod.showTool<frmMatch>();
+}
+
+void frmChessBoard::mnuSelfCheck_Click()
+{
+    frmSelfCheck *check = m_mod.showTool<frmSelfCheck>();
+    check->move(std::max(0, x() - check->frameGeometry().width()), y());
+}
+
+void frmChessBoard::mnuSeekGraph_Click()
+{
+    m_mod.showTool<frmSeek>();
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->mnuSeekGrf->setChecked(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Closing
+
+bool frmChessBoard::queryUnload()
+{
+    if (isMinimized())
+        showNormal();
+
+    const bool onlyBoard =
+        !m_mod.findWindow<frmChessBoard>([this](const frmChessBoard &b) { return &b != this; });
+    frmChessClient *main = m_mod.mainWindow();
+    if (onlyBoard && main)
+        main->mnuBoard->setVisible(true);
+
+    // A pending game choice is cancelled, and keeps the board open, except at shut-down.
+    if (m_mod.gPGNChoice == -1) {
+        if (frmPGN *chooser = m_mod.firstWindow<frmPGN>())
+            chooser->close();
+        m_mod.gPGNChoice = 0;
+        if (!m_mod.gClosing)
+            return false;
+    }
+
+    if (auto *colors = m_mod.firstWindow<frmBoardColors>())
+        colors->close();
+    if (auto *match = m_mod.firstWindow<frmMatch>())
+        match->close();
+    if (auto *chooser = m_mod.firstWindow<frmPGN>())
+        chooser->close();
+    if (auto *examine = m_mod.firstWindow<frmExamine>())
+        examine->close();
+
+    const int relation = m_state.boardRec.Relation;
+    if (gameIndex == 0 || (currentGame.isEmpty() && relation == BoardState::kIdle))
+        return true;
+    if (relation == 0) {
+        zSendMsg(QStringLiteral("unob %1").arg(gameIndex));
+    } else if (relation == 2) {
+        zSendMsg(QStringLiteral("unex"));
+    } else if (!m_mod.gClosing) {
+        const auto answer = m_mod.platform().dialogs.question(
+            QStringLiteral("Board will close.  Type 'ref' to re-open"),
+            QStringLiteral("Game in progress"));
+        if (answer != platform::Dialogs::Answer::Yes)
+            return false;
+    }
+    return true;
 }
 
 void frmChessBoard::closeEvent(QCloseEvent *event)
 {
+    if (!queryUnload()) {
+        event->ignore();
+        return;
+    }
+    zSaveReg();
+    tmrResize->stop();
+    tmrNoPlay->stop();
+    m_mod.dropWindow(this);
     event->accept();
-    // The last board to close offers "Board" in the main menu again.
-    const auto boards = m_mod.windowsOf<frmChessBoard>();
-    const bool last = std::none_of(boards.begin(), boards.end(), [this](frmChessBoard *b) {
-        return b != this && b->isVisible();
-    });
-    if (last && m_mod.mainWindow())
-        m_mod.mainWindow()->mnuBoard->setVisible(true);
 }

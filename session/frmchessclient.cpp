@@ -7,8 +7,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -19,8 +17,10 @@
 #include <QTextStream>
 
 #include "board/frmchessboard.h"
+#include "session/commandline.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "session/windowframe.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"
@@ -35,9 +35,8 @@ namespace {
 const QString kCaption = QStringLiteral("Quorvalent - Client  ");
 const QString kSection = QStringLiteral("Client");
 
-// Outer window size beyond the client area, as the layout counts it: frame, caption and menu.
-constexpr int kFrameWidthTwips = 105;
-constexpr int kFrameHeightTwips = 645;
+using windowframe::kFrameHeightTwips;
+using windowframe::kFrameWidthTwips;
 constexpr int kDesignClientWidth = 9705;
 constexpr int kDesignClientHeight = 7215;
 // The console keeps this many lines; older ones are dropped a chunk at a time, which keeps
@@ -65,17 +64,6 @@ bool tickFrom(const QString &text, bool current)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value != 0 : current;
-}
-
-QFont consoleFont(const QString &family)
-{
-    QFont font(family, 9);
-    if (!QFontInfo(font).exactMatch()) {
-        // Families this machine lacks fall back to its fixed-width font.
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSize(9);
-    }
-    return font;
 }
 
 } // namespace
@@ -144,7 +132,23 @@ void frmChessClient::buildControls()
 
     txtSend = new QLineEdit(this);
     txtSend->setObjectName(QStringLiteral("txtSend"));
-    txtSend->installEventFilter(this);
+    m_commandLine = new CommandLine(m_mod, txtSend);
+    m_commandLine->kibitzText = [] {
+        return QStringLiteral("Kibitz ");
+    };
+    m_commandLine->whisperText = [] {
+        return QStringLiteral("Whisper ");
+    };
+    m_commandLine->upKey = [this] {
+        if (login != 1 && login != 2)
+            return false;
+        fillLogin();
+        return true;
+    };
+    m_commandLine->enter = [this] {
+        int key = 13;
+        zTxtSend(key);
+    };
 
     QFont buttonFont(QStringLiteral("MS Sans Serif"));
     buttonFont.setPointSizeF(8.25);
@@ -263,9 +267,9 @@ void frmChessClient::buildMenus()
     mnuICHelp = item(mnuMHelp, u"mnuICHelp", QStringLiteral("Quorvalent &Help"));
     mnuHelp = item(mnuMHelp, u"mnuHelp", QStringLiteral("&FICS Help Panel"));
     mnuAbout = item(mnuMHelp, u"mnuAbout", QStringLiteral("&About"));
-    connect(mnuICHelp, &QAction::triggered, this, &frmChessClient::mnuICHelp_Click);
+    connect(mnuICHelp, &QAction::triggered, &m_mod, &modChess::openHelpFile);
     connect(mnuHelp, &QAction::triggered, this, [this] { m_mod.showTool<frmChessHelp>(); });
-    connect(mnuAbout, &QAction::triggered, this, &frmChessClient::mnuAbout_Click);
+    connect(mnuAbout, &QAction::triggered, &m_mod, &modChess::showAbout);
 
     mnuExit = menuBar->addAction(QStringLiteral("E&xit"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
@@ -334,12 +338,8 @@ void frmChessClient::applyConsoleStyle()
     console.setColor(QPalette::Base, colorOf(m_mod.gColorBackground));
     console.setColor(QPalette::Text, colorOf(m_mod.gColorMain));
     txtOutput->setPalette(console);
-    txtOutput->setFont(consoleFont(m_mod.gMainFont));
-    QPalette line = txtSend->palette();
-    line.setColor(QPalette::Base, colorOf(m_mod.gColorBarBackgnd));
-    line.setColor(QPalette::Text, colorOf(m_mod.gColorType));
-    txtSend->setPalette(line);
-    txtSend->setFont(consoleFont(m_mod.gMainFont));
+    txtOutput->setFont(CommandLine::consoleFont(m_mod.gMainFont));
+    m_commandLine->applyStyle();
 }
 
 void frmChessClient::placeWindow()
@@ -362,12 +362,12 @@ void frmChessClient::placeWindow()
 
 int frmChessClient::outerWidthTwips() const
 {
-    return twipsFromPixels(width()) + kFrameWidthTwips;
+    return windowframe::outerWidthTwips(*this);
 }
 
 int frmChessClient::outerHeightTwips() const
 {
-    return twipsFromPixels(height() - menuBar->sizeHint().height()) + kFrameHeightTwips;
+    return windowframe::outerHeightTwips(*this, *menuBar);
 }
 
 void frmChessClient::setClientSizeTwips(int outerWidth, int outerHeight)
@@ -619,26 +619,9 @@ void frmChessClient::mnuChat_Click()
     m_mod.zOpenChat();
 }
 
-void frmChessClient::mnuAbout_Click()
-{
-    m_platform.dialogs.message(QStringLiteral("Quorvalent\nVersion %1.%2%3")
-                                   .arg(QUORV_VERSION_MAJOR)
-                                   .arg(QUORV_VERSION_MINOR)
-                                   .arg(QUORV_VERSION_PATCH),
-                               QStringLiteral("About"));
-}
-
-void frmChessClient::mnuICHelp_Click()
-{
-    m_platform.opener.openFile(QDir::current().absoluteFilePath(QStringLiteral("Quorvalent.hlp")));
-}
-
 void frmChessClient::sendButtonText(const QString &text)
 {
-    txtSend->setText(text);
-    txtSend->setFocus();
-    int key = 13;
-    zTxtSend(key);
+    m_commandLine->sendText(text);
 }
 
 void frmChessClient::cmdAcc_Click()
@@ -780,72 +763,6 @@ void frmChessClient::fillLogin()
     }
 }
 
-void frmChessClient::recallOlder()
-{
-    if (m_mod.gRecallPos == 0)
-        m_mod.gRecall[0] = txtSend->text();
-    if (m_mod.gRecallPos < 20 && !m_mod.gRecall[size_t(m_mod.gRecallPos + 1)].isEmpty()) {
-        ++m_mod.gRecallPos;
-        txtSend->setText(m_mod.gRecall[size_t(m_mod.gRecallPos)]);
-    }
-}
-
-void frmChessClient::recallNewer()
-{
-    if (m_mod.gRecallPos > 1) {
-        --m_mod.gRecallPos;
-        txtSend->setText(m_mod.gRecall[size_t(m_mod.gRecallPos)]);
-    } else if (m_mod.gRecallPos == 1 && m_mod.gRecall[0] != m_mod.gRecall[1]) {
-        m_mod.gRecallPos = 0;
-        txtSend->setText(m_mod.gRecall[0]);
-    }
-}
-
-bool frmChessClient::txtSend_KeyDown(QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    switch (event->key()) {
-    case Qt::Key_Up:
-        if (login == 1 || login == 2)
-            fillLogin();
-        else
-            recallOlder();
-        break;
-    case Qt::Key_Down:
-        recallNewer();
-        break;
-    case Qt::Key_F5:
-        txtSend->setText(QStringLiteral("Say "));
-        break;
-    case Qt::Key_F7:
-        txtSend->setText(QStringLiteral("Kibitz "));
-        txtSend->setFocus();
-        break;
-    case Qt::Key_F8:
-        txtSend->setText(QStringLiteral("Whisper "));
-        txtSend->setFocus();
-        break;
-    case Qt::Key_F9:
-        if (mods != Qt::NoModifier) {
-            m_mod.zOpenChat();
-            return false;
-        }
-        txtSend->setText(QStringLiteral("Tell ") + m_mod.gTellPartner + u' ');
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        int key = 13;
-        zTxtSend(key);
-        return true;
-    }
-    default:
-        return false;
-    }
-    txtSend->end(false);
-    return true;
-}
-
 bool frmChessClient::txtOutput_KeyDown(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Up && (login == 1 || login == 2)) {
@@ -875,8 +792,6 @@ bool frmChessClient::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == txtSend)
-            return txtSend_KeyDown(key);
         if (watched == txtOutput)
             return txtOutput_KeyDown(key) || txtOutput_KeyPress(key);
     } else if (event->type() == QEvent::MouseButtonPress && watched == txtOutput->viewport()) {

@@ -20,6 +20,7 @@
 #include "session/logic/awaitedreply.h"
 #include "session/logic/linedispatch.h"
 
+class CommandLine;
 class modChess;
 
 // The main window: server console, command line, quick-command buttons and the menus that open
@@ -174,19 +175,14 @@ private:
     void mnuXP_Click();
     void mnuBoard_Click();
     void mnuChat_Click();
-    void mnuAbout_Click();
-    void mnuICHelp_Click();
     void cmdAcc_Click();
     void cmdDec_Click();
     void cmdTell_Click(int index);
     void sendButtonText(const QString &text);
 
-    bool txtSend_KeyDown(QKeyEvent *event);
     bool txtOutput_KeyDown(QKeyEvent *event);
     bool txtOutput_KeyPress(QKeyEvent *event);
     void fillLogin();
-    void recallOlder();
-    void recallNewer();
 
     void tmrTCP_Timer();
     void tmrArrival_Timer();
@@ -203,6 +199,7 @@ private:
 
     modChess &m_mod;
     platform::Services &m_platform;
+    CommandLine *m_commandLine = nullptr;
     std::unique_ptr<platform::Socket> m_socket;
     std::unique_ptr<platform::Relay> m_relay;
     quint16 m_relayPort;

@@ -1,11 +1,13 @@
 #include "session/modchess.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 
 #include "board/frmchessboard.h"
 #include "session/frmchessclient.h"
 #include "session/logic/commandmatch.h"
+#include "session/logic/style12.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"
@@ -29,6 +31,12 @@ void modChess::registerWindow(QWidget *window)
 {
     m_windows.removeAll(QPointer<QWidget>());
     m_windows.append(window);
+}
+
+void modChess::dropWindow(QWidget *window)
+{
+    m_windows.removeAll(QPointer<QWidget>(window));
+    m_windows.removeAll(QPointer<QWidget>());
 }
 
 QList<QWidget *> modChess::openWindows() const
@@ -95,6 +103,52 @@ void modChess::zPushHistory(const QString &line)
     gRecallPos = 0;
 }
 
+bool modChess::zRouteStyle12(QStringView line, bool full)
+{
+    if (!parseStyle12(line, gStyle12, full))
+        return false;
+    int g = gStyle12.GameNumber;
+    frmChessBoard *board = zFindBoardOrIdle(g);
+    gNewGame = g == 0;
+    if (!board) {
+        zNewBoard();
+        g = gStyle12.GameNumber;
+        board = zFindBoardOrIdle(g);
+    }
+    if (!board)
+        return false;
+    board->zGS();
+    return true;
+}
+
+frmChessBoard *modChess::zFindGameBoard(int gameNo) const
+{
+    return findWindow<frmChessBoard>(
+        [gameNo](const frmChessBoard &b) { return gameNo < 0 || b.gameIndex == gameNo; });
+}
+
+frmChessBoard *modChess::zFindBoardOrIdle(int &gameNo) const
+{
+    if (frmChessBoard *board = zFindGameBoard(gameNo))
+        return board;
+    gameNo = 0;
+    return zFindGameBoard(0);
+}
+
+frmChessBoard *modChess::zFindFreeBoard()
+{
+    const QString idle = QString::number(BoardState::kIdle);
+    if (frmChessBoard *board =
+            findWindow<frmChessBoard>([&](const frmChessBoard &b) { return b.xMyRel() == idle; }))
+        return board;
+    return zNewBoard();
+}
+
+frmChessBoard *modChess::zFindBoardById(int id) const
+{
+    return findWindow<frmChessBoard>([id](const frmChessBoard &b) { return b.id == id; });
+}
+
 frmChessBoard *modChess::zNewBoard()
 {
     auto *board = new frmChessBoard(*this);
@@ -111,6 +165,49 @@ void modChess::zOpenChat()
     }
     auto *chat = new frmChat(*this);
     chat->show();
+}
+
+void modChess::zGetMoves(int myRel, const QString &gNum)
+{
+    if (!m_main)
+        return;
+    QString command;
+    if (myRel >= -2 && myRel <= 1) {
+        command = QStringLiteral("moves ") + gNum;
+    } else if (myRel == 2) {
+        // The arguments of the command that started the examination, with their blank.
+        const qsizetype blank = m_main->txtOld.indexOf(u' ');
+        if (blank < 0) {
+            gExamineNoMoves = true;
+            return;
+        }
+        command = QStringLiteral("smoves") + m_main->txtOld.mid(blank);
+    } else if (myRel == 100) {
+        command = QStringLiteral("smoves ") + gNum;
+    } else {
+        return;
+    }
+    // The whole record starts afresh: a reply without move lines (a game just begun) or with a
+    // short header must not keep the previous list's count, names or date.
+    gMoveList = MoveListRec();
+    m_main->zSendMsg(command);
+    m_main->zSetstate(4);
+    if (myRel == 2)
+        gExamineNoMoves = false;
+}
+
+void modChess::showAbout()
+{
+    m_platform.dialogs.message(QStringLiteral("Quorvalent\nVersion %1.%2%3")
+                                   .arg(QUORV_VERSION_MAJOR)
+                                   .arg(QUORV_VERSION_MINOR)
+                                   .arg(QUORV_VERSION_PATCH),
+                               QStringLiteral("About"));
+}
+
+void modChess::openHelpFile()
+{
+    m_platform.opener.openFile(QDir::current().absoluteFilePath(QStringLiteral("Quorvalent.hlp")));
 }
 
 void modChess::zDelay(double seconds)

@@ -25,8 +25,10 @@ public:
     frmChessClient *mainWindow() const;
     void setMainWindow(frmChessClient *main);
 
-    // Every window registers itself when it loads; closed windows drop out by themselves.
+    // Every window registers itself when it loads and drops out when its close goes through
+    // (deleted windows drop out by themselves), so a closed window is never found.
     void registerWindow(QWidget *window);
+    void dropWindow(QWidget *window);
     QList<QWidget *> openWindows() const;
     template<class T>
     QList<T *> windowsOf() const
@@ -38,11 +40,21 @@ public:
         }
         return found;
     }
+    // The first open window of a kind, in load order, for which test holds.
+    template<class T, class Test>
+    T *findWindow(Test test) const
+    {
+        for (const QPointer<QWidget> &w : m_windows) {
+            T *t = qobject_cast<T *>(w.data());
+            if (t && test(*t))
+                return t;
+        }
+        return nullptr;
+    }
     template<class T>
     T *firstWindow() const
     {
-        const QList<T *> all = windowsOf<T>();
-        return all.isEmpty() ? nullptr : all.first();
+        return findWindow<T>([](const T &) { return true; });
     }
     // Shows the single window of a kind, creating it when none is open; an open one is only
     // brought forward.
@@ -72,8 +84,29 @@ public:
     // Puts a line at the top of the recall list.
     void zPushHistory(const QString &line);
 
+    // Board lines: parses one into gStyle12 and hands it to the board of its game, else to the
+    // first board without a server game, else to a new board (gNewGame tells the last two
+    // apart from the first). False when the line is no board line or no board takes it.
+    bool zRouteStyle12(QStringView line, bool full);
+    // The first board showing game gameNo; any first board for a negative number.
+    frmChessBoard *zFindGameBoard(int gameNo) const;
+    // The board of game gameNo, else the first board without a server game, with gameNo then 0.
+    frmChessBoard *zFindBoardOrIdle(int &gameNo) const;
+    // The first idle board, or a new one.
+    frmChessBoard *zFindFreeBoard();
+    frmChessBoard *zFindBoardById(int id) const;
+    // A new idle board window, shown.
     frmChessBoard *zNewBoard();
     void zOpenChat();
+
+    // Asks the server for a game's move list and marks it as awaited: "moves" and the game for
+    // a game played or observed (myRel -2 to 1), "smoves" and the last command's arguments
+    // while examining (2), "smoves" and gNum for a stored game (100).
+    void zGetMoves(int myRel, const QString &gNum);
+
+    // The About box and the help file, shared by the main window and the boards.
+    void showAbout();
+    void openHelpFile();
 
     // Waits the given time while the program goes on handling events.
     void zDelay(double seconds);

@@ -1,5 +1,6 @@
 #include "tools/placeholderwindow.h"
 
+#include <QCloseEvent>
 #include <QVBoxLayout>
 
 #include "session/modchess.h"
@@ -17,4 +18,10 @@ PlaceholderWindow::PlaceholderWindow(modChess &mod, const QString &caption, cons
     layout->addWidget(m_note);
     resize(320, 120);
     mod.registerWindow(this);
+}
+
+void PlaceholderWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    m_mod.dropWindow(this);
 }

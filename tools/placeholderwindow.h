@@ -13,6 +13,9 @@ public:
     PlaceholderWindow(modChess &mod, const QString &caption, const QString &name);
 
 protected:
+    // A window that has closed drops out of the registry at once.
+    void closeEvent(QCloseEvent *event) override;
+
     modChess &m_mod;
     QLabel *m_note;
 };

@@ -48,3 +48,13 @@ public:
         : PlaceholderWindow(mod, QStringLiteral("Options"), QStringLiteral("frmOptions"))
     { }
 };
+
+class frmExamine : public PlaceholderWindow
+{
+    Q_OBJECT
+public:
+    explicit frmExamine(modChess &mod)
+        : PlaceholderWindow(mod, QStringLiteral("Examine"), QStringLiteral("frmExamine"))
+    { }
+    int frmCBid = 0; // id of the board that opened it
+};

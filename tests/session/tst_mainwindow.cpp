@@ -125,6 +125,9 @@ void TestMainWindow::exitSavesEveryKeyInOrder()
              << u"PGN_Path"_s << u"Game_Path"_s << u"Warn_Time"_s << u"XP_Style"_s;
     for (QString &key : expected)
         key.prepend(u"Client/"_s);
+    // The board closes first and leaves its placement.
+    expected = QStringList{u"Board/Left"_s, u"Board/Top"_s, u"Board/Width"_s, u"Board/Height"_s}
+               + expected;
     QCOMPARE(c.fx.settings.saveOrder, expected);
     QCOMPARE(stored(c, u"Registry_OK"_s), u"Yes"_s);
     QCOMPARE(stored(c, u"Use_Timeseal"_s), u"True"_s);

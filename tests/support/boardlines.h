@@ -29,4 +29,12 @@ inline QString withFields(const QString &line,
     return fields.join(u' ');
 }
 
+// A whole board line as the server ends it, for a game and the user's relation to it; the
+// other fields are those of kHead.
+inline QString gameLine(int game, int relation)
+{
+    return withFields(kHead, {{16, QString::number(game)}, {19, QString::number(relation)}})
+           + QStringLiteral(" 0 0 0\r\n");
+}
+
 } // namespace boardlines

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tools/placeholderwindow.h"
+
+// The single windows every board shares, as placeholders until they are written.
+
+class frmBoardColors : public PlaceholderWindow
+{
+    Q_OBJECT
+public:
+    explicit frmBoardColors(modChess &mod)
+        : PlaceholderWindow(mod, QStringLiteral("Board Colors"), QStringLiteral("frmBoardColors"))
+    { }
+};
+
+class frmPGN : public PlaceholderWindow
+{
+    Q_OBJECT
+public:
+    explicit frmPGN(modChess &mod)
+        : PlaceholderWindow(mod, QStringLiteral("PGN Games"), QStringLiteral("frmPGN"))
+    { }
+};
+
+class frmSelfCheck : public PlaceholderWindow
+{
+    Q_OBJECT
+public:
+    explicit frmSelfCheck(modChess &mod)
+        : PlaceholderWindow(mod, QStringLiteral("Self Check"), QStringLiteral("frmSelfCheck"))
+    { }
+};

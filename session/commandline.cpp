@@ -1,0 +1,115 @@
+#include "session/commandline.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "session/logic/textnum.h"
+#include "session/modchess.h"
+
+CommandLine::CommandLine(modChess &mod, QLineEdit *line)
+    : QObject(line)
+    , m_mod(mod)
+    , m_line(line)
+{
+    line->installEventFilter(this);
+}
+
+void CommandLine::sendText(const QString &text)
+{
+    m_line->setText(text);
+    m_line->setFocus();
+    if (enter)
+        enter();
+}
+
+void CommandLine::applyStyle()
+{
+    QPalette palette = m_line->palette();
+    palette.setColor(QPalette::Base, QColor::fromRgb(textnum::rgbFromBgr(m_mod.gColorBarBackgnd)));
+    palette.setColor(QPalette::Text, QColor::fromRgb(textnum::rgbFromBgr(m_mod.gColorType)));
+    m_line->setPalette(palette);
+    m_line->setFont(consoleFont(m_mod.gMainFont));
+}
+
+QFont CommandLine::consoleFont(const QString &family)
+{
+    QFont font(family, 9);
+    if (!QFontInfo(font).exactMatch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(9);
+    }
+    return font;
+}
+
+void CommandLine::recallOlder()
+{
+    if (m_mod.gRecallPos == 0)
+        m_mod.gRecall[0] = m_line->text();
+    const int next = m_mod.gRecallPos + 1;
+    if (next >= 1 && next < int(m_mod.gRecall.size()) && !m_mod.gRecall[size_t(next)].isEmpty()) {
+        m_mod.gRecallPos = next;
+        m_line->setText(m_mod.gRecall[size_t(next)]);
+    }
+}
+
+void CommandLine::recallNewer()
+{
+    const int pos = m_mod.gRecallPos;
+    if (pos > 1 && pos < int(m_mod.gRecall.size())) {
+        m_mod.gRecallPos = pos - 1;
+        m_line->setText(m_mod.gRecall[size_t(pos - 1)]);
+    } else if (pos == 1 && m_mod.gRecall[0] != m_mod.gRecall[1]) {
+        m_mod.gRecallPos = 0;
+        m_line->setText(m_mod.gRecall[0]);
+    }
+}
+
+bool CommandLine::keyDown(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (!upKey || !upKey())
+            recallOlder();
+        break;
+    case Qt::Key_Down:
+        recallNewer();
+        break;
+    case Qt::Key_F5:
+        m_line->setText(QStringLiteral("Say "));
+        break;
+    case Qt::Key_F7:
+        m_line->setText(kibitzText ? kibitzText() : QString());
+        break;
+    case Qt::Key_F8:
+        m_line->setText(whisperText ? whisperText() : QString());
+        break;
+    case Qt::Key_F9:
+        if (mods != Qt::NoModifier) {
+            m_mod.zOpenChat();
+            return false;
+        }
+        m_line->setText(QStringLiteral("Tell ") + m_mod.gTellPartner + u' ');
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (enter)
+            enter();
+        return true;
+    default:
+        return false;
+    }
+    m_line->end(false);
+    m_line->setFocus();
+    return true;
+}
+
+bool CommandLine::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_line && event->type() == QEvent::KeyPress)
+        return keyDown(static_cast<QKeyEvent *>(event));
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,210 @@
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include "tests/session/clientfixture.h"
+#include "tests/support/boardlines.h"
+
+using namespace Qt::StringLiterals;
+
+using boardlines::gameLine;
+using boardlines::kHead;
+using boardlines::withFields;
+
+namespace {
+// Game 7 after 1. e4, Black to move.
+const QString kAfterE4 = u"RNBQKBNRPPPP-PPP------------P-------------------pppppppprnbqkbnr"_s;
+QString afterE4Line()
+{
+    return withFields(kHead, {{5, u"----P---"_s}, {7, u"PPPP-PPP"_s}, {9, u"B"_s}})
+           + u" 0 0 0\r\n"_s;
+}
+} // namespace
+
+class TestBoardRouting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void gamesFindTheirBoards();
+    void noBoardLineIsNotRouted();
+    void lookups();
+    void closedBoardIsNeverFound();
+    void getMoves_data();
+    void getMoves();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestBoardRouting::init()
+{
+    QVERIFY(m_dir.isValid());
+    QDir::setCurrent(m_dir.path());
+}
+
+void TestBoardRouting::gamesFindTheirBoards()
+{
+    ClientFixture c;
+    frmChessBoard *first = c.mod.firstWindow<frmChessBoard>();
+    QVERIFY(first);
+
+    // A new game takes the idle board and is marked new.
+    QVERIFY(c.mod.zRouteStyle12(gameLine(7, 1), true));
+    QCOMPARE(first->gameIndex, 7);
+    QCOMPARE(first->xMyRel(), u"1"_s);
+    QVERIFY(c.mod.gNewGame);
+    QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), 1);
+
+    // The next line of that game goes to the same board and is not new.
+    QVERIFY(c.mod.zRouteStyle12(afterE4Line(), true));
+    QVERIFY(!c.mod.gNewGame);
+    QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), 1);
+    QCOMPARE(first->boardState().boardRec.Board, kAfterE4);
+
+    // A second game with no idle board opens a second board.
+    QVERIFY(c.mod.zRouteStyle12(gameLine(8, 0), true));
+    QVERIFY(c.mod.gNewGame);
+    const QList<frmChessBoard *> boards = c.mod.windowsOf<frmChessBoard>();
+    QCOMPARE(boards.size(), 2);
+    QCOMPARE(boards.at(1)->gameIndex, 8);
+    QCOMPARE(first->gameIndex, 7);
+    QVERIFY(boards.at(1)->isVisible());
+
+    // A finished game leaves its board idle, keeping the game number it showed; the next new
+    // game takes it rather than opening a third board.
+    first->zEndParms();
+    QCOMPARE(first->xMyRel(), u"-100"_s);
+    QCOMPARE(first->gameIndex, 0);
+    QCOMPARE(first->xGameNum(), 7);
+    QVERIFY(c.mod.zRouteStyle12(gameLine(9, 1), true));
+    QVERIFY(c.mod.gNewGame);
+    QCOMPARE(first->gameIndex, 9);
+    QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), 2);
+}
+
+void TestBoardRouting::noBoardLineIsNotRouted()
+{
+    ClientFixture c;
+    c.mod.gStyle12.GameNumber = 55;
+    // 30 fields only.
+    const QString shortLine = kHead.left(kHead.lastIndexOf(u' '));
+    QVERIFY(!c.mod.zRouteStyle12(shortLine, true));
+    QVERIFY(!c.mod.zRouteStyle12(u"fics% "_s, true));
+    QCOMPARE(c.mod.gStyle12.GameNumber, 55);
+    QCOMPARE(c.mod.firstWindow<frmChessBoard>()->gameIndex, 0);
+    QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), 1);
+}
+
+void TestBoardRouting::lookups()
+{
+    ClientFixture c;
+    frmChessBoard *first = c.mod.firstWindow<frmChessBoard>();
+    QVERIFY(c.mod.zRouteStyle12(gameLine(7, 1), true));
+    QCOMPARE(c.mod.zFindGameBoard(-1), first); // any first board, whatever it shows
+    QCOMPARE(c.mod.zFindGameBoard(7), first);
+    QCOMPARE(c.mod.zFindGameBoard(0), nullptr);
+    int game = 12;
+    QCOMPARE(c.mod.zFindBoardOrIdle(game), nullptr);
+    QCOMPARE(game, 0);
+
+    // No idle board: a free board is a new one.
+    frmChessBoard *free = c.mod.zFindFreeBoard();
+    QVERIFY(free && free != first);
+    QCOMPARE(free->xMyRel(), u"-100"_s);
+    QCOMPARE(c.mod.zFindFreeBoard(), free);
+    QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), 2);
+
+    // Boards made in the same millisecond still have ids of their own.
+    QVERIFY(first->id != free->id);
+    QCOMPARE(c.mod.zFindBoardById(free->id), free);
+    QCOMPARE(c.mod.zFindBoardById(first->id), first);
+    QCOMPARE(c.mod.zFindBoardById(0), nullptr);
+}
+
+void TestBoardRouting::closedBoardIsNeverFound()
+{
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    QVERIFY(c.mod.zRouteStyle12(gameLine(7, 0), true));
+    QPointer<frmChessBoard> closed = c.mod.firstWindow<frmChessBoard>();
+    QVERIFY(closed->close());
+    QCOMPARE(socket.sent, QStringList{u"unob 7"_s});
+    QCOMPARE(c.mod.zFindGameBoard(7), nullptr);
+    QCOMPARE(c.mod.zFindGameBoard(-1), nullptr);
+
+    // A late line of that game opens a fresh board; the closed one is left alone.
+    QVERIFY(c.mod.zRouteStyle12(afterE4Line(), true));
+    const QList<frmChessBoard *> boards = c.mod.windowsOf<frmChessBoard>();
+    QCOMPARE(boards.size(), 1);
+    QVERIFY(boards.first() != closed.data());
+    QCOMPARE(boards.first()->gameIndex, 7);
+    if (closed)
+        QCOMPARE(closed->boardState().boardRec.SideFlag, 0);
+}
+
+void TestBoardRouting::getMoves_data()
+{
+    QTest::addColumn<int>("relation");
+    QTest::addColumn<QString>("lastSent");
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<bool>("awaited");
+    QTest::addColumn<bool>("noMoves");
+    QTest::newRow("observing asks for the game's moves")
+        << 0 << u"observe 12"_s << u"12"_s << true << QStringList{u"moves 12"_s} << true << false;
+    QTest::newRow("playing asks for the game's moves")
+        << 1 << QString() << u"12"_s << true << QStringList{u"moves 12"_s} << true << false;
+    QTest::newRow("observing an examined game asks for the game's moves")
+        << -2 << QString() << u"12"_s << true << QStringList{u"moves 12"_s} << true << false;
+    QTest::newRow("examining takes the arguments of the examine command")
+        << 2 << u"examine bob 3"_s << u"12"_s << true << QStringList{u"smoves bob 3"_s} << true
+        << false;
+    QTest::newRow("examining after a command without arguments asks nothing")
+        << 2 << u"ex"_s << u"12"_s << true << QStringList{} << false << true;
+    QTest::newRow("a stored game asks for that game")
+        << 100 << QString() << u"bob 3"_s << true << QStringList{u"smoves bob 3"_s} << true
+        << false;
+    QTest::newRow("an idle relation asks nothing")
+        << -100 << QString() << u"12"_s << true << QStringList{} << false << false;
+    QTest::newRow("disconnected nothing is sent or awaited")
+        << 0 << QString() << u"12"_s << false << QStringList{} << false << false;
+}
+
+void TestBoardRouting::getMoves()
+{
+    QFETCH(int, relation);
+    QFETCH(QString, lastSent);
+    QFETCH(QString, game);
+    QFETCH(bool, connected);
+    QFETCH(QStringList, sent);
+    QFETCH(bool, awaited);
+    QFETCH(bool, noMoves);
+    ClientFixture c;
+    fakes::Socket *socket = connected ? &c.connectFake() : nullptr;
+    c.window->txtOld = lastSent;
+    c.mod.gExamineNoMoves = !noMoves;
+    // A list from an earlier request.
+    c.mod.gMoveList.MoveCount = 40;
+    c.mod.gMoveList.White = u"olduser"_s;
+    c.mod.gMoveList.WhiteMoves[3] = u"Nf3"_s;
+
+    c.mod.zGetMoves(relation, game);
+    if (socket)
+        QCOMPARE(socket->sent, sent);
+    QCOMPARE(c.mod.gAwaitMoves, awaited);
+    if (relation == 2)
+        QCOMPARE(c.mod.gExamineNoMoves, noMoves);
+    if (awaited) {
+        // The list starts afresh: a reply without moves must not show the old count or names.
+        QCOMPARE(c.mod.gMoveList.MoveCount, 0.0f);
+        QCOMPARE(c.mod.gMoveList.White, QString());
+        QCOMPARE(c.mod.gMoveList.WhiteMoves[3], QString());
+        QVERIFY(c.window->tmrState->isActive());
+    } else if (connected) {
+        QCOMPARE(c.mod.gMoveList.MoveCount, 40.0f); // nothing asked: the list stays
+    }
+}
+
+QTEST_MAIN(TestBoardRouting)
+#include "tst_boardrouting.moc"
