@@ -181,6 +181,8 @@ private slots:
     void paintsPosition_data();
     void paintsPosition();
     void flippedBoardKeepsSquareColours();
+    void squareFrames_data();
+    void squareFrames();
     void repaintsOnlyWhatChanged();
     void floatingPiece();
     void dropAtFullOpacity();
@@ -304,6 +306,50 @@ void TestBoardPicture::flippedBoardKeepsSquareColours()
                         pieceOnSquare(m_sets, b.picture.pieceList(), pieces::Rook, 40,
                                       rgb(b.shared.gColorBlack))),
              0);
+}
+
+void TestBoardPicture::squareFrames_data()
+{
+    QTest::addColumn<int>("highlight");
+    QTest::addColumn<bool>("blank");
+    QTest::addColumn<QString>("frame"); // "move", "premove" or "" for none
+    QTest::addColumn<bool>("piece");
+    QTest::newRow("plain square with its piece") << 0 << false << QString() << true;
+    QTest::newRow("last move, piece kept") << -1 << false << u"move"_s << true;
+    QTest::newRow("lifted piece: empty square in the move colour")
+        << -1 << true << u"move"_s << false;
+    QTest::newRow("lifted for a premove: the premove colour") << 1 << true << u"premove"_s << false;
+    QTest::newRow("any other highlight is a premove frame") << 5 << false << u"premove"_s << true;
+    QTest::newRow("blank without a frame") << 0 << true << QString() << false;
+}
+
+void TestBoardPicture::squareFrames()
+{
+    QFETCH(int, highlight);
+    QFETCH(bool, blank);
+    QFETCH(QString, frame);
+    QFETCH(bool, piece);
+    Board b(m_sets);
+    QVERIFY(b.take(m_line));
+    b.state.takeBoardFromRecord();
+    b.layOut(40);
+    b.shared.gColorPreMove = 0xFF8000; // blue, set after the layout: a square takes the colours
+                                       // in force when it is painted
+    b.picture.zDrawSquare(kD5, highlight, blank);
+    b.picture.zDrawSquare(64, -1, false); // no square: nothing happens
+    b.picture.zDrawSquare(-1, -1, false);
+    const QImage image = b.picture.image();
+    const QRect d5 = b.widgetRect(kD5).translated(-2, -2);
+    const QRgb light = rgb(b.shared.gColorWhite);
+    const QRgb expected = frame == u"move"      ? rgb(b.shared.gColorMove)
+                          : frame == u"premove" ? 0xFF0080FF
+                                                : light;
+    for (const QRect &edge : ring(d5, 2))
+        QVERIFY(allPixels(image, edge, expected));
+    const QRect inside = d5.adjusted(2, 2, -2, -2);
+    QCOMPARE(allPixels(image, inside, light), !piece);
+    // Only d5 was painted.
+    QCOMPARE(b.picture.squaresPainted(), 64 + 1);
 }
 
 void TestBoardPicture::repaintsOnlyWhatChanged()
