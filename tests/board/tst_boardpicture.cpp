@@ -75,12 +75,14 @@ struct Board
         , picture(shared, pieceSets, state)
     { }
 
-    bool take(const QString &line)
+    // Takes a position from the server; returns the squares that changed (none when the line
+    // is no board line).
+    BoardState::SquareSet take(const QString &line)
     {
         if (!parseStyle12(line, rec))
-            return false;
+            return 0;
         state.zGS(rec);
-        return true;
+        return state.takeBoardFromRecord();
     }
 
     void layOut(int squarePixels, int chessSet = 0)
@@ -220,8 +222,7 @@ void TestBoardPicture::paintsPosition()
     QFETCH(int, chessSet);
     QFETCH(QString, screenshot);
     Board b(m_sets);
-    QVERIFY(b.take(m_line));
-    b.state.takeBoardFromRecord();
+    QVERIFY(b.take(m_line) != 0);
     b.layOut(squarePixels, chessSet);
     b.picture.zHighlightMove(b.rec.VerboseMove, b.rec.SideFlag);
     b.picture.show();
@@ -291,8 +292,7 @@ void TestBoardPicture::paintsPosition()
 void TestBoardPicture::flippedBoardKeepsSquareColours()
 {
     Board b(m_sets);
-    QVERIFY(b.take(m_line));
-    b.state.takeBoardFromRecord();
+    QVERIFY(b.take(m_line) != 0);
     b.state.flipped = true;
     b.layOut(40);
     const QImage &image = b.picture.image();
@@ -330,8 +330,7 @@ void TestBoardPicture::squareFrames()
     QFETCH(QString, frame);
     QFETCH(bool, piece);
     Board b(m_sets);
-    QVERIFY(b.take(m_line));
-    b.state.takeBoardFromRecord();
+    QVERIFY(b.take(m_line) != 0);
     b.layOut(40);
     b.shared.gColorPreMove = 0xFF8000; // blue, set after the layout: a square takes the colours
                                        // in force when it is painted
@@ -355,8 +354,7 @@ void TestBoardPicture::squareFrames()
 void TestBoardPicture::repaintsOnlyWhatChanged()
 {
     Board b(m_sets);
-    QVERIFY(b.take(m_line));
-    b.state.takeBoardFromRecord();
+    QVERIFY(b.take(m_line) != 0);
     b.layOut(64);
     b.picture.zHighlightMove(b.rec.VerboseMove, b.rec.SideFlag);
     b.picture.show();
@@ -374,8 +372,7 @@ void TestBoardPicture::repaintsOnlyWhatChanged()
     QCOMPARE(b.picture.squaresPainted(), before);
 
     // Black's king goes e8-f8: two squares are drawn again, and only they reach the screen.
-    QVERIFY(b.take(m_nextLine));
-    const BoardState::SquareSet changed = b.state.takeBoardFromRecord();
+    const BoardState::SquareSet changed = b.take(m_nextLine);
     QCOMPARE(changed, (BoardState::SquareSet(1) << kE8) | (BoardState::SquareSet(1) << kF8));
     b.picture.zUpdate(changed);
     QCOMPARE(b.picture.squaresPainted(), before + 2);
@@ -405,8 +402,7 @@ void TestBoardPicture::repaintsOnlyWhatChanged()
 void TestBoardPicture::floatingPiece()
 {
     Board b(m_sets);
-    QVERIFY(b.take(m_line));
-    b.state.takeBoardFromRecord();
+    QVERIFY(b.take(m_line) != 0);
     b.layOut(64);
     b.picture.show();
     QVERIFY(QTest::qWaitForWindowExposed(&b.picture));
@@ -466,8 +462,7 @@ void TestBoardPicture::floatingPiece()
 void TestBoardPicture::dropAtFullOpacity()
 {
     Board b(m_sets);
-    QVERIFY(b.take(m_line));
-    b.state.takeBoardFromRecord();
+    QVERIFY(b.take(m_line) != 0);
     b.layOut(48, 2); // 45-pixel pieces on 48-pixel squares: offset 1.5, rounded to 2
     b.picture.show();
     QVERIFY(QTest::qWaitForWindowExposed(&b.picture));
@@ -479,8 +474,7 @@ void TestBoardPicture::dropAtFullOpacity()
     b.picture.zMovePiece(b.picture.centreOf(kE4), 255);
     const QImage dropped = shot(b.picture).copy(b.widgetRect(kE4));
     Board reference(m_sets);
-    QVERIFY(reference.take(m_line));
-    reference.state.takeBoardFromRecord();
+    QVERIFY(reference.take(m_line) != 0);
     reference.state.setPiece(kE4, reference.state.pieceAt(kD5));
     reference.layOut(48, 2);
     const QRect e4(b.widgetRect(kE4).translated(-2, -2));
