@@ -171,6 +171,8 @@ void BoardPicture::zHighlightMove(QStringView verbose, int sideFlag)
 
 void BoardPicture::zYankPiece(int sq)
 {
+    if (floating())
+        update(floatRect().translated(kBorder, kBorder));
     m_dragSquare = sq;
     m_dragAlpha = 0;
     buildDragImage();
