@@ -1,0 +1,310 @@
+#include "board/boardpicture.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <qdrawutil.h>
+
+#include "board/logic/piecelists.h"
+#include "board/piecesets.h"
+#include "session/logic/sharedstate.h"
+#include "session/logic/textnum.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QColor colourOf(int bgr)
+{
+    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
+}
+
+// A one-pixel outline on the edge pixels of r.
+void outline(QPainter &painter, const QRect &r, const QColor &colour)
+{
+    painter.fillRect(r.left(), r.top(), r.width(), 1, colour);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
+    painter.fillRect(r.left(), r.top(), 1, r.height(), colour);
+    painter.fillRect(r.right(), r.top(), 1, r.height(), colour);
+}
+
+BoardPicture::SquareSet bitOf(int sq)
+{
+    return BoardPicture::SquareSet(1) << sq;
+}
+
+} // namespace
+
+BoardPicture::BoardPicture(const SharedState &shared, const PieceSets &sets,
+                           const BoardState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_shared(shared)
+    , m_sets(sets)
+    , m_state(state)
+{
+    setObjectName(u"picChess"_s);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void BoardPicture::layOut(const boardlayout::Layout &layout)
+{
+    m_squarePixels = std::max(layout.squarePixels, 1);
+    m_pieceList = layout.pieceList;
+    m_pieceSize = piecelists::imageSize(m_pieceList);
+    m_geometry = boardlayout::squareGeometry(m_squarePixels, m_pieceSize);
+    for (int i = 0; i < piecelists::kImagesPerList; ++i)
+        m_pieces[i] =
+            m_sets.image(m_pieceList, i + 1).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    // Every square into a fresh image, which then takes the old one's place at once.
+    const int side = 8 * m_squarePixels;
+    QImage composed(side, side, QImage::Format_RGB32);
+    {
+        QPainter painter(&composed);
+        for (int sq = 0; sq < 64; ++sq)
+            paintSquare(painter, sq, 0, false);
+    }
+    m_image = std::move(composed);
+    m_dirty = 0;
+    m_dirtyRect = QRect();
+
+    // A floating piece is taken off the new board; its picture is made again in the new size.
+    m_dragAlpha = 0;
+    if (!m_drag.isNull())
+        buildDragImage();
+
+    setGeometry(layout.picChess);
+    if (parentWidget())
+        raise();
+    update();
+}
+
+QRect BoardPicture::squareRect(int sq) const
+{
+    return QRect(zGetXY(m_state.squareMap(sq)), QSize(m_squarePixels, m_squarePixels));
+}
+
+void BoardPicture::paintSquare(QPainter &painter, int sq, int highlight, bool blank)
+{
+    // a1 is dark; the colour belongs to the board square, so a flipped board keeps it.
+    const bool light = (pieces::rankOf(sq) + pieces::fileOf(sq)) % 2 == 1;
+    const QColor colour = colourOf(light ? m_shared.gColorWhite : m_shared.gColorBlack);
+    const QColor frame = colourOf(highlight == -1 ? m_shared.gColorMove : m_shared.gColorPreMove);
+    const QRect square = squareRect(sq);
+    painter.setClipRect(square);
+    painter.fillRect(square, colour);
+    if (highlight != 0) {
+        for (int i = 0; i < m_geometry.frameWidth; ++i)
+            outline(painter, square.adjusted(i, i, -i, -i), frame);
+    }
+    // The piece comes on its own background of the square's colour, which covers the frame lines
+    // under it; those are drawn on it again. A piece larger than the square is cut off, and so
+    // is its background, whose frame lines then run along the square's edges.
+    const int offset = m_geometry.pieceOffset;
+    const QRect piece(square.topLeft() + QPoint(offset, offset), QSize(m_pieceSize, m_pieceSize));
+    const QRect background = piece & square;
+    painter.fillRect(background, colour);
+    if (highlight != 0) {
+        for (int i = 0; i < m_geometry.pieceFrameLines; ++i)
+            outline(painter, background.adjusted(i, i, -i, -i), frame);
+    }
+    const int index = blank ? 0 : piecelists::imageIndex(m_state.pieceAt(sq));
+    if (index > 0)
+        painter.drawImage(piece.topLeft(), m_pieces[index - 1]);
+    ++m_squaresPainted;
+}
+
+void BoardPicture::zDrawSquare(int sq, int highlight, bool blank)
+{
+    if (!pieces::onBoard(sq) || m_image.isNull())
+        return;
+    settleFloat();
+    QPainter painter(&m_image);
+    paintSquare(painter, sq, highlight, blank);
+    m_dirty |= bitOf(sq);
+}
+
+void BoardPicture::zUpdate()
+{
+    settleFloat();
+    const QPoint border(kBorder, kBorder);
+    for (SquareSet left = m_dirty; left != 0; left &= left - 1)
+        update(squareRect(std::countr_zero(left)).translated(border));
+    if (m_dirtyRect.isValid())
+        update(m_dirtyRect.translated(border));
+    m_dirty = 0;
+    m_dirtyRect = QRect();
+}
+
+void BoardPicture::zUpdate(SquareSet squares)
+{
+    if (squares != 0 && !m_image.isNull()) {
+        settleFloat();
+        QPainter painter(&m_image);
+        for (SquareSet left = squares; left != 0; left &= left - 1)
+            paintSquare(painter, std::countr_zero(left), 0, false);
+        m_dirty |= squares;
+    }
+    zUpdate();
+}
+
+void BoardPicture::zHighlightMove(QStringView verbose, int sideFlag)
+{
+    const MoveHighlight::Repaint r = m_lastMove.zHighlightMove(verbose, sideFlag);
+    if (!m_image.isNull()) {
+        settleFloat();
+        QPainter painter(&m_image);
+        for (SquareSet left = r.plain; left != 0; left &= left - 1)
+            paintSquare(painter, std::countr_zero(left), 0, false);
+        for (SquareSet left = r.framed; left != 0; left &= left - 1)
+            paintSquare(painter, std::countr_zero(left), -1, false);
+        m_dirty |= r.plain | r.framed;
+    }
+    zUpdate();
+}
+
+void BoardPicture::zYankPiece(int sq)
+{
+    if (floating())
+        update(floatRect().translated(kBorder, kBorder));
+    m_dragSquare = sq;
+    m_dragAlpha = 0;
+    buildDragImage();
+}
+
+void BoardPicture::buildDragImage()
+{
+    const int index = piecelists::imageIndex(m_state.pieceAt(m_dragSquare));
+    const QImage &piece = m_sets.image(m_pieceList, index);
+    if (index == 0 || piece.isNull() || m_squarePixels <= 0) {
+        m_drag = QImage();
+        return;
+    }
+    // The piece on its own background colour, centred in a square, as a keyed copy reads it:
+    // every pixel of the background colour is left out, whatever its alpha.
+    const int n = m_squarePixels;
+    const int offset = m_geometry.pieceOffset;
+    const QImage source = piece.convertToFormat(QImage::Format_ARGB32);
+    const QRgb background = source.pixel(0, 0) | 0xFF000000;
+    QImage drag(n, n, QImage::Format_ARGB32);
+    drag.fill(background);
+    const int rows = std::min(source.height(), n - offset);
+    const int columns = std::min(source.width(), n - offset);
+    for (int y = 0; y < rows; ++y) {
+        std::memcpy(reinterpret_cast<QRgb *>(drag.scanLine(y + offset)) + offset,
+                    source.constScanLine(y), size_t(columns) * sizeof(QRgb));
+    }
+    const QRgb key = drag.pixel(1, 1) & 0xFFFFFF;
+    for (int y = 0; y < n; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(drag.scanLine(y));
+        for (int x = 0; x < n; ++x) {
+            if ((line[x] & 0xFFFFFF) == key)
+                line[x] = 0;
+        }
+    }
+    m_drag = drag.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QRect BoardPicture::floatRect() const
+{
+    return QRect(m_dragAt, QSize(m_squarePixels, m_squarePixels)) & m_image.rect();
+}
+
+void BoardPicture::zMovePiece(QPointF at, int alpha)
+{
+    const QPoint border(kBorder, kBorder);
+    if (floating())
+        update(floatRect().translated(border));
+    const int half = textnum::roundHalfEven(m_squarePixels / 2.0);
+    m_dragAt = QPoint(textnum::roundHalfEven(at.x() - half), textnum::roundHalfEven(at.y() - half));
+    m_dragAlpha = std::clamp(alpha, 0, 255);
+    if (floating())
+        update(floatRect().translated(border));
+}
+
+void BoardPicture::settleFloat()
+{
+    if (!floating())
+        return;
+    QPainter painter(&m_image);
+    painter.setOpacity(m_dragAlpha / 255.0);
+    painter.drawImage(m_dragAt, m_drag);
+    m_dirtyRect |= floatRect();
+    m_dragAlpha = 0;
+}
+
+int BoardPicture::zGetSqr(QPointF at) const
+{
+    if (m_squarePixels <= 0)
+        return BoardState::kNoSquare;
+    const double column = std::floor(at.x() / m_squarePixels);
+    const double row = 7 - std::floor(at.y() / m_squarePixels);
+    if (column < 0 || column > 7 || row < 0 || row > 7)
+        return BoardState::kNoSquare;
+    return int(row) * 8 + int(column);
+}
+
+QPoint BoardPicture::zGetXY(int screenSquare) const
+{
+    return QPoint((screenSquare & 7) * m_squarePixels, (7 - screenSquare / 8) * m_squarePixels);
+}
+
+int BoardPicture::squareAt(QPointF at) const
+{
+    return m_state.squareMap(zGetSqr(at));
+}
+
+QPointF BoardPicture::centreOf(int sq) const
+{
+    return QRectF(squareRect(sq)).center();
+}
+
+QRgb BoardPicture::zGetSquareBackGroundColor() const
+{
+    const QImage &first = m_sets.image(m_pieceList, 1);
+    return first.isNull() ? PieceSets::kKeyColour : first.pixel(1, 1) & 0xFFFFFF;
+}
+
+void BoardPicture::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    const QRect board(kBorder, kBorder, m_image.width(), m_image.height());
+    const QRect framed = board.adjusted(-kBorder, -kBorder, kBorder, kBorder);
+    if (!framed.contains(event->rect()))
+        painter.fillRect(event->rect(), palette().window());
+    if (!board.contains(event->rect()))
+        qDrawWinPanel(&painter, framed, palette(), true);
+    if (m_image.isNull())
+        return;
+    const QRect shown = event->rect() & board;
+    painter.drawImage(shown, m_image, shown.translated(-kBorder, -kBorder));
+    if (floating()) {
+        painter.setClipRect(shown);
+        painter.setOpacity(m_dragAlpha / 255.0);
+        painter.drawImage(m_dragAt + QPoint(kBorder, kBorder), m_drag);
+    }
+}
+
+void BoardPicture::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position() - QPointF(kBorder, kBorder);
+    emit pressed(squareAt(at), at, event->button(), event->modifiers());
+}
+
+void BoardPicture::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position() - QPointF(kBorder, kBorder);
+    emit moved(squareAt(at), at, event->buttons(), event->modifiers());
+}
+
+void BoardPicture::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF at = event->position() - QPointF(kBorder, kBorder);
+    emit released(squareAt(at), at, event->button(), event->modifiers());
+}
