@@ -1136,29 +1136,56 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         }
         break;
     }
-    case E::EndGame:
-        for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>()) {
-            if (board->gameIndex != effect.number)
-                continue;
-            const GameEndReaction reaction =
-                zEndGameReaction(board->xMyRel().toInt(), mnuSeekGrf->isChecked());
-            if (reaction.fitebell)
-                m_mod.zPlaySound(QStringLiteral("fitebell.wav"), m_mod.gSoundMove);
-            if (reaction.beep)
-                m_platform.sound.beep();
-            if (reaction.endBoard)
-                board->zEndParms();
-            if (reaction.showSeekGraph)
-                m_mod.showTool<frmSeek>();
+    case E::EndGame: {
+        int game = effect.number;
+        frmChessBoard *board = m_mod.zFindBoardOrIdle(game);
+        if (!board)
             break;
-        }
+        const GameEndReaction reaction =
+            zEndGameReaction(board->xMyRel().toInt(), mnuSeekGrf->isChecked());
+        if (reaction.fitebell)
+            m_mod.zPlaySound(QStringLiteral("fitebell.wav"), m_mod.gSoundMove);
+        if (reaction.beep)
+            m_platform.sound.beep();
+        if (reaction.endBoard)
+            board->zEndParms();
+        if (reaction.showSeekGraph)
+            m_mod.showTool<frmSeek>();
         break;
+    }
     case E::RouteStyle12:
-    case E::Holdings:
-    case E::ShowPosition:
-    case E::ListingDone:
-        // Boards and listing windows take these as they are built.
+        m_mod.zRouteStyle12(effect.text, true);
         break;
+    case E::Holdings:
+        if (frmChessBoard *board = m_mod.zFindGameBoard(m_mod.gStyle12.GameNumber))
+            board->zSetBughouse(effect.text);
+        break;
+    case E::ShowPosition:
+        showPosition();
+        break;
+    case E::ListingDone:
+        // Listing windows take these as they are built.
+        break;
+    }
+}
+
+void frmChessClient::showPosition()
+{
+    const int game = m_mod.gStyle12.GameNumber;
+    QPointer<frmChessBoard> board = m_mod.zFindGameBoard(game);
+    if (!board)
+        return;
+    board->zSetPosition(false);
+    if (!m_mod.gNewGame || !board)
+        return;
+    board->zExitMove();
+    const bool sent = m_mod.zGetMoves(board->xMyRel().toInt(), QString::number(game));
+    m_replies.zNewGameMoves(sent);
+    m_mod.gMovesTarget = game;
+    if (board) {
+        board->show();
+        board->raise();
+        board->activateWindow();
     }
 }
 

@@ -188,6 +188,8 @@ private:
     void tmrArrival_Timer();
     void tmrState_Timer();
     void applyEffect(const DispatchEffect &effect);
+    // A board line was routed: the board shows it; a new game also asks for its move list.
+    void showPosition();
     void connectionChanged();
     void tmrPrompt_Timer();
     void drain(bool flushTail);

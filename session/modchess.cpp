@@ -167,10 +167,10 @@ void modChess::zOpenChat()
     chat->show();
 }
 
-void modChess::zGetMoves(int myRel, const QString &gNum)
+bool modChess::zGetMoves(int myRel, const QString &gNum)
 {
     if (!m_main)
-        return;
+        return false;
     QString command;
     if (myRel >= -2 && myRel <= 1) {
         command = QStringLiteral("moves ") + gNum;
@@ -179,13 +179,13 @@ void modChess::zGetMoves(int myRel, const QString &gNum)
         const qsizetype blank = m_main->txtOld.indexOf(u' ');
         if (blank < 0) {
             gExamineNoMoves = true;
-            return;
+            return false;
         }
         command = QStringLiteral("smoves") + m_main->txtOld.mid(blank);
     } else if (myRel == 100) {
         command = QStringLiteral("smoves ") + gNum;
     } else {
-        return;
+        return false;
     }
     // The whole record starts afresh: a reply without move lines (a game just begun) or with a
     // short header must not keep the previous list's count, names or date.
@@ -194,6 +194,7 @@ void modChess::zGetMoves(int myRel, const QString &gNum)
     m_main->zSetstate(4);
     if (myRel == 2)
         gExamineNoMoves = false;
+    return true;
 }
 
 void modChess::showAbout()

@@ -102,7 +102,7 @@ public:
     // Asks the server for a game's move list and marks it as awaited: "moves" and the game for
     // a game played or observed (myRel -2 to 1), "smoves" and the last command's arguments
     // while examining (2), "smoves" and gNum for a stored game (100).
-    void zGetMoves(int myRel, const QString &gNum);
+    bool zGetMoves(int myRel, const QString &gNum);
 
     // The About box and the help file, shared by the main window and the boards.
     void showAbout();
