@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -438,8 +439,17 @@ std::vector<frmChessClient::SettingKey> frmChessClient::clientKeys()
     };
 
     text(QStringLiteral("Registry_OK"), &s.gRegistryOK, QStringLiteral("No"), false);
-    number(QStringLiteral("Left"), &savedLeft, 0);
-    number(QStringLiteral("Top"), &savedTop, 0);
+    // The position is read into savedLeft and savedTop, and stored from where the window is.
+    keys.push_back({QStringLiteral("Left"), [] { return QStringLiteral("0"); },
+                    [this] { return QString::number(twipsFromPixels(x())); },
+                    [this](const QString &v) {
+                        savedLeft = leadingInt(v);
+                    }});
+    keys.push_back({QStringLiteral("Top"), [] { return QStringLiteral("0"); },
+                    [this] { return QString::number(twipsFromPixels(y())); },
+                    [this](const QString &v) {
+                        savedTop = leadingInt(v);
+                    }});
     keys.push_back({QStringLiteral("Width"), [this] { return QString::number(outerWidthTwips()); },
                     [this] { return QString::number(outerWidthTwips()); },
                     [this](const QString &v) {
@@ -453,10 +463,7 @@ std::vector<frmChessClient::SettingKey> frmChessClient::clientKeys()
                     }});
     text(QStringLiteral("Handle"), &handle, QString(), false);
     keys.push_back({QStringLiteral("Password"), [] { return QString(); },
-                    [this] {
-                        return password.isEmpty() ? QString()
-                                                  : m_platform.protection.protect(password);
-                    },
+                    [this] { return protectedPassword(); },
                     [this](const QString &v) {
                         if (platform::DataProtection::isMarked(v))
                             password = m_platform.protection.unprotect(v).value_or(QString());
@@ -510,6 +517,18 @@ std::vector<frmChessClient::SettingKey> frmChessClient::clientKeys()
     number(QStringLiteral("Warn_Time"), &s.gWarnTime, 10);
     tick(QStringLiteral("XP_Style"), mnuXP);
     return keys;
+}
+
+QString frmChessClient::protectedPassword() const
+{
+    if (password.isEmpty())
+        return {};
+    const QString sealed = m_platform.protection.protect(password);
+    if (!sealed.isEmpty())
+        return sealed;
+    // Protection failed: keep what is stored when it is protected, never write the clear text.
+    const QString stored = m_platform.settings.get(kSection, QStringLiteral("Password"), {});
+    return platform::DataProtection::isMarked(stored) ? stored : QString();
 }
 
 void frmChessClient::zGetReg()
@@ -647,6 +666,8 @@ void frmChessClient::cmdTell_Click(int index)
 void frmChessClient::closeEvent(QCloseEvent *event)
 {
     m_mod.gClosing = true;
+    if (m_connecting)
+        m_connectCancelled = true; // a relay start under way does not connect after all
     // Every other window closes (boards leave their games); one that refuses is asked again.
     for (int pass = 0; pass < 3; ++pass) {
         bool allClosed = true;
@@ -818,7 +839,7 @@ void frmChessClient::connectDirect(const QString &host, int port, const QString 
 void frmChessClient::mnuConnect_Click(int Index)
 {
     // One connect at a time: the relay steps wait, and a second command meanwhile is ignored.
-    if (m_connecting)
+    if (m_connecting || m_stoppingRelay)
         return;
     QDir::setCurrent(startDirectory);
     int k = Index;
@@ -918,6 +939,8 @@ bool frmChessClient::zTimeSealHandle() const
 void frmChessClient::zTerminateTimeSeal()
 {
     setWindowTitle(kCaption + QStringLiteral("Closing Timeseal"));
+    // No connect starts a relay while this one is being waited for.
+    const QScopedValueRollback stopping(m_stoppingRelay, true);
     if (m_relay->isRunning()) {
         // The relay ends by itself when its connection closes; give it up to 7 seconds.
         QEventLoop loop;
@@ -1022,7 +1045,7 @@ void frmChessClient::zDataArrival(const QByteArray &bytes)
     tmrArrival->stop();
     if (serverLabel == u"Timeseal") {
         serverLabel = serverName;
-        setWindowTitle(kCaption + QStringLiteral("Connected to ") + serverName);
+        setWindowTitle(QStringLiteral("Connected to ") + serverName);
     }
     switch (m_arrival.decide(m_mod.gPrompt)) {
     case ArrivalBuffer::Decision::Wait:
@@ -1030,8 +1053,11 @@ void frmChessClient::zDataArrival(const QByteArray &bytes)
         return;
     case ArrivalBuffer::Decision::Password:
         // Only a real login prompt names the handle; later text may merely hold the word.
-        if (m_dispatcher.loginPromptsLive())
+        if (m_dispatcher.loginPromptsLive()) {
             m_mod.gMyHandle = m_mod.gLastSent;
+            for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
+                board->setPanelText(1, m_mod.gMyHandle);
+        }
         break;
     default:
         break;
@@ -1083,6 +1109,7 @@ void frmChessClient::zDataParse(QStringList &lineBatch)
     for (const DispatchEffect &effect : result.effects)
         applyEffect(effect);
     endOutput();
+    emit awaitedRepliesChanged();
 }
 
 void frmChessClient::applyEffect(const DispatchEffect &effect)
@@ -1201,6 +1228,7 @@ void frmChessClient::tmrState_Timer()
     const qint64 now = m_clock.elapsed();
     if (!m_replies.onReplyTimer(now) && m_replies.timerRunning())
         tmrState->start(int(std::max<qint64>(1, m_replies.msUntilExpiry(now))));
+    emit awaitedRepliesChanged();
 }
 
 bool frmChessClient::waitForReplySlot()
@@ -1214,9 +1242,12 @@ bool frmChessClient::waitForReplySlot()
         case ReplyWait::Step::GiveUp:
             return false;
         case ReplyWait::Step::Yield: {
-            // Sleep in the event loop a short while; server text meanwhile may end the reply.
+            // Sleeps in the event loop until a reply ends or the time is up; a slow tick covers
+            // flags cleared by anything that does not announce it.
             QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            const qint64 left = std::max<qint64>(0, wait.deadlineMs() - m_clock.elapsed()) + 1;
+            QTimer::singleShot(int(std::min<qint64>(left, 100)), &loop, &QEventLoop::quit);
+            connect(this, &frmChessClient::awaitedRepliesChanged, &loop, &QEventLoop::quit);
             loop.exec();
             if (!self)
                 return false;
@@ -1231,4 +1262,5 @@ void frmChessClient::connectionChanged()
     m_replies.zConnectionChanged();
     m_dispatcher.zConnectionChanged();
     tmrState->stop();
+    emit awaitedRepliesChanged();
 }

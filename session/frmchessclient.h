@@ -146,6 +146,8 @@ public:
 signals:
     // The main window has closed: the program ends.
     void shutDown();
+    // Awaited replies may have ended (a parse, the reply timer, a connection change).
+    void awaitedRepliesChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -161,6 +163,7 @@ private:
         std::function<void(const QString &)> assign;
     };
     std::vector<SettingKey> clientKeys();
+    QString protectedPassword() const;
 
     void buildMenus();
     void buildControls();
@@ -219,5 +222,6 @@ private:
     int m_outputDepth = 0;
     void flushConsole();
     bool m_connecting = false; // the relay steps are running
+    bool m_stoppingRelay = false; // waiting for the relay to end
     bool m_connectCancelled = false; // "Close" was chosen during the relay steps
 };

@@ -83,8 +83,11 @@ void modChess::zUserCommand(const QString &line)
     } else {
         zSendLine(line);
     }
-    gLastSent = line;
-    gLastTyped = line;
+    // A line typed at the password prompt is the password: it is kept nowhere.
+    if (!m_main || m_main->login != 2) {
+        gLastSent = line;
+        gLastTyped = line;
+    }
     if (m_main) {
         if (m_main->login == 0) {
             zPushHistory(line);
@@ -203,7 +206,7 @@ void modChess::showAbout()
                                    .arg(QUORV_VERSION_MAJOR)
                                    .arg(QUORV_VERSION_MINOR)
                                    .arg(QUORV_VERSION_PATCH),
-                               QStringLiteral("About"));
+                               QString());
 }
 
 void modChess::openHelpFile()

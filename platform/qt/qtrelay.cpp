@@ -7,6 +7,10 @@ QtRelay::QtRelay(QObject *parent)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     connect(&m_process, &QProcess::finished, this, &Relay::finished);
+    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            emit finished();
+    });
 }
 
 QtRelay::~QtRelay()
@@ -24,8 +28,9 @@ bool QtRelay::start(const QString &program, const QStringList &arguments)
 {
     if (m_process.state() != QProcess::NotRunning)
         return false;
+    // Does not wait: a program that fails to start ends at once and raises finished.
     m_process.start(program, arguments);
-    return m_process.waitForStarted(5000);
+    return true;
 }
 
 bool QtRelay::isRunning() const

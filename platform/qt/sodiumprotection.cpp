@@ -27,9 +27,14 @@ QByteArray SodiumProtection::key(bool create)
     QFile file(m_keyFile);
     if (file.open(QIODevice::ReadOnly)) {
         QByteArray stored = file.read(crypto_secretbox_KEYBYTES + 1);
-        if (stored.size() == crypto_secretbox_KEYBYTES)
+        file.close();
+        if (stored.size() == crypto_secretbox_KEYBYTES) {
             m_key = stored;
-        return m_key;
+            return m_key;
+        }
+        // A damaged key opens nothing; a fresh one lets the next save protect again.
+        if (!create || !file.remove())
+            return {};
     }
     if (!create)
         return {};

@@ -1,19 +1,8 @@
 #include "session/logic/commandmatch.h"
 
-namespace {
+#include "session/logic/textnum.h"
 
-QStringView trimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
-} // namespace
+using textnum::trimBlanks;
 
 bool zMatchCommand(QString &line, QStringView cmd, int minLen)
 {

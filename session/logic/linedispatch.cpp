@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "session/logic/awaitedreply.h"
+#include "session/logic/style12.h"
 #include "session/logic/textnum.h"
 
 using namespace Qt::StringLiterals;
@@ -12,18 +13,11 @@ namespace {
 // Lines up to this length after a board or holdings line are prompts and blank lines.
 constexpr qsizetype kShortLine = 15;
 
-// A board line: "<12> " and fields 0 to 30 after it, so at least 30 blanks from the tag on.
+// A board line: "<12> " and fields 0 to 30 after it.
 bool isBoardLine(QStringView line)
 {
-    const qsizetype p = line.indexOf(u"<12> ");
-    if (p < 0)
-        return false;
-    int blanks = 0;
-    for (qsizetype k = p; k < line.size(); ++k) {
-        if (line[k] == u' ' && ++blanks == 30)
-            return true;
-    }
-    return false;
+    Style12Fields fields;
+    return splitStyle12(line, fields);
 }
 
 constexpr std::array<QStringView, 9> kGameEnds{

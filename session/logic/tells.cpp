@@ -4,18 +4,9 @@
 
 #include "session/logic/textnum.h"
 
-namespace {
+using textnum::trimBlanks;
 
-QStringView trimBlanks(QStringView s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && s[from] == u' ')
-        ++from;
-    while (to > from && s[to - 1] == u' ')
-        --to;
-    return s.sliced(from, to - from);
-}
+namespace {
 
 struct Keyword
 {

@@ -43,6 +43,17 @@ std::optional<double> tryLeadingNumber(QStringView text)
     return negative ? -value : value;
 }
 
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
 int roundHalfEven(double value)
 {
     if (std::isnan(value))

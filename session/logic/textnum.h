@@ -14,6 +14,9 @@ double leadingNumber(QStringView text);
 // The same number, or nothing when the text starts with none (a field that does not convert).
 std::optional<double> tryLeadingNumber(QStringView text);
 
+// The text without blanks at either end (other white space, such as a line break, stays).
+QStringView trimBlanks(QStringView text);
+
 // Rounds to the nearest integer, halves to even; clamps to the int range.
 int roundHalfEven(double value);
 

@@ -147,7 +147,7 @@ void TestInputRoad::throughTheRelay()
              (QStringList{u"127.0.0.1"_s, QString::number(server.port()), u"-p"_s,
                           QString::number(relayPort), QString(), QString()}));
     server.sendLines({u"Welcome"_s}, "login: ");
-    QTRY_COMPARE(window->windowTitle(), u"Quorvalent - Client  Connected to FICS"_s);
+    QTRY_COMPARE(window->windowTitle(), u"Connected to FICS"_s);
     QTRY_VERIFY(window->txtOutput->toPlainText().contains(u"Welcome"_s));
     window->txtSend->setText(u"guest"_s);
     QTest::keyClick(window->txtSend, Qt::Key_Return);

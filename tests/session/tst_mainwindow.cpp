@@ -29,6 +29,8 @@ private slots:
     void exitSavesEveryKeyInOrder();
     void storedValuesReadBack();
     void passwordNeverStoredInClear();
+    void failedProtectionKeepsStoredPassword();
+    void positionSavedFromWhereTheWindowIs();
     void oldPlainPasswordIsUpgraded();
     void damagedPasswordYieldsEmpty();
     void placement_data();
@@ -171,6 +173,26 @@ void TestMainWindow::passwordNeverStoredInClear()
     QCOMPARE(c.fx.protection.unprotect(value).value_or(QString()), u"s3cret"_s);
     for (const QString &v : c.fx.settings.values)
         QVERIFY(!v.contains(u"s3cret"_s));
+}
+
+void TestMainWindow::failedProtectionKeepsStoredPassword()
+{
+    ClientFixture c([](fakes::Services &fx) {
+        fx.settings.values[{kClient, u"Password"_s}] = u"enc1:terces"_s;
+    });
+    QCOMPARE(c.window->password, u"secret"_s);
+    c.fx.protection.failing = true;
+    c.window->close();
+    QCOMPARE(stored(c, u"Password"_s), u"enc1:terces"_s);
+}
+
+void TestMainWindow::positionSavedFromWhereTheWindowIs()
+{
+    ClientFixture c;
+    c.window->move(200, 150);
+    c.window->close();
+    QCOMPARE(stored(c, u"Left"_s), u"3000"_s);
+    QCOMPARE(stored(c, u"Top"_s), u"2250"_s);
 }
 
 void TestMainWindow::oldPlainPasswordIsUpgraded()
@@ -420,6 +442,13 @@ void TestMainWindow::loginFill()
     QCOMPARE(c.mod.gLastSent, u"smith"_s);
     for (const QString &line : c.mod.gRecall)
         QVERIFY(line != u"pw123"_s);
+
+    // A password typed by hand at the prompt is sent and kept nowhere.
+    c.window->login = 2;
+    c.window->txtSend->setText(u"typedpw"_s);
+    QTest::keyClick(c.window->txtSend, Qt::Key_Return);
+    QCOMPARE(socket.sent.last(), u"typedpw"_s);
+    QVERIFY(c.mod.gLastSent != u"typedpw"_s && c.mod.gLastTyped != u"typedpw"_s);
 
     // Disconnected, Up at "password:" only resets the prompt state.
     socket.close();
