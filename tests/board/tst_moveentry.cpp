@@ -59,10 +59,7 @@ QString describe(const EntryEffect &fx)
     return u"?"_s;
 }
 
-// A board with its move entry, set up by words: "live R" (a server game with relation R),
-// "click" (click-click mode), "slip N" (anti-slip index), "premove", "autoqueen", "blocked"
-// (move entry not allowed), "back" (an older position on view), "noplay", "drop" (a drop game
-// with two knights and a pawn in hand for each side), "selfcheck".
+// A board with its move entry, set up by words (see playfixture::setUp).
 struct Rig
 {
     SharedState shared;
@@ -72,37 +69,7 @@ struct Rig
 
     Rig(const QString &setup, const QString &fen)
     {
-        shared.gMoveAllowed = true;
-        shared.gDragMode = 1;
-        const QStringList words = setup.split(u' ', Qt::SkipEmptyParts);
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            const QString &word = words[i];
-            if (word == u"live") {
-                play.icsMode = true;
-                state.boardRec.Relation = words.value(++i).toInt();
-            } else if (word == u"click") {
-                shared.gDragMode = 0;
-            } else if (word == u"slip") {
-                shared.gMouseSlip = words.value(++i).toInt();
-            } else if (word == u"premove") {
-                shared.gPreMoveOK = 1;
-            } else if (word == u"autoqueen") {
-                shared.gAutoQueen = 1;
-            } else if (word == u"blocked") {
-                shared.gMoveAllowed = false;
-            } else if (word == u"back") {
-                play.viewPly = -1;
-            } else if (word == u"noplay") {
-                play.noPlay = true;
-            } else if (word == u"drop") {
-                play.dropGame = true;
-                play.holdings = {{{0, 0, 0, 2, 1}, {0, 0, 0, 2, 1}}};
-            } else if (word == u"selfcheck") {
-                shared.gSelfCheckOpen = true;
-            }
-        }
-        play.newestCode = 2;
-        playfixture::load(state, play, fen);
+        playfixture::setUp(shared, state, play, setup, fen);
     }
 
     // Runs a script of events separated by ";": "press e2", "rpress e2" (right button),
