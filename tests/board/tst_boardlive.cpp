@@ -3,6 +3,7 @@
 #include "board/logic/piecelists.h"
 #include "session/logic/textnum.h"
 #include "tests/session/clientfixture.h"
+#include "tests/support/boardlines.h"
 #include "tests/support/gamelines.h"
 
 using namespace Qt::StringLiterals;
@@ -24,6 +25,8 @@ private slots:
     void pastMove200();
     void dropFramesItsTarget();
     void holdingsLine();
+    void premove_data();
+    void premove();
     void observedGameFlips();
     void layoutFollowsHeight_data();
     void layoutFollowsHeight();
@@ -375,6 +378,43 @@ void TestBoardLive::holdingsLine()
     l.send(next.start());
     QVERIFY(!b->lblBug[0]->isVisible() && !b->lblBug[1]->isVisible());
     QVERIFY(!b->dropGame);
+}
+
+void TestBoardLive::premove_data()
+{
+    QTest::addColumn<QString>("reply"); // the opponent's move after the premove was stored
+    QTest::addColumn<QString>("pretty");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<int>("onD4"); // what stands on d4 afterwards
+    QTest::newRow("the premove is played when the user is to move")
+        << u"e7e5"_s << u"e5"_s << QStringList{u"d2-d4"_s} << int(pieces::Pawn);
+    QTest::newRow("a premoved piece taken on its square is not played")
+        << u"d8d2"_s << u"Qxd2+"_s << QStringList{} << 0;
+}
+
+void TestBoardLive::premove()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, pretty);
+    QFETCH(QStringList, sent);
+    QFETCH(int, onD4);
+    constexpr int d2 = 11, d4 = 27;
+    Live l;
+    l.client.mod.gPreMoveOK = 1;
+    GameLines g(7, 1);
+    l.send(g.start());
+    frmChessBoard *b = l.board();
+    b->noPlay = false; // the pause after a new game is over
+    l.send(boardlines::withFields(g.play(u"e2e4"_s, u"e4"_s), {{19, u"-1"_s}}));
+    MoveEntry &entry = b->moveEntry();
+    entry.press(d2, Qt::LeftButton);
+    entry.release(d4, Qt::LeftButton);
+    QVERIFY(entry.premovePending());
+    l.socket.sent.clear();
+    l.send(g.play(reply, pretty));
+    QCOMPARE(l.socket.sent, sent);
+    QVERIFY(!entry.premovePending());
+    QCOMPARE(b->boardState().pieceAt(d4), onD4);
 }
 
 void TestBoardLive::observedGameFlips()
