@@ -735,9 +735,14 @@ void frmChessBoard::zHighlightMove(const QString &a)
 
 void frmChessBoard::showClock(int side)
 {
-    QLabel *label = lblTime[side == 0 ? 0 : 1];
+    const size_t i = side == 0 ? 0 : 1;
+    QLabel *label = lblTime[i];
     const BoardClocks::Label &clock = m_clocks.label(side);
     label->setText(clock.text);
+    // A new palette costs a restyle of the label: only a change of shade sets one.
+    if (m_clockShade[i] == int(clock.shade))
+        return;
+    m_clockShade[i] = int(clock.shade);
     QPalette palette = label->palette();
     const QColor background =
         clock.shade == BoardClocks::Shade::ButtonFace

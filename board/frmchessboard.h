@@ -249,6 +249,7 @@ private:
     bool m_resizeTicked = false;
     MoveEntry m_entry;
     BoardClocks m_clocks;
+    std::array<int, 2> m_clockShade{-1, -1}; // the shade each clock label shows
     boardlayout::Layout m_layout;
     QPointF m_mouseAt; // the last mouse point over the board, in board pixels
 };

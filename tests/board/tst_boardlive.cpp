@@ -31,6 +31,7 @@ private slots:
     void layoutFollowsHeight_data();
     void layoutFollowsHeight();
     void pieceSetMenuRedraws();
+    void resizeLaysOutASecondLater();
     void screenshots();
 
 private:
@@ -487,6 +488,25 @@ void TestBoardLive::pieceSetMenuRedraws()
     QCOMPARE(l.client.mod.gChessSet, 0);
     QVERIFY(b->mnuBookup->isChecked() && !b->mnuTarvel->isChecked());
     QCOMPARE(b->picChess->image(), before);
+}
+
+void TestBoardLive::resizeLaysOutASecondLater()
+{
+    Live l;
+    frmChessBoard *b = l.board();
+    QVERIFY(QTest::qWaitForWindowExposed(b));
+    // The tick that follows the window's own first sizing lays nothing out.
+    QTRY_VERIFY_WITH_TIMEOUT(!b->tmrResize->isActive(), 3000);
+    const int top = b->menuBar->sizeHint().height();
+    const int before = b->picChess->squarePixels();
+    b->resize(b->width() + 300, 8 * 50 + 68 + top);
+    QVERIFY(b->resizePending);
+    QVERIFY(b->tmrResize->isActive());
+    QCOMPARE(b->picChess->squarePixels(), before);
+    QTRY_COMPARE_WITH_TIMEOUT(b->picChess->squarePixels(), 50, 3000);
+    QVERIFY(!b->resizePending);
+    // Only the height counts: the width snaps back to the board's.
+    QCOMPARE(b->width(), 8 * 50 + 186);
 }
 
 // A board window in mid-game at two sizes; the pictures are written where

@@ -46,7 +46,7 @@ public:
             verbose = piece.toUpper() + u'/' + squares.left(2) + u'-' + squares.mid(2, 2);
             m_board[size_t(to)] = piece;
             m_board[size_t(from)] = u'-';
-            if (piece.toLower() == u'k' && std::abs(to - from) == 2) {
+            if (piece.toLower() == u'k' && (from == 4 || from == 60) && std::abs(to - from) == 2) {
                 const bool kingSide = to > from;
                 const int rookFrom = kingSide ? from + 3 : from - 4;
                 const int rookTo = kingSide ? from + 1 : from - 1;
