@@ -7,9 +7,7 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
-#include "session/frmchessclient.h"
-#include "session/modchess.h"
-#include "tests/support/fakes.h"
+#include "bench/benchclient.h"
 
 namespace {
 
@@ -46,15 +44,8 @@ int main(int argc, char *argv[])
     const int total = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
     const int chunkLines = 50; // lines per socket arrival
 
-    fakes::Services fx;
-    modChess mod(fx.services);
-    frmChessClient window(mod);
-    window.resize(800, 600);
-    window.show();
-    window.mnuUseTS->setChecked(false);
-    window.mnuConnect_Click(1);
-    fakes::Socket &socket = *fx.lastSocket;
-    mod.gPrompt = QStringLiteral("fics% ");
+    BenchClient client;
+    fakes::Socket &socket = client.socket();
 
     QList<qint64> perChunk;
     QElapsedTimer all;
@@ -85,7 +76,5 @@ int main(int argc, char *argv[])
         << "first 10,000 lines: " << first << " ms\n"
         << "last 10,000 lines: " << last << " ms\n"
         << "last / first: " << (first > 0 ? last / first : 0) << "\n";
-    for (QWidget *w : mod.openWindows())
-        delete w;
     return 0;
 }

@@ -1,18 +1,23 @@
 #include "board/frmchessboard.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScreen>
+#include <QTime>
 
 #include "board/boardtools.h"
+#include "board/piecesets.h"
 #include "session/commandline.h"
 #include "session/frmchessclient.h"
 #include "session/logic/positionfile.h"
@@ -41,22 +46,39 @@ constexpr int kCascadeStep = 300;
 // An old position file is small; a larger file is read no further.
 constexpr qint64 kPositionFileLimit = 64 * 1024;
 
-// Pixel geometry of the frame around the board: margins, the command line, the status bar and
-// the column of buttons on the right.
-constexpr int kMargin = 12;
-constexpr int kBoardBorder = 4;
-constexpr int kExtraWidth = 186; // everything beside eight squares, across
-constexpr int kExtraHeight = 68; // everything beside eight squares, down
-constexpr int kMinSquare = 24;
+// The least a board window needs around eight of the smallest squares.
+constexpr int kMinSquare = boardlayout::kMinSquare;
+constexpr int kExtraWidth = boardlayout::kExtraWidth;
+constexpr int kExtraHeight = boardlayout::kExtraHeight;
 constexpr int kCommandLineHeight = 21;
 constexpr int kStatusHeight = 17;
-constexpr int kButtonSize = 25;
-constexpr int kButtonColumnFromRight = 26;
-constexpr int kResTop = 256;
-constexpr int kDrawTop = 281;
-constexpr int kUnTop = 308;
-constexpr int kBugWidth = 6;
-constexpr int kBugHeight = 14;
+constexpr int kClockInterval = 100; // ms between looks at the second of the day
+constexpr int kNoPlayPause = 4000; // ms move entry rests when a new game takes the board
+
+// A navigation button's picture: a triangle pointing left or right, with a bar before it for
+// the buttons that go to the start or the end.
+QIcon navigationIcon(bool right, bool bar)
+{
+    QPixmap pixmap(11, 11);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const double tip = right ? 10.5 : 0.5;
+    const double base = right ? (bar ? 3.5 : 2.5) : (bar ? 7.5 : 8.5);
+    painter.drawPolygon(QPolygonF{QPointF(base, 0.5), QPointF(tip, 5.5), QPointF(base, 10.5)});
+    if (bar)
+        painter.fillRect(right ? QRectF(8.5, 0.5, 2, 10) : QRectF(0.5, 0.5, 2, 10), Qt::black);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// Whole seconds since midnight, the pace of the clocks.
+int secondOfDay()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000;
+}
 
 } // namespace
 
@@ -65,7 +87,19 @@ frmChessBoard::frmChessBoard(modChess &mod)
     , m_mod(mod)
     , gameIndex(m_state.gameIndex)
     , id(m_state.id)
-    , picChess(new QWidget(this))
+    , icsMode(m_play.icsMode)
+    , noPlay(m_play.noPlay)
+    , gameLoaded(m_play.gameLoaded)
+    , dropGame(m_play.dropGame)
+    , lastMoveNo(m_marks.lastMoveNo)
+    , lastColumn(m_marks.lastColumn)
+    , serverRow(m_marks.serverRow)
+    , serverCol(m_marks.serverCol)
+    , secondsOfDay(&secondOfDay)
+    , picChess(new BoardPicture(mod, mod.pieceSets(), m_state, this))
+    , grdMoves(new MoveGrid(this))
+    , picC(new QWidget(this))
+    , lblMove(new QLabel(picC))
     , txtSend(new QLineEdit(this))
     , cmdRes(new QPushButton(QStringLiteral("Res"), this))
     , cmdDraw(new QPushButton(QStringLiteral("Draw"), this))
@@ -73,6 +107,8 @@ frmChessBoard::frmChessBoard(modChess &mod)
     , stbGame(new QStatusBar(this))
     , tmrResize(new QTimer(this))
     , tmrNoPlay(new QTimer(this))
+    , tmrClock(new QTimer(this))
+    , m_entry(m_state, m_play, mod)
 {
     setObjectName(QStringLiteral("frmChessBoard"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -98,9 +134,51 @@ frmChessBoard::~frmChessBoard() = default;
 
 void frmChessBoard::buildControls()
 {
-    picChess->setObjectName(QStringLiteral("picChess"));
-    picChess->setBackgroundRole(QPalette::Dark);
-    picChess->setAutoFillBackground(true);
+    // The last mouse point over the board, where a dragged piece is shown again after a
+    // position from the server has been drawn.
+    connect(picChess, &BoardPicture::moved, this,
+            [this](int, QPointF at, Qt::MouseButtons, Qt::KeyboardModifiers) { m_mouseAt = at; });
+
+    picC->setObjectName(QStringLiteral("picC"));
+    const std::array<QString, 4> scrollTips = {QStringLiteral("Start"), QStringLiteral("Back"),
+                                               QStringLiteral("Forward"), QStringLiteral("End")};
+    for (int i = 0; i < 4; ++i) {
+        auto *button = new QToolButton(picC);
+        const int index = i < 2 ? i : i + 1; // the navigation numbers them 0, 1, 3, 4
+        button->setObjectName(QStringLiteral("cmdScroll%1").arg(index));
+        button->setIcon(navigationIcon(i >= 2, i == 0 || i == 3));
+        button->setIconSize(QSize(11, 11));
+        button->setToolTip(scrollTips[size_t(i)]);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(boardlayout::kScrollButtons[size_t(i)]);
+        cmdScroll[size_t(i)] = button;
+    }
+    lblMove->setObjectName(QStringLiteral("lblMove"));
+    lblMove->setGeometry(boardlayout::kMoveLabel);
+    lblMove->setAlignment(Qt::AlignCenter);
+    QFont moveFont(QStringLiteral("Arial"));
+    moveFont.setPixelSize(12);
+    moveFont.setBold(true);
+    lblMove->setFont(moveFont);
+
+    QFont clockFont(QStringLiteral("Arial"));
+    clockFont.setPixelSize(17);
+    clockFont.setBold(true);
+    for (int i = 0; i < 2; ++i) {
+        auto *name = new QLabel(i == 0 ? QStringLiteral("White") : QStringLiteral("Black"), this);
+        name->setObjectName(QStringLiteral("lblColor%1").arg(i));
+        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lblColor[size_t(i)] = name;
+        auto *clock = new QLabel(this);
+        clock->setObjectName(QStringLiteral("lblTime%1").arg(i));
+        clock->setFont(clockFont);
+        clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        clock->setAutoFillBackground(true);
+        clock->setFrameShape(QFrame::Panel);
+        clock->setFrameShadow(QFrame::Sunken);
+        lblTime[size_t(i)] = clock;
+        showClock(i);
+    }
 
     txtSend->setObjectName(QStringLiteral("txtSend"));
     m_commandLine = new CommandLine(m_mod, txtSend);
@@ -127,8 +205,14 @@ void frmChessBoard::buildControls()
     cmdUn->hide();
     for (QPushButton *b : cmdTell)
         b->setFocusPolicy(Qt::NoFocus);
-    for (QPushButton *b : {cmdRes, cmdDraw, cmdUn})
+    // Captions of a few letters fit the small square buttons.
+    QFont buttonFont(QStringLiteral("Arial"));
+    buttonFont.setPixelSize(9);
+    buttonFont.setBold(true);
+    for (QPushButton *b : {cmdRes, cmdDraw, cmdUn}) {
         b->setFocusPolicy(Qt::NoFocus);
+        b->setFont(buttonFont);
+    }
     connect(cmdRes, &QPushButton::clicked, this, &frmChessBoard::cmdRes_Click);
     connect(cmdDraw, &QPushButton::clicked, this, &frmChessBoard::cmdDraw_Click);
     connect(cmdUn, &QPushButton::clicked, this, &frmChessBoard::cmdUn_Click);
@@ -151,8 +235,11 @@ void frmChessBoard::buildControls()
 
     tmrResize->setObjectName(QStringLiteral("tmrResize"));
     tmrNoPlay->setObjectName(QStringLiteral("tmrNoPlay"));
+    tmrClock->setObjectName(QStringLiteral("tmrClock"));
+    tmrClock->setInterval(kClockInterval);
     connect(tmrResize, &QTimer::timeout, this, &frmChessBoard::tmrResize_Timer);
     connect(tmrNoPlay, &QTimer::timeout, this, &frmChessBoard::tmrNoPlay_Timer);
+    connect(tmrClock, &QTimer::timeout, this, &frmChessBoard::tmrClock_Timer);
 }
 
 void frmChessBoard::buildMenus()
@@ -315,6 +402,9 @@ void frmChessBoard::formLoad()
     zBoardSetup(false);
     squareTwips = 900;
     m_state.zSetupFromLine(m_state.startLine);
+    picChess->zUpdate(BoardState::kAllSquares);
+    zInitMoveGrid();
+    grdMoves->setCurrentCell(1, 1);
     m_state.sideToMove = 1;
     gameLoaded = false;
     loading = false;
@@ -409,12 +499,12 @@ void frmChessBoard::tickChessSet()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Layout of the frame
+// Layout
 
 void frmChessBoard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeControls();
+    followBottom();
     if (isMinimized() || loading)
         return;
     resizePending = true;
@@ -435,44 +525,81 @@ void frmChessBoard::tmrResize_Timer()
     }
 }
 
-void frmChessBoard::placeControls()
+int frmChessBoard::menuTop() const
+{
+    return menuBar->sizeHint().height();
+}
+
+// The menu bar, the status bar and the command line standing on it follow the window's edges
+// at once; everything else waits for the layout.
+void frmChessBoard::followBottom()
 {
     if (!menuBar || isMinimized())
         return;
-    const int top = menuBar->sizeHint().height();
+    const int top = menuTop();
     menuBar->setGeometry(0, 0, width(), top);
-    const int w = width();
-    const int h = height() - top;
-    stbGame->setGeometry(0, top + h - kStatusHeight, w, kStatusHeight);
-    txtSend->setGeometry(0, stbGame->y() - kCommandLineHeight, w, kCommandLineHeight);
+    stbGame->setGeometry(0, height() - kStatusHeight, width(), kStatusHeight);
+    txtSend->setGeometry(0, stbGame->y() - kCommandLineHeight, width(), kCommandLineHeight);
+}
 
-    // The squares fill the height left beside the frame, and never crowd the button column.
-    const int square =
-        std::max(kMinSquare, std::min((h - kExtraHeight) / 8, (w - kExtraWidth) / 8));
-    squareTwips = twipsFromPixels(square);
-    const int side = 8 * square + kBoardBorder;
-    picChess->setGeometry(kMargin, top + kMargin, side, side);
+void frmChessBoard::zBoardSetup(bool zp)
+{
+    if (isMaximized() || isFullScreen())
+        showNormal();
+    const int top = menuTop();
+    boardlayout::Input in;
+    in.innerHeight = height() - top;
+    in.chessSet = m_mod.gChessSet;
+    in.flipped = m_state.flipped;
+    in.unShown = !cmdUn->isHidden();
+    m_layout = boardlayout::zBoardSetup(in);
+    squareTwips = m_layout.squareTwips;
+    // The width follows from the height alone.
+    resize(m_layout.inner.width(), m_layout.inner.height() + top);
+    applyLayout();
+    // A live game keeps its last move framed through a new layout.
+    if (icsMode)
+        picChess->zHighlightMove(m_state.boardRec.VerboseMove,
+                                 m_state.boardRec.SideFlag != 0 ? 1 : 0);
+    zFindBottomRow();
+    zUpdate();
+    if (zp)
+        reviewMode = false;
+}
 
-    const int column = w - kButtonColumnFromRight;
-    for (size_t i = 0; i < cmdTell.size(); ++i) {
-        cmdTell[i]->setGeometry(column, top + kButtonSize * int(i), kButtonSize, kButtonSize);
-        zSolveConflict(cmdTell[i]);
+void frmChessBoard::applyLayout()
+{
+    const boardlayout::Layout &l = m_layout;
+    const QPoint down(0, menuTop());
+    auto place = [&down](QWidget *w, const QRect &r) {
+        w->setGeometry(r.translated(down));
+    };
+    boardlayout::Layout board = l;
+    board.picChess.translate(down);
+    picChess->layOut(board);
+
+    place(grdMoves, l.grdMoves);
+    place(picC, l.picC);
+    for (size_t i = 0; i < 2; ++i) {
+        place(lblColor[i], l.lblColor[i]);
+        place(lblTime[i], l.lblTime[i]);
+        lblBug[i]->move(l.lblBug[i].topLeft() + down);
+        lblBug[i]->adjustSize();
     }
-    cmdRes->setGeometry(column, top + kResTop, kButtonSize, kButtonSize);
-    cmdDraw->setGeometry(column, top + kDrawTop, kButtonSize, kButtonSize);
-    cmdUn->setGeometry(column, top + kUnTop, kButtonSize, kButtonSize);
-    zSolveConflict(cmdRes);
-    zSolveConflict(cmdDraw);
+    menuBar->setGeometry(0, 0, l.inner.width(), down.y());
+    place(stbGame, l.stbGame);
+    place(txtSend, l.txtSend);
+    for (size_t i = 0; i < cmdTell.size(); ++i) {
+        place(cmdTell[i], l.cmdTell[i]);
+        cmdTell[i]->setVisible(l.cmdTellShown[i]);
+    }
+    place(cmdRes, l.cmdRes);
+    place(cmdDraw, l.cmdDraw);
+    place(cmdUn, l.cmdUn);
+    cmdRes->setVisible(l.cmdResShown);
+    cmdDraw->setVisible(l.cmdDrawShown);
     if (!cmdUn->isHidden())
-        zSolveConflict(cmdUn);
-
-    // Holdings: the side at the top of the board above it, the other below.
-    QLabel *above = lblBug[m_state.flipped ? 0 : 1];
-    QLabel *below = lblBug[m_state.flipped ? 1 : 0];
-    above->setGeometry(picChess->x(), picChess->y() - kBugHeight - 1, kBugWidth, kBugHeight);
-    below->setGeometry(picChess->x(), picChess->y() + side, kBugWidth, kBugHeight);
-    for (QLabel *label : lblBug)
-        label->adjustSize();
+        cmdUn->setVisible(l.cmdUnShown);
 }
 
 void frmChessBoard::zSolveConflict(QPushButton *b)
@@ -481,19 +608,37 @@ void frmChessBoard::zSolveConflict(QPushButton *b)
     b->setVisible(b->y() + b->height() + gap <= txtSend->y());
 }
 
-void frmChessBoard::zBoardSetup(bool zp)
-{
-    // The full layout with the drawn squares comes with the board painting; until then the
-    // frame places its controls around a plain board area.
-    placeControls();
-    zUpdate();
-    if (zp)
-        reviewMode = false;
-}
-
 void frmChessBoard::zUpdate()
 {
-    picChess->update();
+    picChess->zUpdate();
+}
+
+void frmChessBoard::zSetBookup(int n, [[maybe_unused]] int siz)
+{
+    // The list within the set is chosen by the layout that always follows.
+    m_mod.gChessSet = n;
+}
+
+QRgb frmChessBoard::zGetSquareBackGroundColor() const
+{
+    return picChess->zGetSquareBackGroundColor();
+}
+
+void frmChessBoard::zFindBottomRow()
+{
+    visibleRows = boardlayout::zFindBottomRow(grdMoves->viewport()->height(), 0,
+                                              grdMoves->rowHeight(), visibleRows);
+}
+
+void frmChessBoard::zSetTop(int currentMove)
+{
+    grdMoves->setTopRow(MoveGridCells::zSetTop(grdMoves->topRow(), visibleRows, currentMove));
+}
+
+void frmChessBoard::zInitMoveGrid()
+{
+    grdMoves->zInitMoveGrid();
+    m_state.currentMove = 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -516,9 +661,134 @@ void frmChessBoard::zGS()
         cmdUn->hide();
 }
 
-void frmChessBoard::zSetPosition([[maybe_unused]] bool init, [[maybe_unused]] bool noShow)
+void frmChessBoard::zSetPosition(bool init, bool noShow)
 {
-    // Filled in by the board painting: squares, move list, sound, highlight, clocks, premove.
+    // A piece being dragged is taken off the board while its squares change.
+    picChess->zMovePiece(QPointF(), 0);
+
+    const BoardState::SquareSet changed = m_state.takeBoardFromRecord();
+    if (!noShow)
+        picChess->zUpdate(changed);
+    else
+        zUpdate();
+
+    if (!init) {
+        const Style12Rec &rec = m_state.boardRec;
+        const bool newGame = m_mod.gNewGame;
+        if (newGame) {
+            // Nothing of an earlier game may be taken for this one: its moves would replay
+            // as moves of this game, and its ply count would make this game's first moves
+            // look like take-backs.
+            m_state.clearMoveTexts();
+            m_play.records.clear();
+            m_play.newestCode = 0;
+            m_marks = MoveListMarks{};
+            picChess->forgetLastMove();
+        }
+        // An examined game whose move list came from the server only moves the current cell.
+        const bool writeList = !(rec.Relation == 2 && !m_mod.gExamineNoMoves);
+        const liveupdate::Step step =
+            liveupdate::takePosition(writeList, m_state, m_play, grdMoves->cells(), m_marks);
+        grdMoves->cellsChanged(step.firstRow, step.lastRow);
+        zSetTop(step.justPlayed);
+        if (rec.Relation == 2)
+            grdMoves->zGridLight(rec.PrettyMove);
+        lblMove->setText(step.label);
+
+        if (newGame) {
+            currentGame = xGame();
+            icsMode = true;
+            if (std::abs(rec.Relation) < 2)
+                tmrClock->start();
+            else
+                tmrClock->stop();
+            if (rec.Flip != m_state.flipped)
+                mnuFlip_Click();
+            zInitMoveGrid();
+        }
+
+        if (step.firstPosition) {
+            dropGame = false;
+            for (QLabel *label : lblBug)
+                label->hide();
+        }
+        m_mod.zPlaySound(step.sound, m_mod.gSoundMove);
+
+        zHighlightMove(rec.VerboseMove);
+        m_state.zStorePos(m_play.newestCode - 2);
+
+        m_clocks.showPosition(rec);
+        showClock(0);
+        showClock(1);
+    }
+
+    // A stored premove is played now, or kept, or dropped.
+    applyEntryEffects(m_entry.positionUpdated());
+    if (m_entry.dragging())
+        picChess->zMovePiece(m_mouseAt, 128);
+}
+
+void frmChessBoard::zHighlightMove(const QString &a)
+{
+    picChess->zHighlightMove(a, m_state.boardRec.SideFlag != 0 ? 1 : 0);
+}
+
+void frmChessBoard::showClock(int side)
+{
+    const size_t i = side == 0 ? 0 : 1;
+    QLabel *label = lblTime[i];
+    const BoardClocks::Label &clock = m_clocks.label(side);
+    label->setText(clock.text);
+    // A new palette costs a restyle of the label: only a change of shade sets one.
+    if (m_clockShade[i] == int(clock.shade))
+        return;
+    m_clockShade[i] = int(clock.shade);
+    QPalette palette = label->palette();
+    const QColor background =
+        clock.shade == BoardClocks::Shade::ButtonFace
+            ? QApplication::palette().color(QPalette::Button)
+            : QColor::fromRgb(textnum::rgbFromBgr(int(BoardClocks::bgr(clock.shade))));
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+}
+
+void frmChessBoard::tmrClock_Timer()
+{
+    const int side = m_clocks.tick(secondsOfDay(), m_state.boardRec, m_mod.gWarnTime);
+    if (side >= 0)
+        showClock(side);
+}
+
+void frmChessBoard::applyEntryEffects(const MoveEntry::Effects &effects)
+{
+    // The live update's share of move entry: a premove played or dropped repaints its squares
+    // and sends its move. The mouse's own effects (lifting, following, the anti-slip wait and
+    // the pop-up menus) are carried out where the mouse is handled.
+    bool painted = false;
+    for (const EntryEffect &fx : effects) {
+        switch (fx.kind) {
+        case EntryEffect::Paint:
+            picChess->zDrawSquare(fx.square, fx.value);
+            painted = true;
+            break;
+        case EntryEffect::MoveMade:
+            for (BoardState::SquareSet left = fx.squares; left != 0; left &= left - 1)
+                picChess->zDrawSquare(std::countr_zero(left));
+            painted = true;
+            break;
+        case EntryEffect::Send:
+            zSendMsg(fx.text);
+            break;
+        case EntryEffect::FocusCommandLine:
+            txtSend->setFocus();
+            break;
+        default:
+            break;
+        }
+    }
+    if (painted)
+        zUpdate();
 }
 
 void frmChessBoard::zSetBughouse(const QString &a)
@@ -529,6 +799,7 @@ void frmChessBoard::zSetBughouse(const QString &a)
         lblBug[i]->setText(holdings.label[i]);
         lblBug[i]->adjustSize();
         lblBug[i]->show();
+        m_play.holdings[i] = holdings.count[i];
     }
     dropGame = true;
 }
@@ -536,7 +807,8 @@ void frmChessBoard::zSetBughouse(const QString &a)
 void frmChessBoard::zExitMove()
 {
     noPlay = true;
-    tmrNoPlay->start(4000);
+    tmrNoPlay->start(kNoPlayPause);
+    applyEntryEffects(m_entry.exitMove());
     zBoardSetup(false);
     zUpdate();
 }
@@ -544,16 +816,17 @@ void frmChessBoard::zExitMove()
 void frmChessBoard::tmrNoPlay_Timer()
 {
     tmrNoPlay->stop();
-    zBoardSetup(false);
-    zUpdate();
-    noPlay = false;
+    if (noPlay)
+        mnuClean_Click();
 }
 
 void frmChessBoard::zEndParms()
 {
     m_state.boardRec.Relation = BoardState::kIdle;
     cmdUn->hide();
+    applyEntryEffects(m_entry.gameEnded());
     gameIndex = 0;
+    tmrClock->stop();
     icsMode = false;
     if (!currentGame.isEmpty())
         setPanelText(2, QStringLiteral("Was ") + currentGame);
@@ -647,6 +920,10 @@ void frmChessBoard::mnuNew_Click()
     m_state.zSetupFromLine(m_state.startLine);
     // The texts of an earlier game would otherwise replay as moves of this one.
     m_state.clearMoveTexts();
+    picChess->zUpdate(BoardState::kAllSquares);
+    zInitMoveGrid();
+    grdMoves->setCurrentCell(1, 1);
+    lblMove->clear();
     m_state.currentMove = 1;
     m_state.sideToMove = 1;
     m_state.setCastled(1, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include <QAction>
 #include <QLabel>
@@ -11,23 +12,35 @@
 #include <QStatusBar>
 #include <QString>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
+#include "board/boardpicture.h"
+#include "board/logic/boardlayout.h"
 #include "board/logic/boardstate.h"
+#include "board/logic/clocks.h"
 #include "board/logic/holdings.h"
+#include "board/logic/liveupdate.h"
+#include "board/logic/makemove.h"
+#include "board/logic/moveentry.h"
+#include "board/movegrid.h"
 
 class CommandLine;
 class modChess;
 
 // A board window: one game on screen, live from the server, read from a file or played
 // locally, or none (idle, relation -100). This part is its frame: placement, menus, the
-// command buttons and command line, the status bar, and the rules by which it closes.
+// command buttons and command line, the status bar, and the rules by which it closes; the
+// layout of the drawn board with the move list, clocks and holdings around it; and the live
+// update that a position from the server brings.
 class frmChessBoard : public QWidget
 {
     Q_OBJECT
-    // First, as the public references below point into it.
+    // First, as the public references below point into them.
     modChess &m_mod;
     BoardState m_state;
+    PlayState m_play;
+    MoveListMarks m_marks;
 
 public:
     explicit frmChessBoard(modChess &mod);
@@ -37,16 +50,30 @@ public:
     BoardState &boardState() { return m_state; }
     const BoardState &boardState() const { return m_state; }
 
-    // Public variables other windows read by name; gameIndex and id live in the board state.
+    // What move entry and the move maker read of the game besides the squares.
+    PlayState &playState() { return m_play; }
+    const PlayState &playState() const { return m_play; }
+    // Move entry by mouse on this board.
+    MoveEntry &moveEntry() { return m_entry; }
+
+    // Public variables other windows read by name; gameIndex and id live in the board state,
+    // the flags of the game in the play state.
     int &gameIndex;
     int &id;
     QString currentGame; // title of the game shown; "" when none
-    bool icsMode = false; // a live server game is shown
-    bool noPlay = false; // mouse move entry refused
-    bool gameLoaded = false; // the move list holds a loaded game
+    bool &icsMode; // a live server game is shown
+    bool &noPlay; // mouse move entry refused
+    bool &gameLoaded; // the move list holds a loaded game
     bool reviewMode = false; // the move list is stepped through
-    bool dropGame = false; // the game shows pieces in hand
+    bool &dropGame; // the game shows pieces in hand
     Holdings holdings;
+    // The move list's last move entered (number, colour 0 White or 1 Black) and, in an examined
+    // game, the cell of the position the server shows.
+    int &lastMoveNo;
+    int &lastColumn;
+    int &serverRow;
+    int &serverCol;
+    int visibleRows = 0; // move rows the list shows at once, as the scrolling counts them
 
     // Properties: the relation as text ("-100" when idle), the last game number (kept when
     // the board goes idle), and the game's title (which also fills status panels 2 and 3).
@@ -57,17 +84,45 @@ public:
     // Operations the session calls by name.
     // Takes the shared gStyle12 as this board's position record.
     void zGS();
-    // Applies the position record to the board (drawn by the board painting).
+    // Applies the position record to the board: the changed squares; unless init, also the move
+    // list and label, a new game's set-up, the sound, the last-move frame and the clocks; then a
+    // stored premove. noShow leaves the squares unpainted.
     void zSetPosition(bool init, bool noShow = false);
+    // Frames the squares of the last move, given in the server's verbose form.
+    void zHighlightMove(const QString &a);
     // Pieces in hand from a holdings line ("<b1> ... [QNP] ... [bb]").
     void zSetBughouse(const QString &a);
     // A new game took this board: move entry pauses for a moment.
     void zExitMove();
     // The game has ended: the board becomes idle and keeps what it shows.
     void zEndParms();
-    // Lays the board out (zp: for a new game) and refreshes it.
+    // Lays the board out (zp: for a new game): the square size from the window's height, the
+    // piece images that fit, every square drawn afresh, the window snapped to the size the board
+    // needs and the controls placed around it.
     void zBoardSetup(bool zp);
+    // Shows what was painted on the board since the last commit.
     void zUpdate();
+    // Sets the piece set; the layout that follows picks its images.
+    void zSetBookup(int n, int siz);
+    // The background colour of the piece images in use (RGB), which is left out when they are
+    // drawn.
+    QRgb zGetSquareBackGroundColor() const;
+    // Counts the move rows the list shows (visibleRows).
+    void zFindBottomRow();
+    // Scrolls the move list so that the row of currentMove shows.
+    void zSetTop(int currentMove);
+    // Clears the move list and writes its header; the next move is 1.
+    void zInitMoveGrid();
+    // "m:ss" of a clock in seconds.
+    static QString zTimeFix(int tm) { return BoardClocks::zTimeFix(tm); }
+    // One tick of the clock timer: counts the side to move's clock down at each change of the
+    // second of the day.
+    void tmrClock_Timer();
+    // The whole second of the day the clock counts by (replaceable in tests).
+    std::function<int()> secondsOfDay;
+    const BoardClocks &clocks() const { return m_clocks; }
+    // The layout last applied, in the coordinates below the menu bar.
+    const boardlayout::Layout &layout() const { return m_layout; }
     // Shows or hides a button so that it never runs into the command line.
     void zSolveConflict(QPushButton *b);
     // Enter in the command line: hands the line to the session while connected.
@@ -88,7 +143,14 @@ public:
     int outerHeightTwips() const;
 
     // Controls.
-    QWidget *picChess = nullptr; // the board area; the board painting draws into it
+    BoardPicture *picChess = nullptr; // the drawn board
+    MoveGrid *grdMoves = nullptr;
+    QWidget *picC = nullptr; // navigation strip above the move list
+    // To the start, one half-move back, forward, to the end (object names cmdScroll0, 1, 3, 4).
+    std::array<QToolButton *, 4> cmdScroll{};
+    QLabel *lblMove = nullptr; // the current move, in the strip
+    std::array<QLabel *, 2> lblColor{}; // "White", "Black"
+    std::array<QLabel *, 2> lblTime{}; // White's and Black's clock
     QLineEdit *txtSend = nullptr;
     std::array<QPushButton *, 10> cmdTell{};
     QPushButton *cmdRes = nullptr;
@@ -99,6 +161,7 @@ public:
     std::array<QLabel *, 3> stbPanel{};
     QTimer *tmrResize = nullptr;
     QTimer *tmrNoPlay = nullptr;
+    QTimer *tmrClock = nullptr; // runs only while a played or observed game is live
 
     // Menus.
     QMenuBar *menuBar = nullptr;
@@ -155,8 +218,13 @@ private:
     void formLoad();
     void readPositionFile();
     void placeWindow();
-    void placeControls();
+    int menuTop() const;
+    void followBottom();
+    void applyLayout();
+    void showClock(int side);
     void tickChessSet();
+    // Carries out what move entry asks for in answer to the live update.
+    void applyEntryEffects(const MoveEntry::Effects &effects);
 
     void cmdTell_Click(int index);
     void cmdDraw_Click();
@@ -179,4 +247,9 @@ private:
 
     CommandLine *m_commandLine = nullptr;
     bool m_resizeTicked = false;
+    MoveEntry m_entry;
+    BoardClocks m_clocks;
+    std::array<int, 2> m_clockShade{-1, -1}; // the shade each clock label shows
+    boardlayout::Layout m_layout;
+    QPointF m_mouseAt; // the last mouse point over the board, in board pixels
 };

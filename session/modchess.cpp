@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "board/frmchessboard.h"
+#include "board/piecesets.h"
 #include "session/frmchessclient.h"
 #include "session/logic/commandmatch.h"
 #include "session/logic/style12.h"
@@ -16,6 +17,15 @@ modChess::modChess(platform::Services &platform, QObject *parent)
     : QObject(parent)
     , m_platform(platform)
 { }
+
+modChess::~modChess() = default;
+
+const PieceSets &modChess::pieceSets()
+{
+    if (!m_pieceSets)
+        m_pieceSets = std::make_unique<PieceSets>();
+    return *m_pieceSets;
+}
 
 frmChessClient *modChess::mainWindow() const
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -10,6 +12,7 @@
 
 class frmChessClient;
 class frmChessBoard;
+class PieceSets;
 
 // The shared state of one run and the procedures every window uses: the registry of open
 // windows in load order, sounds, sending, typed commands, new boards and chat windows, waits.
@@ -18,8 +21,12 @@ class modChess : public QObject, public SharedState
     Q_OBJECT
 public:
     explicit modChess(platform::Services &platform, QObject *parent = nullptr);
+    ~modChess() override;
 
     platform::Services &platform() const { return m_platform; }
+
+    // The piece images every board draws with, made on first use and kept for the run.
+    const PieceSets &pieceSets();
 
     // The main window, set by its constructor.
     frmChessClient *mainWindow() const;
@@ -115,4 +122,5 @@ private:
     platform::Services &m_platform;
     QPointer<frmChessClient> m_main;
     QList<QPointer<QWidget>> m_windows;
+    std::unique_ptr<PieceSets> m_pieceSets;
 };

@@ -90,8 +90,10 @@ void TestBoardFrame::placement_data()
     QTest::addColumn<QPoint>("position");
     QTest::addColumn<QSize>("sizeTwips");
     const QPoint design(396, 120);
-    const QSize designSize(7590 + 105, 8775 + 645);
-    const QSize stored(9105, 10620);
+    // The first layout snaps the window to what its board needs, the square size following
+    // from the height: 65-pixel squares at the design height, 75 at the stored one.
+    const QSize designSize((8 * 65 + 186) * 15 + 105, (8 * 65 + 68) * 15 + 645);
+    const QSize stored((8 * 75 + 186) * 15 + 105, (8 * 75 + 68) * 15 + 645);
     QTest::newRow("first run without a position file: design place")
         << false << QString() << u"1500"_s << u"900"_s << design << designSize;
     QTest::newRow("first run reads the old position file")
@@ -148,8 +150,8 @@ void TestBoardFrame::placementIsSaved()
     QVERIFY(board->close());
     QCOMPARE(c.fx.settings.get(kBoard, u"Left"_s, {}), u"1500"_s);
     QCOMPARE(c.fx.settings.get(kBoard, u"Top"_s, {}), u"900"_s);
-    QCOMPARE(c.fx.settings.get(kBoard, u"Width"_s, {}), u"7695"_s);
-    QCOMPARE(c.fx.settings.get(kBoard, u"Height"_s, {}), u"9420"_s);
+    QCOMPARE(c.fx.settings.get(kBoard, u"Width"_s, {}), u"10695"_s);
+    QCOMPARE(c.fx.settings.get(kBoard, u"Height"_s, {}), u"9465"_s);
 }
 
 void TestBoardFrame::cascade_data()

@@ -1,8 +1,10 @@
 #include <QTemporaryDir>
 
 #include "platform/qt/qtsocket.h"
+#include "session/logic/textnum.h"
 #include "tests/session/clientfixture.h"
 #include "tests/support/boardlines.h"
+#include "tests/support/gamelines.h"
 #include "tests/support/scriptedserver.h"
 
 using namespace Qt::StringLiterals;
@@ -16,6 +18,7 @@ private slots:
     void gamesFindTheirBoards();
     void gameEndSounds_data();
     void gameEndSounds();
+    void liveGame();
 
 private:
     QTemporaryDir m_dir;
@@ -111,6 +114,82 @@ void TestBoardRoad::gameEndSounds()
     s.send(u"\n\r{Game 12 (GuestAAAA vs. GuestBBBB) Game drawn by mutual agreement} 1/2-1/2\n\r"_s);
     QTRY_COMPARE(board->xMyRel(), u"-100"_s);
     QCOMPARE(s.client.fx.sound.played, sounds);
+}
+
+// Whether a square of the drawn board shows a piece: pixels of its middle differ from its colour.
+bool drawnPiece(const frmChessBoard &b, const SharedState &colours, int sq)
+{
+    const BoardPicture &pic = *b.picChess;
+    const int n = pic.squarePixels();
+    const QPoint corner = pic.zGetXY(b.boardState().squareMap(sq));
+    const bool light = (pieces::rankOf(sq) + pieces::fileOf(sq)) % 2 == 1;
+    const QRgb plain =
+        0xFF000000 | textnum::rgbFromBgr(light ? colours.gColorWhite : colours.gColorBlack);
+    for (int y = n / 4; y < n - n / 4; ++y) {
+        for (int x = n / 4; x < n - n / 4; ++x) {
+            if (pic.image().pixel(corner + QPoint(x, y)) != plain)
+                return true;
+        }
+    }
+    return false;
+}
+
+// One game from the server's first line to its end, as a player of White sees it.
+void TestBoardRoad::liveGame()
+{
+    Session s;
+    modChess &mod = s.client.mod;
+    const QStringList &sounds = s.client.fx.sound.played;
+    frmChessBoard *b = mod.firstWindow<frmChessBoard>();
+    constexpr int e2 = 12, e4 = 28, e7 = 52, e5 = 36;
+    GameLines g(21, 1);
+    s.send(g.start());
+    QVERIFY(s.server.waitForLine(u"moves 21"_s));
+    QCOMPARE(b->gameIndex, 21);
+    QCOMPARE(sounds, QStringList{u"fitebell.wav"_s});
+    QVERIFY(b->tmrClock->isActive());
+
+    s.send(g.play(u"e2e4"_s, u"e4"_s, 3));
+    QTRY_COMPARE(b->lblMove->text(), u"1. e4"_s);
+    QVERIFY(drawnPiece(*b, mod, e4));
+    QVERIFY(!drawnPiece(*b, mod, e2));
+    QCOMPARE(b->boardState().pieceAt(e4), int(pieces::Pawn));
+    QCOMPARE(b->grdMoves->text(1, 1), u"e4"_s);
+    QCOMPARE(sounds.last(), u"move.wav"_s);
+    const QRgb frame = 0xFF000000 | textnum::rgbFromBgr(mod.gColorMove);
+    QCOMPARE(b->picChess->image().pixel(b->picChess->zGetXY(e4)), frame);
+    QCOMPARE(b->picChess->image().pixel(b->picChess->zGetXY(e2)), frame);
+
+    // Black's clock runs while Black thinks.
+    QCOMPARE(b->lblTime[1]->text(), u"3:00 "_s);
+    QTRY_COMPARE_WITH_TIMEOUT(b->lblTime[1]->text(), u"2:58 "_s, 3000);
+    QCOMPARE(b->lblTime[0]->text(), u"2:57 "_s);
+
+    s.send(g.play(u"e7e5"_s, u"e5"_s, 4));
+    QTRY_COMPARE(b->lblMove->text(), u"1.. e5"_s);
+    QVERIFY(drawnPiece(*b, mod, e5) && !drawnPiece(*b, mod, e7));
+    QCOMPARE(b->grdMoves->text(1, 2), u"e5"_s);
+    QCOMPARE(b->lblTime[1]->text(), u"2:56 "_s);
+    QVERIFY(b->picChess->image().pixel(b->picChess->zGetXY(e2)) != frame);
+
+    // The opponent takes his move back: Black's cell of row 1 is emptied.
+    s.send(g.at(1, true, u"P/e2-e4"_s, u"e4"_s));
+    QTRY_COMPARE(b->grdMoves->text(1, 2), QString());
+    QCOMPARE(b->grdMoves->text(1, 1), u"e4"_s);
+
+    // A holdings line shows the pieces in hand.
+    s.send(u"<b1> game 21 white [NP] black [q]\n\r"_s);
+    QTRY_COMPARE(b->lblBug[1]->text(), u"[q]"_s);
+    QCOMPARE(b->lblBug[0]->text(), u"[NP]"_s);
+    QVERIFY(b->lblBug[0]->isVisible());
+
+    s.send(u"\n\r{Game 21 (GuestAAAA vs. GuestBBBB) GuestBBBB resigns} 1-0\n\r"_s);
+    QTRY_COMPARE(b->xMyRel(), u"-100"_s);
+    QVERIFY(!b->tmrClock->isActive());
+    QCOMPARE(b->panelText(2), u"Was GuestAAAA - GuestBBBB    [3 0]"_s);
+    const QString shown = b->lblTime[1]->text();
+    QTest::qWait(1200);
+    QCOMPARE(b->lblTime[1]->text(), shown);
 }
 
 QTEST_MAIN(TestBoardRoad)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+#include "session/frmchessclient.h"
+#include "session/modchess.h"
+#include "tests/support/fakes.h"
+
+// The main window on fake services, connected through the in-memory socket with the prompt
+// learned, ready for server text; every window it opened goes with it.
+struct BenchClient
+{
+    BenchClient()
+        : window(mod)
+    {
+        window.resize(800, 600);
+        window.show();
+        window.mnuUseTS->setChecked(false);
+        window.mnuConnect_Click(1);
+        mod.gPrompt = QStringLiteral("fics% ");
+    }
+    ~BenchClient()
+    {
+        for (QWidget *w : mod.openWindows()) {
+            if (w != &window)
+                delete w;
+        }
+    }
+    BenchClient(const BenchClient &) = delete;
+    BenchClient &operator=(const BenchClient &) = delete;
+
+    fakes::Socket &socket() { return *fx.lastSocket; }
+
+    fakes::Services fx;
+    modChess mod{fx.services};
+    frmChessClient window;
+};
