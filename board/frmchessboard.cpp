@@ -1020,10 +1020,9 @@ bool frmChessBoard::queryUnload()
     } else if (relation == 2) {
         zSendMsg(QStringLiteral("unex"));
     } else if (!m_mod.gClosing) {
-        const auto answer = m_mod.platform().dialogs.question(
-            QStringLiteral("Board will close.  Type 'ref' to re-open"),
-            QStringLiteral("Game in progress"));
-        if (answer != platform::Dialogs::Answer::Yes)
+        if (!m_mod.platform().dialogs.confirm(
+                QStringLiteral("Board will close.  Type 'ref' to re-open"),
+                QStringLiteral("Game in progress")))
             return false;
     }
     return true;

@@ -24,6 +24,8 @@ public:
     // A text input box; nothing when cancelled.
     virtual std::optional<QString> input(const QString &prompt, const QString &title,
                                          const QString &defaultText = {}) = 0;
+    // A message with OK and Cancel; true for OK.
+    virtual bool confirm(const QString &text, const QString &title) = 0;
     // A question with Yes and No (and Cancel when withCancel).
     virtual Answer question(const QString &text, const QString &title, bool withCancel = false) = 0;
     // File choosers; an empty text when cancelled.

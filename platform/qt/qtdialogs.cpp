@@ -35,6 +35,13 @@ std::optional<QString> QtDialogs::input(const QString &prompt, const QString &ti
     return text;
 }
 
+bool QtDialogs::confirm(const QString &text, const QString &title)
+{
+    return QMessageBox::information(owner(), titleOr(title), text,
+                                    QMessageBox::Ok | QMessageBox::Cancel)
+           == QMessageBox::Ok;
+}
+
 Dialogs::Answer QtDialogs::question(const QString &text, const QString &title, bool withCancel)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;

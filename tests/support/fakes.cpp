@@ -57,6 +57,11 @@ std::optional<QString> Dialogs::input(const QString &prompt, const QString &, co
     return answer;
 }
 
+bool Dialogs::confirm(const QString &text, const QString &title)
+{
+    return question(text, title, true) == Answer::Yes;
+}
+
 Dialogs::Answer Dialogs::question(const QString &text, const QString &, bool withCancel)
 {
     prompts << text;

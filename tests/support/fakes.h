@@ -48,6 +48,7 @@ public:
     void message(const QString &text, const QString &title) override;
     std::optional<QString> input(const QString &prompt, const QString &title,
                                  const QString &defaultText) override;
+    bool confirm(const QString &text, const QString &title) override;
     Answer question(const QString &text, const QString &title, bool withCancel) override;
     QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &dir, const QString &filter) override;
@@ -58,7 +59,7 @@ public:
     QStringList messages;
     QStringList prompts; // input, question, file and choice prompts in order
     std::deque<std::optional<QString>> inputAnswers;
-    std::deque<Answer> questionAnswers;
+    std::deque<Answer> questionAnswers; // also answers confirm: Yes is OK
     std::deque<QString> fileAnswers;
     std::deque<std::optional<int>> colorAnswers;
     std::deque<std::optional<int>> chooseAnswers;
