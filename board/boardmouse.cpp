@@ -57,16 +57,16 @@ QCursor handCursor(bool premove)
 
 } // namespace
 
-BoardMouse::BoardMouse(BoardPicture &picture, BoardState &state, PlayState &play,
-                       const SharedState &shared, platform::Dialogs &dialogs,
-                       platform::Sound &sound, Hooks hooks, QObject *parent)
+BoardMouse::BoardMouse(BoardPicture &picture, MoveEntry &entry, const SharedState &shared,
+                       platform::Dialogs &dialogs, platform::Sound &sound, Hooks hooks,
+                       QObject *parent)
     : QObject(parent)
     , m_picture(picture)
     , m_shared(shared)
     , m_dialogs(dialogs)
     , m_sound(sound)
     , m_hooks(std::move(hooks))
-    , m_entry(state, play, shared)
+    , m_entry(entry)
     , m_slip(new QTimer(this))
     , m_moveCursor(handCursor(false))
     , m_premoveCursor(handCursor(true))

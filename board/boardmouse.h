@@ -10,9 +10,7 @@
 #include "board/logic/moveentry.h"
 
 class BoardPicture;
-class BoardState;
 class QTimer;
-struct PlayState;
 struct SharedState;
 
 namespace platform {
@@ -26,9 +24,10 @@ class Sound;
 // of a promotion piece or of a piece to drop. What only the board window can do (sending to
 // the server, the move list, the command line, the self-check list) goes through its hooks.
 //
-// The window keeps the board state and the play state up to date, and tells about a new
-// position around applying it (positionArriving before, positionTaken after), a new game
-// (exitMove) and a game's end (gameEnded).
+// The move entry is the board's own, which keeps the board state and play state it reads; the
+// window keeps those up to date, and tells about a new position around applying it
+// (positionArriving before, positionTaken after), a new game (exitMove) and a game's end
+// (gameEnded).
 class BoardMouse : public QObject
 {
     Q_OBJECT
@@ -50,7 +49,7 @@ public:
     // Opacity of the piece in the hand; a piece put down is drawn opaque.
     static constexpr int kDragAlpha = 128;
 
-    BoardMouse(BoardPicture &picture, BoardState &state, PlayState &play, const SharedState &shared,
+    BoardMouse(BoardPicture &picture, MoveEntry &entry, const SharedState &shared,
                platform::Dialogs &dialogs, platform::Sound &sound, Hooks hooks,
                QObject *parent = nullptr);
     ~BoardMouse() override;
@@ -91,7 +90,7 @@ private:
     platform::Dialogs &m_dialogs;
     platform::Sound &m_sound;
     Hooks m_hooks;
-    MoveEntry m_entry;
+    MoveEntry &m_entry;
     QTimer *m_slip;
     QPointF m_mouse; // the last point the mouse was seen at, board pixels
     QCursor m_moveCursor;

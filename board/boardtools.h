@@ -29,4 +29,6 @@ public:
     explicit frmSelfCheck(modChess &mod)
         : PlaceholderWindow(mod, QStringLiteral("Self Check"), QStringLiteral("frmSelfCheck"))
     { }
+    // A move was put down on a board: the checklist starts afresh (the placeholder has none).
+    void zReset() { }
 };

@@ -1,7 +1,6 @@
 #include "board/frmchessboard.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstdlib>
 
@@ -16,6 +15,7 @@
 #include <QScreen>
 #include <QTime>
 
+#include "board/boardmouse.h"
 #include "board/boardtools.h"
 #include "board/piecesets.h"
 #include "session/commandline.h"
@@ -134,10 +134,22 @@ frmChessBoard::~frmChessBoard() = default;
 
 void frmChessBoard::buildControls()
 {
-    // The last mouse point over the board, where a dragged piece is shown again after a
-    // position from the server has been drawn.
-    connect(picChess, &BoardPicture::moved, this,
-            [this](int, QPointF at, Qt::MouseButtons, Qt::KeyboardModifiers) { m_mouseAt = at; });
+    BoardMouse::Hooks hooks;
+    hooks.send = [this](const QString &command) {
+        zSendMsg(command);
+    };
+    hooks.moveMade = [this](const EntryEffect &fx) {
+        moveMade(fx);
+    };
+    hooks.focusCommandLine = [this] {
+        txtSend->setFocus();
+    };
+    hooks.resetSelfCheck = [this] {
+        if (frmSelfCheck *check = m_mod.firstWindow<frmSelfCheck>())
+            check->zReset();
+    };
+    m_mouse = new BoardMouse(*picChess, m_entry, m_mod, m_mod.platform().dialogs,
+                             m_mod.platform().sound, std::move(hooks), this);
 
     picC->setObjectName(QStringLiteral("picC"));
     const std::array<QString, 4> scrollTips = {QStringLiteral("Start"), QStringLiteral("Back"),
@@ -664,7 +676,7 @@ void frmChessBoard::zGS()
 void frmChessBoard::zSetPosition(bool init, bool noShow)
 {
     // A piece being dragged is taken off the board while its squares change.
-    picChess->zMovePiece(QPointF(), 0);
+    m_mouse->positionArriving();
 
     const BoardState::SquareSet changed = m_state.takeBoardFromRecord();
     if (!noShow)
@@ -722,10 +734,8 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
         showClock(1);
     }
 
-    // A stored premove is played now, or kept, or dropped.
-    applyEntryEffects(m_entry.positionUpdated());
-    if (m_entry.dragging())
-        picChess->zMovePiece(m_mouseAt, 128);
+    // A stored premove is played now, or kept, or dropped; a piece in the hand floats again.
+    m_mouse->positionTaken();
 }
 
 void frmChessBoard::zHighlightMove(const QString &a)
@@ -760,35 +770,24 @@ void frmChessBoard::tmrClock_Timer()
         showClock(side);
 }
 
-void frmChessBoard::applyEntryEffects(const MoveEntry::Effects &effects)
+void frmChessBoard::moveMade(const EntryEffect &fx)
 {
-    // The live update's share of move entry: a premove played or dropped repaints its squares
-    // and sends its move. The mouse's own effects (lifting, following, the anti-slip wait and
-    // the pop-up menus) are carried out where the mouse is handled.
-    bool painted = false;
-    for (const EntryEffect &fx : effects) {
-        switch (fx.kind) {
-        case EntryEffect::Paint:
-            picChess->zDrawSquare(fx.square, fx.value);
-            painted = true;
-            break;
-        case EntryEffect::MoveMade:
-            for (BoardState::SquareSet left = fx.squares; left != 0; left &= left - 1)
-                picChess->zDrawSquare(std::countr_zero(left));
-            painted = true;
-            break;
-        case EntryEffect::Send:
-            zSendMsg(fx.text);
-            break;
-        case EntryEffect::FocusCommandLine:
-            txtSend->setFocus();
-            break;
-        default:
-            break;
-        }
+    // In a live game the server's next position writes the list.
+    if (icsMode)
+        return;
+    const int n = fx.moveNumber;
+    if (fx.colour == 0) {
+        grdMoves->setText(n, 0, QString::number(n));
+        grdMoves->setText(n, 1, fx.text);
+    } else {
+        grdMoves->setText(n, 2, fx.text);
     }
-    if (painted)
-        zUpdate();
+    grdMoves->setCurrentCell(n, fx.colour + 1);
+    zSetTop(n);
+    // While a stored game is reviewed, the cell shows whether the move is the stored one.
+    if (reviewMode)
+        grdMoves->zGridLight(m_state.movesAhead ? grdMoves->text(n, fx.colour + 1)
+                                                : QStringLiteral("No"));
 }
 
 void frmChessBoard::zSetBughouse(const QString &a)
@@ -808,7 +807,7 @@ void frmChessBoard::zExitMove()
 {
     noPlay = true;
     tmrNoPlay->start(kNoPlayPause);
-    applyEntryEffects(m_entry.exitMove());
+    m_mouse->exitMove();
     zBoardSetup(false);
     zUpdate();
 }
@@ -824,7 +823,7 @@ void frmChessBoard::zEndParms()
 {
     m_state.boardRec.Relation = BoardState::kIdle;
     cmdUn->hide();
-    applyEntryEffects(m_entry.gameEnded());
+    m_mouse->gameEnded();
     gameIndex = 0;
     tmrClock->stop();
     icsMode = false;

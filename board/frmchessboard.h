@@ -25,6 +25,7 @@
 #include "board/logic/moveentry.h"
 #include "board/movegrid.h"
 
+class BoardMouse;
 class CommandLine;
 class modChess;
 
@@ -53,8 +54,9 @@ public:
     // What move entry and the move maker read of the game besides the squares.
     PlayState &playState() { return m_play; }
     const PlayState &playState() const { return m_play; }
-    // Move entry by mouse on this board.
+    // Move entry on this board, and the mouse on the drawn board that drives it.
     MoveEntry &moveEntry() { return m_entry; }
+    BoardMouse &boardMouse() { return *m_mouse; }
 
     // Public variables other windows read by name; gameIndex and id live in the board state,
     // the flags of the game in the play state.
@@ -223,8 +225,8 @@ private:
     void applyLayout();
     void showClock(int side);
     void tickChessSet();
-    // Carries out what move entry asks for in answer to the live update.
-    void applyEntryEffects(const MoveEntry::Effects &effects);
+    // A move made on the board by mouse: off a live game it goes into the move list.
+    void moveMade(const EntryEffect &fx);
 
     void cmdTell_Click(int index);
     void cmdDraw_Click();
@@ -248,8 +250,8 @@ private:
     CommandLine *m_commandLine = nullptr;
     bool m_resizeTicked = false;
     MoveEntry m_entry;
+    BoardMouse *m_mouse = nullptr;
     BoardClocks m_clocks;
     std::array<int, 2> m_clockShade{-1, -1}; // the shade each clock label shows
     boardlayout::Layout m_layout;
-    QPointF m_mouseAt; // the last mouse point over the board, in board pixels
 };

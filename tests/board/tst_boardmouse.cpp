@@ -41,12 +41,14 @@ struct Rig
     QStringList made; // "e4 1 0": text, move number, colour
     int focused = 0;
     int selfChecks = 0;
+    MoveEntry entry;
     BoardMouse mouse;
 
     Rig(const PieceSets &sets, const QString &setup, const QString &fen,
         const QList<int> &answers = {})
         : picture(shared, sets, state, &window)
-        , mouse(picture, state, play, shared, dialogs, sound, hooks())
+        , entry(state, play, shared)
+        , mouse(picture, entry, shared, dialogs, sound, hooks())
     {
         for (int answer : answers)
             dialogs.chooseAnswers.push_back(answer < 0 ? std::nullopt : std::optional<int>(answer));
