@@ -147,9 +147,11 @@ void BoardMouse::apply(const MoveEntry::Effects &effects)
     for (const EntryEffect &fx : effects) {
         switch (fx.kind) {
         case EntryEffect::Lift:
-            // The square shows empty in its frame; that picture is what the piece floats over.
+            // The square shows empty in its frame; that picture, with all painted before, is
+            // what the piece floats over. No commit may follow: it would settle the float.
             m_picture.zDrawSquare(fx.square, fx.value, true);
             m_picture.zUpdate();
+            painted = false;
             m_picture.zYankPiece(fx.square);
             m_picture.zMovePiece(m_mouse, kDragAlpha);
             break;
@@ -254,7 +256,8 @@ void BoardMouse::positionArriving()
 void BoardMouse::positionTaken()
 {
     apply(m_entry.positionUpdated());
-    if (m_entry.dragging()) {
+    // A piece in the hand whose square was taken floats on without being shown lifted.
+    if (m_entry.dragging() && !m_picture.floating()) {
         m_picture.zUpdate();
         m_picture.zMovePiece(m_mouse, kDragAlpha);
     }

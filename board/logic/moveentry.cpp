@@ -139,8 +139,10 @@ MoveEntry::Effects MoveEntry::press(int sq, Qt::MouseButton button)
         m_liftedFrom = sq;
         m_fromSquare = sq;
         m_fromArmed = true;
-        EntryEffect lift = effect(EntryEffect::Lift, sq, m_premoveMode);
-        lift.piece = m_state.pieceAt(sq);
+        m_liftFrame = m_premoveMode;
+        m_liftedPiece = m_state.pieceAt(sq);
+        EntryEffect lift = effect(EntryEffect::Lift, sq, m_liftFrame);
+        lift.piece = m_liftedPiece;
         fx.push_back(lift);
     } else {
         m_dragging = false;
@@ -382,10 +384,23 @@ MoveEntry::Effects MoveEntry::dropChosen(int pieceType)
 MoveEntry::Effects MoveEntry::positionUpdated()
 {
     Effects fx;
+    takePremove(fx);
+    // The new position may have drawn the lifted square afresh (its last-move frame came or
+    // went): while it still holds the piece in the hand, it shows lifted again.
+    if (m_dragging && onBoard(m_liftedFrom) && m_state.pieceAt(m_liftedFrom) == m_liftedPiece) {
+        EntryEffect lift = effect(EntryEffect::Lift, m_liftedFrom, m_liftFrame);
+        lift.piece = m_liftedPiece;
+        fx.push_back(lift);
+    }
+    return fx;
+}
+
+void MoveEntry::takePremove(Effects &fx)
+{
     m_premoveMode = 0;
     if (!m_premovePending) {
         m_fromSquare = m_liftedFrom;
-        return fx;
+        return;
     }
     const int relation = m_state.boardRec.Relation;
     const int side = m_state.sideToMove;
@@ -394,7 +409,7 @@ MoveEntry::Effects MoveEntry::positionUpdated()
     if (m_play.icsMode && relation == -1 && stillHis) {
         // Still the opponent's move (a repeated position or a take-back): the premove waits.
         m_fromSquare = m_liftedFrom;
-        return fx;
+        return;
     }
     m_premovePending = false;
     if (!m_play.icsMode || relation != 1 || !stillHis) {
@@ -402,7 +417,7 @@ MoveEntry::Effects MoveEntry::positionUpdated()
         paint(fx, m_premoveFrom, 0);
         paint(fx, m_premoveTo, 0);
         m_fromSquare = m_liftedFrom;
-        return fx;
+        return;
     }
     m_fromSquare = m_premoveFrom;
     m_fromArmed = true;
@@ -410,7 +425,6 @@ MoveEntry::Effects MoveEntry::positionUpdated()
     // A piece lifted meanwhile keeps its square, though it can no longer complete a move.
     if (m_dragging && !m_awaitingPromotion)
         m_fromSquare = m_liftedFrom;
-    return fx;
 }
 
 MoveEntry::Effects MoveEntry::exitMove()

@@ -118,7 +118,7 @@ public:
 
     // The board has taken a new position: a stored premove is played when it is the user's
     // move and the piece is still his, kept while the opponent is still to move, and dropped
-    // otherwise.
+    // otherwise. A piece in the hand whose square still holds it is shown lifted again.
     Effects positionUpdated();
     // A new game took the board: any lift or held release ends.
     Effects exitMove();
@@ -144,6 +144,7 @@ private:
     void zMouseUp(Effects &fx, int sq);
     void zSqFinish(Effects &fx, int sq);
     void finishPremove(Effects &fx, int sq);
+    void takePremove(Effects &fx);
     void finishMove(Effects &fx, int to, int promoteTo);
     void cancel(Effects &fx, int to);
     void stopSlip(Effects &fx);
@@ -157,6 +158,8 @@ private:
     int m_fromSquare = BoardState::kNoSquare;
     int m_toSquare = BoardState::kNoSquare;
     int m_liftedFrom = BoardState::kNoSquare;
+    int m_liftedPiece = 0; // the piece in the hand, and the frame its square shows
+    int m_liftFrame = 0;
     int m_premoveMode = 0;
     bool m_premovePending = false;
     int m_premoveFrom = BoardState::kNoSquare;

@@ -9,6 +9,7 @@
 #include "board/piecesets.h"
 #include "session/logic/sharedstate.h"
 #include "tests/board/fentext.h"
+#include "tests/board/mousescript.h"
 #include "tests/board/playfixture.h"
 #include "tests/session/clientfixture.h"
 #include "tests/support/fakes.h"
@@ -83,22 +84,8 @@ struct Rig
         return h;
     }
 
-    // A square's centre in the picture's coordinates; "off" is a point left of the board.
-    QPoint point(QStringView name) const
-    {
-        if (name == u"off")
-            return QPoint(-20, BoardPicture::kBorder + 3 * kSquarePixels);
-        const QPointF c = picture.centreOf(pieces::squareFromName(name));
-        return (c + QPointF(BoardPicture::kBorder, BoardPicture::kBorder)).toPoint();
-    }
-
-    // The mouse moving with no button down.
-    void hover(QPoint at)
-    {
-        QMouseEvent event(QEvent::MouseMove, at, picture.mapToGlobal(at), Qt::NoButton,
-                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(&picture, &event);
-    }
+    QPoint point(QStringView name) const { return mousescript::point(picture, name); }
+    void hover(QPoint at) { mousescript::hover(picture, at); }
 
     // A new position from the server, applied as the board window does: the float comes off,
     // the squares change and are drawn, then move entry takes the position.
@@ -113,36 +100,18 @@ struct Rig
         mouse.positionTaken();
     }
 
-    // Runs a script of steps separated by ";": "press e2", "drag e3" (left button held),
-    // "release e4", "click e2" (left press and release), "rclick e2" (right), "hover e3",
-    // "wait" (until the anti-slip timer has fired), "arrive R FEN" (a new position with
-    // relation R). Queued questions are answered after every step.
+    // Runs a mouse script (see mousescript::run) with two more steps: "wait" (until the
+    // anti-slip timer has fired) and "arrive R FEN" (a new position with relation R).
     void run(const QString &script)
     {
-        for (const QString &step : script.split(u';', Qt::SkipEmptyParts)) {
-            const QString event = step.trimmed().section(u' ', 0, 0);
-            const QString arg = step.trimmed().section(u' ', 1);
-            if (event == u"press") {
-                QTest::mousePress(&picture, Qt::LeftButton, {}, point(arg));
-            } else if (event == u"drag") {
-                QTest::mouseMove(&picture, point(arg));
-            } else if (event == u"release") {
-                QTest::mouseRelease(&picture, Qt::LeftButton, {}, point(arg));
-            } else if (event == u"click") {
-                QTest::mouseClick(&picture, Qt::LeftButton, {}, point(arg));
-            } else if (event == u"rclick") {
-                QTest::mouseClick(&picture, Qt::RightButton, {}, point(arg));
-            } else if (event == u"hover") {
-                hover(point(arg));
-            } else if (event == u"wait") {
+        mousescript::run(picture, script, [this](const QString &event, const QString &arg) {
+            if (event == u"wait")
                 QTRY_VERIFY_WITH_TIMEOUT(!mouse.tmrSlip()->isActive(), 3000);
-            } else if (event == u"arrive") {
+            else if (event == u"arrive")
                 arrive(arg.section(u' ', 0, 0).toInt(), arg.section(u' ', 1));
-            } else {
+            else
                 qFatal("unknown step in a script");
-            }
-            QCoreApplication::processEvents();
-        }
+        });
     }
 };
 
@@ -428,13 +397,21 @@ void TestBoardMouse::dragSurvivesAPositionUpdate()
     rig.play.viewPly = 1;
     rig.picture.zUpdate(BoardState::kAllSquares);
     rig.mouse.positionTaken();
-    // The piece floats again where the mouse was, and the drag goes on to its target.
+    // The piece floats again where the mouse was, over its square shown empty in the premove
+    // frame it was lifted with, and the drag goes on to its target.
     QVERIFY(rig.picture.floating());
     QVERIFY(rig.mouse.entry().dragging());
+    BoardPicture lifted(rig.shared, m_sets, rig.state);
+    lifted.layOut(
+        boardlayout::zBoardSetup({8 * kSquarePixels + boardlayout::kExtraHeight, 0, false, false}));
+    lifted.zDrawSquare(pieces::squareFromName(u"g1"), 1, true);
+    QCOMPARE(rig.picture.image(), lifted.image());
     // Lifted while the opponent was to move, put down on the user's move: an ordinary move.
     rig.run(u"release f3"_s);
     QCOMPARE(rig.sent, QStringList{u"g1-f3"_s});
     QVERIFY(!rig.picture.floating());
+    // Nothing of the floating piece stays behind.
+    QCOMPARE(rig.picture.image(), composed(m_sets, rig.shared, rig.state));
 }
 
 void TestBoardMouse::newGameEndsTheLift()

@@ -336,6 +336,13 @@ void TestMoveEntry::entry_data()
         << u"press b7; release b8; update 1 3k4/1P6/8/8/8/8/8/4K3 w - -; promote 5"_s
         << u"ask made send"_s
         << QStringList{u"ask b7 b8"_s, u"made b7 b8 b8=N"_s, u"send b7-b8=N"_s};
+    QTest::newRow("a piece in the hand is shown lifted again after a new position")
+        << u"live -1 premove"_s << kStartBlack << u"press g1; drag f3; update 1 "_s + kAfterE5
+        << u"lift paint"_s << QStringList{u"lift g1 1 N"_s, u"lift g1 1 N"_s};
+    QTest::newRow("a piece in the hand that was taken is not shown lifted again")
+        << u"live -1 premove"_s << u"4k3/8/8/8/3q4/8/8/4K1N1 b - -"_s
+        << u"press g1; drag f3; update 1 4k3/8/8/8/8/8/8/4K1q1 w - -"_s << u"lift paint"_s
+        << QStringList{u"lift g1 1 N"_s};
     QTest::newRow("a piece lifted during the opponent's move is moved if his move arrives first")
         << u"live -1 premove"_s << kStartBlack
         << u"press e2; update 1 "_s + kAfterE5 + u"; release e4"_s << u"made send"_s
