@@ -1,11 +1,9 @@
 #include <QTemporaryDir>
 
-#include "platform/qt/qtsocket.h"
-#include "session/logic/textnum.h"
-#include "tests/session/clientfixture.h"
+#include "tests/board/drawnsquares.h"
+#include "tests/session/serversession.h"
 #include "tests/support/boardlines.h"
 #include "tests/support/gamelines.h"
-#include "tests/support/scriptedserver.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,35 +22,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-namespace {
-
-// A client connected to a scripted server that has learned the prompt.
-struct Session
-{
-    Session()
-        : client([](fakes::Services &fx) {
-            fx.socketFactory = [] {
-                return std::make_unique<platform::QtSocket>();
-            };
-            fx.settings.values[{u"Client"_s, u"Use_Timeseal"_s}] = u"False"_s;
-        })
-    {
-        client.mod.gIP = u"127.0.0.1"_s;
-        client.mod.gPort = server.port();
-        client.window->mnuConnect_Click(1);
-        [[maybe_unused]] bool ok = server.waitForClient() && QTest::qWaitFor([this] {
-                                       return client.window->tcpClient().state() == 7;
-                                   });
-        client.mod.gPrompt = u"fics% "_s;
-    }
-    void send(const QString &line) { server.send(line.toLatin1() + "fics% "); }
-
-    ScriptedServer server;
-    ClientFixture client;
-};
-
-} // namespace
-
 void TestBoardRoad::init()
 {
     QDir::setCurrent(m_dir.path());
@@ -60,7 +29,7 @@ void TestBoardRoad::init()
 
 void TestBoardRoad::gamesFindTheirBoards()
 {
-    Session s;
+    ServerSession s;
     modChess &mod = s.client.mod;
     frmChessBoard *idle = mod.firstWindow<frmChessBoard>();
     QVERIFY(idle);
@@ -105,7 +74,7 @@ void TestBoardRoad::gameEndSounds()
 {
     QFETCH(int, relation);
     QFETCH(QStringList, sounds);
-    Session s;
+    ServerSession s;
     s.send(boardlines::gameLine(12, relation));
     QVERIFY(s.server.waitForLine(u"moves 12"_s));
     frmChessBoard *board = s.client.mod.zFindGameBoard(12);
@@ -116,28 +85,10 @@ void TestBoardRoad::gameEndSounds()
     QCOMPARE(s.client.fx.sound.played, sounds);
 }
 
-// Whether a square of the drawn board shows a piece: pixels of its middle differ from its colour.
-bool drawnPiece(const frmChessBoard &b, const SharedState &colours, int sq)
-{
-    const BoardPicture &pic = *b.picChess;
-    const int n = pic.squarePixels();
-    const QPoint corner = pic.zGetXY(b.boardState().squareMap(sq));
-    const bool light = (pieces::rankOf(sq) + pieces::fileOf(sq)) % 2 == 1;
-    const QRgb plain =
-        0xFF000000 | textnum::rgbFromBgr(light ? colours.gColorWhite : colours.gColorBlack);
-    for (int y = n / 4; y < n - n / 4; ++y) {
-        for (int x = n / 4; x < n - n / 4; ++x) {
-            if (pic.image().pixel(corner + QPoint(x, y)) != plain)
-                return true;
-        }
-    }
-    return false;
-}
-
 // One game from the server's first line to its end, as a player of White sees it.
 void TestBoardRoad::liveGame()
 {
-    Session s;
+    ServerSession s;
     modChess &mod = s.client.mod;
     const QStringList &sounds = s.client.fx.sound.played;
     frmChessBoard *b = mod.firstWindow<frmChessBoard>();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/qt/qtsocket.h"
+#include "tests/session/clientfixture.h"
+#include "tests/support/scriptedserver.h"
+
+// A client connected through a real socket to a scripted server, with the prompt learned.
+struct ServerSession
+{
+    ServerSession()
+        : client([](fakes::Services &fx) {
+            fx.socketFactory = [] {
+                return std::make_unique<platform::QtSocket>();
+            };
+            fx.settings.values[{QStringLiteral("Client"), QStringLiteral("Use_Timeseal")}] =
+                QStringLiteral("False");
+        })
+    {
+        client.mod.gIP = QStringLiteral("127.0.0.1");
+        client.mod.gPort = server.port();
+        client.window->mnuConnect_Click(1);
+        [[maybe_unused]] bool ok = server.waitForClient() && QTest::qWaitFor([this] {
+                                       return client.window->tcpClient().state() == 7;
+                                   });
+        client.mod.gPrompt = QStringLiteral("fics% ");
+    }
+    // Server text, followed by the prompt.
+    void send(const QString &text) { server.send(text.toLatin1() + "fics% "); }
+
+    ScriptedServer server;
+    ClientFixture client;
+};
