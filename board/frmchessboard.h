@@ -54,9 +54,8 @@ public:
     // What move entry and the move maker read of the game besides the squares.
     PlayState &playState() { return m_play; }
     const PlayState &playState() const { return m_play; }
-    // Move entry on this board, and the mouse on the drawn board that drives it.
+    // Move entry on this board; the mouse on the drawn board drives it.
     MoveEntry &moveEntry() { return m_entry; }
-    BoardMouse &boardMouse() { return *m_mouse; }
 
     // Public variables other windows read by name; gameIndex and id live in the board state,
     // the flags of the game in the play state.

@@ -205,39 +205,50 @@ void TestBoardPlay::newGamePausesMoveEntry()
 
 void TestBoardPlay::localMoves_data()
 {
-    QTest::addColumn<bool>("gameFirst"); // a server game is played and ends on the board first
+    // "idle": the board as it opened; "after game": a server game (1. d4) was played on it and
+    // ended; "new game": then New Game as well.
+    QTest::addColumn<QString>("board");
     QTest::addColumn<int>("dragMode");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QStringList>("list"); // the move list's rows: number, White, Black
+    QTest::addColumn<int>("lastCell"); // colour of the last move's cell
 
     const QString drags = u"press e2; drag e3; release e4; press d7; release d5; "
                           "press e4; drag e5; release d5; press g8; release f6"_s;
     const QStringList list = {u"1 e4 d5"_s, u"2 exd5 Nf6"_s};
-    QTest::newRow("New Game on the idle board: drag and drop") << false << 1 << drags << list;
+    const int plain = MoveGridCells::kPlainBgr;
+    QTest::newRow("New Game on the idle board: drag and drop")
+        << u"idle"_s << 1 << drags << list << plain;
     QTest::newRow("New Game after a server game ended: drag and drop")
-        << true << 1 << drags << list;
+        << u"new game"_s << 1 << drags << list << plain;
     QTest::newRow("New Game on the idle board: click-click")
-        << false << 0
+        << u"idle"_s << 0
         << u"click e2; click e4; click d7; click d5; click e4; click d5; "
            "click g8; hover g7; click f6"_s
-        << list;
+        << list << plain;
     QTest::newRow("a move the rules refuse enters nothing")
-        << false << 1 << u"press e2; release e4; press d7; release d4"_s << QStringList{u"1 e4 "_s};
+        << u"idle"_s << 1 << u"press e2; release e4; press d7; release d4"_s
+        << QStringList{u"1 e4 "_s} << plain;
+    // The ended game is reviewed: a move of its own is lit as one off the stored line.
+    QTest::newRow("a move on the board of a game that ended goes on from its last position")
+        << u"after game"_s << 1 << u"press d7; drag d6; release d5; press c2; release c4"_s
+        << QStringList{u"1 d4 d5"_s, u"2 c4 "_s} << MoveGridCells::kOffLineBgr;
 }
 
 void TestBoardPlay::localMoves()
 {
-    QFETCH(bool, gameFirst);
+    QFETCH(QString, board);
     QFETCH(int, dragMode);
     QFETCH(QString, script);
     QFETCH(QStringList, list);
+    QFETCH(int, lastCell);
 
     ServerSession s;
     modChess &mod = s.client.mod;
     mod.gDragMode = dragMode;
     frmChessBoard *b = mod.firstWindow<frmChessBoard>();
     QVERIFY(b);
-    if (gameFirst) {
+    if (board != u"idle") {
         GameLines g(kGame, 1);
         s.send(g.start());
         QVERIFY(s.server.waitForLine(u"moves 21"_s));
@@ -245,7 +256,8 @@ void TestBoardPlay::localMoves()
         QTRY_COMPARE(b->xMyRel(), u"-100"_s);
         b->noPlay = false; // the pause after the game came is over
     }
-    b->mnuNew->trigger();
+    if (board != u"after game")
+        b->mnuNew->trigger();
     s.server.clearReceived();
 
     mousescript::run(*b->picChess, script);
@@ -254,6 +266,11 @@ void TestBoardPlay::localMoves()
         rows << u"%1 %2 %3"_s.arg(b->grdMoves->text(row, 0), b->grdMoves->text(row, 1),
                                   b->grdMoves->text(row, 2));
     QCOMPARE(rows, list);
+    const MoveGridCells &cells = b->grdMoves->cells();
+    QCOMPARE(cells.color(cells.row(), cells.col()), lastCell);
+    // The last move's cell is the current one.
+    QCOMPARE(cells.text(cells.row(), cells.col()),
+             list.last().split(u' ', Qt::SkipEmptyParts).last());
     // The board shows the position the moves made; nothing went to the server.
     const BoardState &state = b->boardState();
     for (int sq = 0; sq < 64; ++sq)
