@@ -311,11 +311,22 @@ void TestBoardPlay::dragInProgress()
     // The lifted square: the move frame round an empty square.
     QCOMPARE(shown(pic.zGetXY(b.boardState().squareMap(e2))), moveFrame);
     QVERIFY(!drawnPiece(b, colours, e2));
-    // The piece shows at the pointer, over the line between e3 and e4, drawn on neither.
+    // The piece shows at the pointer, over the line between e3 and e4, and nowhere else: the
+    // screen differs from the squares only within a square's size around the pointer, and the
+    // squares themselves hold no piece there.
     const QPoint pointer = at - QPoint(BoardPicture::kBorder, BoardPicture::kBorder);
-    QVERIFY(shown(pointer) != (pic.image().pixel(pointer) & 0xFFFFFF)
-            || shown(pointer + QPoint(0, n / 8))
-                   != (pic.image().pixel(pointer + QPoint(0, n / 8)) & 0xFFFFFF));
+    const QRect nearPointer =
+        QRect(pointer - QPoint(n / 2, n / 2), QSize(n, n)).adjusted(-1, -1, 1, 1);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 8 * n; ++y) {
+        for (int x = 0; x < 8 * n; ++x) {
+            if (shown(QPoint(x, y)) != (pic.image().pixel(x, y) & 0xFFFFFF))
+                ++(nearPointer.contains(x, y) ? inside : outside);
+        }
+    }
+    QVERIFY(inside > n * n / 10);
+    QCOMPARE(outside, 0);
     QVERIFY(!drawnPiece(b, colours, e3) && !drawnPiece(b, colours, e4));
 
     l.run(u"release e4"_s);
