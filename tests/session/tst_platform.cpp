@@ -1,0 +1,124 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/qt/qtsettingsstore.h"
+#include "platform/qt/sodiumprotection.h"
+
+using namespace Qt::StringLiterals;
+
+// The real settings file and password protection, in a configuration folder of their own.
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void settingsRoundTrip_data();
+    void settingsRoundTrip();
+    void settingsFileAndHandEditedComma();
+    void protectionRoundTrip();
+    void protectionFailures();
+
+private:
+    QTemporaryDir m_config;
+};
+
+void TestPlatform::initTestCase()
+{
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+}
+
+void TestPlatform::settingsRoundTrip_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("comma and blank") << u"seek 5 0, rated"_s;
+    QTest::newRow("trailing blank") << u"Say "_s;
+    QTest::newRow("leading blanks") << u"  tell 50 hi"_s;
+    QTest::newRow("INI specials") << u"a;b#c=d \"q\" \\e"_s;
+    QTest::newRow("empty") << QString();
+    QTest::newRow("number text") << u"-1"_s;
+}
+
+void TestPlatform::settingsRoundTrip()
+{
+    QFETCH(QString, value);
+    {
+        platform::QtSettingsStore store;
+        store.save(u"Client"_s, u"Tell_3"_s, value);
+        store.flush();
+    }
+    platform::QtSettingsStore store;
+    QVERIFY(store.contains(u"Client"_s, u"Tell_3"_s));
+    QCOMPARE(store.get(u"Client"_s, u"Tell_3"_s, u"<absent>"_s), value);
+    QCOMPARE(store.get(u"Client"_s, u"Nope"_s, u"<absent>"_s), u"<absent>"_s);
+}
+
+void TestPlatform::settingsFileAndHandEditedComma()
+{
+    const QString path = m_config.filePath(u"Quorvalent/Quorvalent.ini"_s);
+    {
+        platform::QtSettingsStore store;
+        store.save(u"Board"_s, u"Left"_s, u"120"_s);
+        store.flush();
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("[Board]"));
+    QVERIFY(text.contains("Left=120"));
+    file.close();
+    // A value typed into the file by hand with an unquoted comma is still one text.
+    QVERIFY(file.open(QIODevice::Append | QIODevice::Text));
+    file.write("\n[Match]\nType=blitz, rated\n");
+    file.close();
+    platform::QtSettingsStore store;
+    QCOMPARE(store.get(u"Match"_s, u"Type"_s, {}), u"blitz, rated"_s);
+}
+
+void TestPlatform::protectionRoundTrip()
+{
+    const QString keyFile = m_config.filePath(u"Quorvalent/user.key"_s);
+    platform::SodiumProtection protection;
+    const QString sealed = protection.protect(u"s3cret påss"_s);
+    QVERIFY(platform::DataProtection::isMarked(sealed));
+    QVERIFY(!sealed.contains(u"s3cret"_s));
+    QVERIFY(protection.protect(u"s3cret påss"_s) != sealed); // a fresh nonce each time
+    QCOMPARE(protection.unprotect(sealed).value_or(QString()), u"s3cret påss"_s);
+    // The key lives in a file of its own that only the user can read.
+    QVERIFY(QFile::exists(keyFile));
+    QCOMPARE(QFile::permissions(keyFile)
+                 & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                     | QFileDevice::WriteUser),
+             QFileDevice::Permissions());
+    // Another run with the same key file opens it.
+    platform::SodiumProtection later;
+    QCOMPARE(later.unprotect(sealed).value_or(QString()), u"s3cret påss"_s);
+}
+
+void TestPlatform::protectionFailures()
+{
+    QTemporaryDir other;
+    platform::SodiumProtection mine(other.filePath(u"a.key"_s));
+    platform::SodiumProtection theirs(other.filePath(u"b.key"_s));
+    const QString sealed = mine.protect(u"pw"_s);
+    QVERIFY(!theirs.unprotect(sealed)); // another key opens nothing
+    QVERIFY(!mine.unprotect(u"enc1:@@@not base64"_s));
+    QVERIFY(!mine.unprotect(u"enc1:"_s));
+    QVERIFY(!mine.unprotect(u"plain"_s));
+    QString damaged = sealed;
+    damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == u'A' ? u'B' : u'A';
+    QVERIFY(!mine.unprotect(damaged));
+    // A damaged key file is replaced at the next protection.
+    QFile key(other.filePath(u"c.key"_s));
+    QVERIFY(key.open(QIODevice::WriteOnly));
+    key.write("short");
+    key.close();
+    platform::SodiumProtection fresh(other.filePath(u"c.key"_s));
+    const QString again = fresh.protect(u"pw"_s);
+    QVERIFY(platform::DataProtection::isMarked(again));
+    QCOMPARE(fresh.unprotect(again).value_or(QString()), u"pw"_s);
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "tst_platform.moc"
