@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +24,7 @@ private slots:
     void relayTargets_data();
     void relayTargets();
     void commandsDuringRelayStart();
+    void shutDownStopsTheRelay();
 
 private:
     static void useRealSocket(fakes::Services &fx)
@@ -159,6 +161,7 @@ void TestConnection::relayTargets()
     QVERIFY(!c.fx.lastRelay->running);
     QCOMPARE(c.fx.lastRelay->terminates, 0);
     QCOMPARE(c.fx.lastRelay->starts, 1);
+
     relay.remove();
 }
 
@@ -185,6 +188,25 @@ void TestConnection::commandsDuringRelayStart()
     c.window->mnuConnect_Click(1);
     QVERIFY(c.fx.lastSocket->connects.isEmpty());
     QVERIFY(!c.fx.lastRelay->running);
+    relay.remove();
+}
+
+void TestConnection::shutDownStopsTheRelay()
+{
+    QFile relay(u"timeseal.exe"_s);
+    QVERIFY(relay.open(QIODevice::WriteOnly));
+    relay.close();
+    relay.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+    ClientFixture c;
+    c.window->mnuConnect_Click(1);
+    QVERIFY(c.fx.lastRelay->running);
+    // A relay that does not end by itself is given its seven seconds, then stopped.
+    QElapsedTimer clock;
+    clock.start();
+    c.window->close();
+    QVERIFY(!c.fx.lastRelay->running);
+    QCOMPARE(c.fx.lastRelay->terminates, 1);
+    QVERIFY(clock.elapsed() >= 6500);
     relay.remove();
 }
 
