@@ -131,6 +131,11 @@ void BoardMouse::slipElapsed()
 
 void BoardMouse::showCursor(int mode)
 {
+    // Mouse moves ask for the pointer often; it is set again only when it changes.
+    const bool set = m_picture.testAttribute(Qt::WA_SetCursor);
+    if (mode == m_cursorMode && set == (mode != 0))
+        return;
+    m_cursorMode = mode;
     if (mode == -1)
         m_picture.setCursor(m_moveCursor);
     else if (mode == 1)

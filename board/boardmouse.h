@@ -84,6 +84,7 @@ private:
     // One beep for a column and one for a row off the board, as a point off the squares gives.
     void beepOffBoard(QPointF at);
     void showCursor(int mode);
+    int m_cursorMode = 0; // the pointer shown: -1 may move, 1 may premove, 0 normal
 
     BoardPicture &m_picture;
     const SharedState &m_shared;

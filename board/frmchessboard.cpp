@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTime>
 
@@ -882,8 +883,13 @@ void frmChessBoard::cmdTell_Click(int index)
 
 void frmChessBoard::confirmAndSend(const QString &text)
 {
-    if (m_mod.gConfirmResign == 0
-        || m_mod.platform().dialogs.question(text, QString()) == platform::Dialogs::Answer::Yes)
+    const QPointer<frmChessBoard> self(this);
+    const bool go =
+        m_mod.gConfirmResign == 0
+        || m_mod.platform().dialogs.question(text, QString()) == platform::Dialogs::Answer::Yes;
+    if (!self)
+        return; // closed while the question was open
+    if (go)
         m_commandLine->sendText(text);
     txtSend->setFocus();
 }

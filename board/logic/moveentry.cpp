@@ -440,6 +440,11 @@ MoveEntry::Effects MoveEntry::exitMove()
 MoveEntry::Effects MoveEntry::gameEnded()
 {
     Effects fx;
+    // A promotion still being chosen is not played on the finished game.
+    if (m_awaitingPromotion) {
+        m_awaitingPromotion = false;
+        cancel(fx, m_promotionTo);
+    }
     m_premoveMode = 0;
     if (m_premovePending) {
         m_premovePending = false;

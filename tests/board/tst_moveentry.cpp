@@ -427,6 +427,12 @@ void TestMoveEntry::stateOfALiftAndPutDown()
         ended << describe(fx);
     QCOMPARE(ended, (QStringList{u"paint e2 0"_s, u"paint e4 0"_s}));
     QVERIFY(!rig.entry.premovePending());
+
+    // A game that ends while the promotion piece is being chosen takes no move afterwards.
+    Rig promoting(u"live 1"_s, u"8/k3P3/8/8/8/8/8/4K3 w - -"_s);
+    QVERIFY(watched(promoting.run(u"press e7; release e8"_s), u"ask"_s).size() == 1);
+    promoting.entry.gameEnded();
+    QVERIFY(watched(promoting.run(u"promote 2"_s), u"made send"_s).isEmpty());
 }
 
 void TestMoveEntry::storedLineFollowsTheMoveMade_data()
