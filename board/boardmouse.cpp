@@ -268,6 +268,11 @@ void BoardMouse::positionTaken()
     }
 }
 
+void BoardMouse::relaid()
+{
+    apply(m_entry.redrawn());
+}
+
 void BoardMouse::exitMove()
 {
     const bool wasLifted = m_entry.dragging();

@@ -63,6 +63,8 @@ public:
     void exitMove();
     // The game has ended: a stored premove is forgotten and its frames go.
     void gameEnded();
+    // The board was laid out and drawn afresh.
+    void relaid();
 
     const MoveEntry &entry() const { return m_entry; }
     QTimer *tmrSlip() const { return m_slip; }

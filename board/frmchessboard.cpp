@@ -574,6 +574,8 @@ void frmChessBoard::zBoardSetup(bool zp)
     if (icsMode)
         picChess->zHighlightMove(m_state.boardRec.VerboseMove,
                                  m_state.boardRec.SideFlag != 0 ? 1 : 0);
+    if (m_mouse)
+        m_mouse->relaid();
     zFindBottomRow();
     zUpdate();
     if (zp)

@@ -437,6 +437,21 @@ MoveEntry::Effects MoveEntry::exitMove()
     return fx;
 }
 
+MoveEntry::Effects MoveEntry::redrawn()
+{
+    Effects fx;
+    if (m_premovePending) {
+        paint(fx, m_premoveFrom, 1);
+        paint(fx, m_premoveTo, 1);
+    }
+    if (m_dragging && onBoard(m_liftedFrom) && m_state.pieceAt(m_liftedFrom) == m_liftedPiece) {
+        EntryEffect lift = effect(EntryEffect::Lift, m_liftedFrom, m_liftFrame);
+        lift.piece = m_liftedPiece;
+        fx.push_back(lift);
+    }
+    return fx;
+}
+
 MoveEntry::Effects MoveEntry::gameEnded()
 {
     Effects fx;

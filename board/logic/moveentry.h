@@ -124,6 +124,9 @@ public:
     Effects exitMove();
     // The game has ended: a stored premove is forgotten.
     Effects gameEnded();
+    // The whole board was drawn afresh (a new layout): a stored premove's squares get their
+    // frames back and a lifted piece's square shows lifted again.
+    Effects redrawn();
 
     bool dragging() const { return m_dragging; }
     bool fromArmed() const { return m_fromArmed; }

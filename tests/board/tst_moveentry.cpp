@@ -428,6 +428,24 @@ void TestMoveEntry::stateOfALiftAndPutDown()
     QCOMPARE(ended, (QStringList{u"paint e2 0"_s, u"paint e4 0"_s}));
     QVERIFY(!rig.entry.premovePending());
 
+    // A new layout draws every square plainly: a stored premove gets its frames back.
+    Rig laidOut(u"live -1 premove"_s, kStartBlack);
+    laidOut.run(u"press e2; release e4"_s);
+    QVERIFY(laidOut.entry.premovePending());
+    QStringList redrawn;
+    for (const EntryEffect &fx : laidOut.entry.redrawn())
+        redrawn << describe(fx);
+    QCOMPARE(redrawn, (QStringList{u"paint e2 1"_s, u"paint e4 1"_s}));
+    // ... and a piece in the hand (click-click) shows lifted again.
+    laidOut.shared.gDragMode = 0;
+    laidOut.run(u"press d2; release d2"_s);
+    QVERIFY(laidOut.entry.dragging());
+    redrawn.clear();
+    for (const EntryEffect &fx : laidOut.entry.redrawn())
+        redrawn << describe(fx);
+    QCOMPARE(redrawn.size(), 3);
+    QVERIFY(redrawn.last().startsWith(u"lift d2"_s));
+
     // A game that ends while the promotion piece is being chosen takes no move afterwards.
     Rig promoting(u"live 1"_s, u"8/k3P3/8/8/8/8/8/4K3 w - -"_s);
     QVERIFY(watched(promoting.run(u"press e7; release e8"_s), u"ask"_s).size() == 1);
