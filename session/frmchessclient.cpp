@@ -704,6 +704,8 @@ void frmChessClient::endOutput()
 void frmChessClient::echoTypedLine(const QString &line)
 {
     writeConsole(QStringLiteral("\r\n") + line, m_mod.gColorCopy);
+    // The server's reply begins on the line after the echo.
+    m_console->endLineBeforeNext();
 }
 
 void frmChessClient::zSendMsg(const QString &Msg)
