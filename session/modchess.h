@@ -93,8 +93,12 @@ public:
 
     // Board lines: parses one into gStyle12 and hands it to the board of its game, else to the
     // first board without a server game, else to a new board (gNewGame tells the last two
-    // apart from the first). False when the line is no board line or no board takes it.
+    // apart from the first). False when the line is no board line or no board takes it. With
+    // kMaxBoards boards open no new one is made: the line is dropped, and the console says so
+    // once for each game until a board closes.
     bool zRouteStyle12(QStringView line, bool full);
+    // More board windows than any session shows; a server that sends more games is not heard.
+    static constexpr int kMaxBoards = 64;
     // The first board showing game gameNo; any first board for a negative number.
     frmChessBoard *zFindGameBoard(int gameNo) const;
     // The board of game gameNo, else the first board without a server game, with gameNo then 0.
@@ -119,8 +123,11 @@ public:
     void zDelay(double seconds);
 
 private:
+    void reportDroppedBoardLine(int gameNo);
+
     platform::Services &m_platform;
     QPointer<frmChessClient> m_main;
     QList<QPointer<QWidget>> m_windows;
+    QList<int> m_droppedGames; // games whose board lines were dropped, reported once each
     std::unique_ptr<PieceSets> m_pieceSets;
 };
