@@ -103,23 +103,30 @@ private slots:
     void cancelling_data()
     {
         QTest::addColumn<bool>("dialogCancelled");
-        QTest::newRow("open dialog cancelled") << true;
-        QTest::newRow("chooser closed without a choice") << false;
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("open dialog cancelled") << true << QByteArray() << 0;
+        QTest::newRow("chooser closed without a choice") << false << kThreeGames << 3;
+        QTest::newRow("a file without tags lists no game")
+            << false << QByteArray("1. e4 e5 *\n") << 0;
     }
     void cancelling()
     {
         QFETCH(bool, dialogCancelled);
+        QFETCH(QByteArray, file);
+        QFETCH(int, rows);
         ClientFixture c;
         frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
         const QString caption = board->windowTitle();
         board->boardState().setMoveText(1, 0, u"e4"_s);
         board->mnuStorePGN->setEnabled(true);
         if (!dialogCancelled)
-            c.fx.dialogs.fileAnswers = {write(u"club.pgn"_s, kThreeGames)};
+            c.fx.dialogs.fileAnswers = {write(u"club.pgn"_s, file)};
         board->mnuReadPGN->trigger();
         if (!dialogCancelled) {
             frmPGN *chooser = c.mod.firstWindow<frmPGN>();
             QVERIFY(chooser);
+            QCOMPARE(chooser->fxgPGN->rowCount(), rows);
             chooser->close();
         }
         QCOMPARE(c.mod.gPGNChoice, 0);
