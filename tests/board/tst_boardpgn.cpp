@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include "board/frmpgn.h"
@@ -172,6 +173,19 @@ private slots:
         QCOMPARE(c.mod.gPGNChoice, 0);
         QCOMPARE(c.mod.firstWindow<frmPGN>(), nullptr);
         QVERIFY(second->close());
+    }
+
+    void closingTheClientEndsTheWait()
+    {
+        ClientFixture c;
+        QPointer<frmChessBoard> board = c.mod.firstWindow<frmChessBoard>();
+        c.fx.dialogs.fileAnswers = {write(u"three.pgn"_s, kThreeGames)};
+        board->mnuReadPGN->trigger();
+        QVERIFY(board->waitingForGameChoice());
+        QVERIFY(c.window->close());
+        QCOMPARE(c.mod.gPGNChoice, 0);
+        QTRY_VERIFY(!board);
+        QCOMPARE(c.mod.firstWindow<frmPGN>(), nullptr);
     }
 
     void whereReadingStoppedIsShown()
