@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/frmpgn.h"
 #include "tools/placeholderwindow.h"
 
 // The single windows every board shares, as placeholders until they are written.
@@ -10,15 +11,6 @@ class frmBoardColors : public PlaceholderWindow
 public:
     explicit frmBoardColors(modChess &mod)
         : PlaceholderWindow(mod, QStringLiteral("Board Colors"), QStringLiteral("frmBoardColors"))
-    { }
-};
-
-class frmPGN : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmPGN(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("PGN Games"), QStringLiteral("frmPGN"))
     { }
 };
 
