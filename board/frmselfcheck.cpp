@@ -1,29 +1,14 @@
 #include "board/frmselfcheck.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Layout in pixels: each frame holds five rows of a label and a count box.
-constexpr int kFrameLeft = 4;
-constexpr int kFrameWidth = 157;
-constexpr int kFrameHeight = 121;
-constexpr int kAgainstTop = 24;
-constexpr int kByTop = 148;
-constexpr int kLabelLeft = 8;
-constexpr int kBoxLeft = 124;
-constexpr int kBoxWidth = 25;
-constexpr int kBoxHeight = 19;
-constexpr int kFirstRow = 16;
-constexpr int kRowStep = 20;
-
-} // namespace
 
 frmSelfCheck::frmSelfCheck(modChess &mod)
     : QWidget(nullptr)
@@ -36,20 +21,21 @@ frmSelfCheck::frmSelfCheck(modChess &mod)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(u"Self Check"_s);
-    QFont small = font();
-    small.setPixelSize(11);
-    setFont(small);
 
     chkForced->setObjectName(u"chkForced"_s);
-    chkForced->setGeometry(12, 4, 133, 17);
     fraAgainst->setObjectName(u"fraAgainst"_s);
-    fraAgainst->setGeometry(kFrameLeft, kAgainstTop, kFrameWidth, kFrameHeight);
     fraBy->setObjectName(u"fraBy"_s);
-    fraBy->setGeometry(kFrameLeft, kByTop, kFrameWidth, kFrameHeight);
     buildFrame(fraAgainst, txtAgainst, lblAgainst, u"txtAgainst"_s);
     buildFrame(fraBy, txtBy, lblBy, u"txtBy"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(4);
+    layout->addWidget(chkForced);
+    layout->addWidget(fraAgainst);
+    layout->addWidget(fraBy);
     connect(chkForced, &QCheckBox::toggled, this, &frmSelfCheck::chkForced_Click);
-    setFixedSize(164, 270);
+    // A fixed size that fits the captions in the font in use.
+    setFixedSize(sizeHint());
 
     mod.registerWindow(this);
     m_mod.gSelfCheckOpen = true;
@@ -62,20 +48,26 @@ void frmSelfCheck::buildFrame(QGroupBox *frame, std::array<QLineEdit *, 5> &boxe
     static const std::array<QString, 5> captions = {u"Pieces on-take"_s, u"Pawn threats"_s,
                                                     u"Possible pins/skewres"_s, u"Possible forks"_s,
                                                     u"Possible checks"_s};
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setVerticalSpacing(2);
+    grid->setColumnStretch(0, 1);
+    // A count box holds three digits.
+    const int boxWidth = fontMetrics().horizontalAdvance(u"-00"_s) + 12;
     for (size_t i = 0; i < boxes.size(); ++i) {
-        const int top = kFirstRow + int(i) * kRowStep;
         auto *label = new QLabel(captions[i], frame);
-        label->setGeometry(kLabelLeft, top + 1, kBoxLeft - kLabelLeft - 2, kBoxHeight - 2);
         labels[i] = label;
         auto *box = new QLineEdit(frame);
         box->setObjectName(namePrefix + QString::number(i));
-        box->setGeometry(kBoxLeft, top, kBoxWidth, kBoxHeight);
+        box->setFixedWidth(boxWidth);
         // Every button counts: the right and middle buttons must not open a menu or paste.
         box->setContextMenuPolicy(Qt::NoContextMenu);
         box->installEventFilter(this);
         label->setBuddy(box);
         connect(box, &QLineEdit::textChanged, this, &frmSelfCheck::zEval);
         boxes[i] = box;
+        grid->addWidget(label, int(i), 0);
+        grid->addWidget(box, int(i), 1);
     }
 }
 

@@ -70,6 +70,7 @@ private slots:
     void preview_data();
     void preview();
     void boardStartUsesOpenDialog();
+    void looks();
 
 private:
     QTemporaryDir m_dir;
@@ -223,6 +224,24 @@ void TestBoardColors::boardStartUsesOpenDialog()
     QCOMPARE(c.mod.gColorBlack, 0x00C000);
     QCOMPARE(squareColour(*first, 0), opaque(0x00C000));
     QCOMPARE(squareColour(*second, 0), opaque(0x00C000));
+}
+
+void TestBoardColors::looks()
+{
+    NoBoards c;
+    c.mod.gColorWhite = 0xCDEAF1;
+    c.mod.gColorBlack = 0x2E83BC;
+    frmBoardColors *d = c.dialog();
+    const QImage shot = d->grab().toImage();
+    // The preview shows in the dialog as drawn.
+    const QPoint at = d->picSquares->mapTo(d, QPoint(0, 0));
+    QCOMPARE(shot.copy(QRect(at, QSize(160, 280))).convertToFormat(QImage::Format_RGB32),
+             d->preview());
+    // No caption is cut off.
+    for (QPushButton *button : d->findChildren<QPushButton *>())
+        QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->text()));
+    if (const QString dir = qEnvironmentVariable("QUORV_SCREENSHOT_DIR"); !dir.isEmpty())
+        QVERIFY(shot.save(dir + u"/board-colors.png"_s));
 }
 
 QTEST_MAIN(TestBoardColors)

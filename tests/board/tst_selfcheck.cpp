@@ -73,6 +73,7 @@ private slots:
     void openingAndClosing();
     void putDownOnBoardResets_data();
     void putDownOnBoardResets();
+    void looks();
 
 private:
     QTemporaryDir m_dir;
@@ -209,6 +210,21 @@ void TestSelfCheck::putDownOnBoardResets()
     for (QLineEdit *box : boxes(*w))
         QVERIFY(box->text().isEmpty());
     QVERIFY(!c.mod.gMoveAllowed);
+}
+
+void TestSelfCheck::looks()
+{
+    ClientFixture c;
+    frmSelfCheck *w = openSelfCheck(c);
+    run(*w, u"fill 3"_s);
+    // No caption is cut off, and every box lies inside its frame.
+    for (QLabel *label : w->findChildren<QLabel *>())
+        QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+    QVERIFY(w->chkForced->sizeHint().width() <= w->chkForced->width());
+    for (QLineEdit *box : boxes(*w))
+        QVERIFY(box->parentWidget()->rect().contains(box->geometry()));
+    if (const QString dir = qEnvironmentVariable("QUORV_SCREENSHOT_DIR"); !dir.isEmpty())
+        QVERIFY(w->grab().save(dir + u"/self-check.png"_s));
 }
 
 QTEST_MAIN(TestSelfCheck)
