@@ -416,7 +416,8 @@ void frmChessBoard::formLoad()
     }
     placeWindow();
 
-    zBoardSetup(false);
+    // Square images and the first layout, for this board and every other open one.
+    frmBoardColors::zSaveAtBoardStart(m_mod);
     squareTwips = 900;
     m_state.zSetupFromLine(m_state.startLine);
     picChess->zUpdate(BoardState::kAllSquares);

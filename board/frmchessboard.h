@@ -25,6 +25,7 @@
 #include "board/logic/moveentry.h"
 #include "board/logic/pgnreader.h"
 #include "board/movegrid.h"
+#include "board/squareimages.h"
 
 class BoardMouse;
 class CommandLine;
@@ -76,6 +77,9 @@ public:
     int &serverRow;
     int &serverCol;
     int visibleRows = 0; // move rows the list shows at once, as the scrolling counts them
+    // The squares in the board colours kept beside piece lists 0 and 1 (the colours dialog
+    // builds them).
+    std::array<SquareImages, 2> squareImages;
 
     // Properties: the relation as text ("-100" when idle), the last game number (kept when
     // the board goes idle), and the game's title (which also fills status panels 2 and 3).
