@@ -976,8 +976,7 @@ void frmChessBoard::chooseChessSet(int set)
 
 void frmChessBoard::mnuSeek_Click(bool matchMode)
 {
-    m_mod.gMatchMode = matchMode;
-    m_mod.showTool<frmMatch>();
+    frmMatch::zOpen(m_mod, matchMode);
 }
 
 void frmChessBoard::mnuSelfCheck_Click()

@@ -244,10 +244,7 @@ void frmChessClient::buildMenus()
         m_mod.showTool<frmSeek>();
         mnuSeekGrf->setChecked(true);
     });
-    connect(mnuMatch, &QAction::triggered, this, [this] {
-        m_mod.gMatchMode = true;
-        m_mod.showTool<frmMatch>();
-    });
+    connect(mnuMatch, &QAction::triggered, this, [this] { frmMatch::zOpen(m_mod, true); });
     connect(mnuChat, &QAction::triggered, this, &frmChessClient::mnuChat_Click);
     connect(mnuVars, &QAction::triggered, this, [this] { m_mod.showTool<frmICSVars>(); });
     connect(mnuNotes, &QAction::triggered, this, [this] { m_mod.showTool<frmNotes>(); });
@@ -983,7 +980,7 @@ void frmChessClient::tmrTCP_Timer()
             for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
                 board->zEndParms();
             if (auto *seek = m_mod.firstWindow<frmSeek>())
-                seek->close();
+                seek->zUnloadByProgram();
         }
         setStateCaption(s);
     }
@@ -1089,7 +1086,7 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         break;
     case E::UnloadSeekGraph:
         if (auto *seek = m_mod.firstWindow<frmSeek>())
-            seek->close();
+            seek->zUnloadByProgram();
         break;
     case E::ShowSeekGraph:
         m_mod.showTool<frmSeek>();
@@ -1150,7 +1147,10 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         showPosition();
         break;
     case E::ListingDone:
-        // Listing windows take these as they are built.
+        if (effect.number == ReplyKind::Sought) {
+            if (auto *seek = m_mod.firstWindow<frmSeek>())
+                seek->zGraph();
+        }
         break;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/services.h"
 #include "session/logic/sharedstate.h"
+#include "tools/logic/matchrequest.h"
 
 class frmChessClient;
 class frmChessBoard;
@@ -24,6 +25,9 @@ public:
     ~modChess() override;
 
     platform::Services &platform() const { return m_platform; }
+
+    // The match and seek dialog's fields, kept between its openings.
+    matchrequest::Fields matchFields;
 
     // The piece images every board draws with, made on first use and kept for the run.
     const PieceSets &pieceSets();
