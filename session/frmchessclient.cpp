@@ -245,10 +245,7 @@ void frmChessClient::buildMenus()
         m_mod.showTool<frmSeek>();
         mnuSeekGrf->setChecked(true);
     });
-    connect(mnuMatch, &QAction::triggered, this, [this] {
-        m_mod.gMatchMode = true;
-        m_mod.showTool<frmMatch>();
-    });
+    connect(mnuMatch, &QAction::triggered, this, [this] { frmMatch::zOpen(m_mod, true); });
     connect(mnuChat, &QAction::triggered, this, &frmChessClient::mnuChat_Click);
     connect(mnuVars, &QAction::triggered, this, [this] { m_mod.showTool<frmICSVars>(); });
     connect(mnuNotes, &QAction::triggered, this, [this] { m_mod.showTool<frmNotes>(); });
@@ -832,7 +829,7 @@ void frmChessClient::tcpClient_Closed()
     for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
         board->zEndParms();
     if (auto *seek = m_mod.firstWindow<frmSeek>())
-        seek->close();
+        seek->zUnloadByProgram();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -931,7 +928,7 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         break;
     case E::UnloadSeekGraph:
         if (auto *seek = m_mod.firstWindow<frmSeek>())
-            seek->close();
+            seek->zUnloadByProgram();
         break;
     case E::ShowSeekGraph:
         m_mod.showTool<frmSeek>();
@@ -992,7 +989,10 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         showPosition();
         break;
     case E::ListingDone:
-        // Listing windows take these as they are built.
+        if (effect.number == ReplyKind::Sought) {
+            if (auto *seek = m_mod.firstWindow<frmSeek>())
+                seek->zGraph();
+        }
         break;
     }
 }
