@@ -19,6 +19,7 @@
 
 #include "board/frmchessboard.h"
 #include "session/commandline.h"
+#include "session/logic/movelist.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "session/windowframe.h"
@@ -93,6 +94,9 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     setObjectName(QStringLiteral("frmChessClient"));
     setWindowTitle(QStringLiteral("Quorvalent - Client    No Connection"));
     mod.setMainWindow(this);
+    m_dispatcher.setListingParser(ReplyKind::Moves, [this](LineBatch &batch, qsizetype i) {
+        return zMovesLines(batch, i, m_mod.gMoveList);
+    });
     buildControls();
     buildMenus();
 
@@ -1191,7 +1195,9 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         showPosition();
         break;
     case E::ListingDone:
-        // Listing windows take these as they are built.
+        if (effect.number == ReplyKind::Moves)
+            m_mod.zMovesArrived(effect.number2);
+        // Listing windows take the other kinds as they are built.
         break;
     }
 }
