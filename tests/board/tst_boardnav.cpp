@@ -1,3 +1,4 @@
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "board/logic/san.h"
@@ -107,19 +108,22 @@ void TestBoardNav::joinedGameShowsEarlierMoves()
 {
     const QList<pieces::BoardArray> at = positionsOf(kRuyLopez + QStringList{u"axb5"_s});
     QCOMPARE(at.size(), 25);
-    Live l;
-    // The observer comes in after White's 12th move.
-    l.send(positionLine(at[23], true, 12, u"P/c4-b5"_s, u"cxb5"_s));
-    QCOMPARE(l.socket.sent.last(), u"moves 21"_s);
-    QVERIFY(l.client.mod.gAwaitMoves);
-    frmChessBoard *b = l.board();
-    QVERIFY(b);
+    ServerSession s;
+    modChess &mod = s.client.mod;
+    QSignalSpy abandoned(s.client.window->tmrState, &QTimer::timeout);
+    s.server.answer(u"moves 21"_s,
+                    movelistlines::listing(movelistlines::Game(), kRuyLopez).toLatin1() + "fics% ");
+    // The observer comes in after White's 12th move; the board asks for the moves before.
+    s.send(positionLine(at[23], true, 12, u"P/c4-b5"_s, u"cxb5"_s));
+    QVERIFY(s.server.waitForLine(u"moves 21"_s));
+    QPointer<frmChessBoard> b;
+    QTRY_VERIFY((b = mod.zFindGameBoard(kGame)));
+    QTRY_COMPARE(b->grdMoves->text(1, 1), u"e4"_s);
+    // The listing ended the wait, not the reply timer.
+    QVERIFY(!mod.gAwaitMoves);
+    QCOMPARE(abandoned.count(), 0);
     b->resize(600, 500);
     b->zBoardSetup(false);
-
-    l.send(movelistlines::listing(movelistlines::Game(), kRuyLopez));
-    // The listing ended the wait, not the reply timer.
-    QVERIFY(!l.client.mod.gAwaitMoves);
     QVERIFY(b->icsMode);
     QCOMPARE(b->boardState().board(), at[23]);
     QCOMPARE(b->grdMoves->text(1, 1), u"e4"_s);
@@ -132,7 +136,7 @@ void TestBoardNav::joinedGameShowsEarlierMoves()
     QCOMPARE(b->panelText(2), u"GuestAAAA - GuestBBBB    [3 0]   Rated"_s);
     QVERIFY(b->mnuStorePGN->isEnabled());
     // Only the title and the header lines reach the console, no move line.
-    const QString console = l.client.console();
+    const QString console = s.client.console();
     QVERIFY(console.contains(u"Movelist for game 21:"_s));
     QVERIFY(console.contains(movelistlines::header(movelistlines::Game())));
     QVERIFY(console.contains(u"Rated blitz match, initial time: 3 minutes"_s));
@@ -140,7 +144,7 @@ void TestBoardNav::joinedGameShowsEarlierMoves()
     QVERIFY(!console.contains(u"Still in progress"_s));
 
     // The strip and the list show older positions; nothing goes to the server.
-    const qsizetype sentBefore = l.socket.sent.size();
+    const QString lastSent = s.client.window->txtOld;
     clickStrip(*b, 0);
     QCOMPARE(b->boardState().board(), at[0]);
     QCOMPARE(b->lblMove->text(), QString());
@@ -158,14 +162,14 @@ void TestBoardNav::joinedGameShowsEarlierMoves()
     clickCell(*b, 5, 2);
     QCOMPARE(b->boardState().board(), at[10]);
     QCOMPARE(b->lblMove->text(), u"5.. Be7"_s);
-    QCOMPARE(l.socket.sent.size(), sentBefore);
+    QCOMPARE(s.client.window->txtOld, lastSent);
     // The game itself is untouched: still Black to move at move 12.
     QCOMPARE(b->boardState().currentMove, 12);
     QCOMPARE(b->boardState().sideToMove, -1);
 
     // A move from the server while an older position is on view: the newest position shows.
-    l.send(positionLine(at[24], false, 13, u"P/a6-b5"_s, u"axb5"_s));
-    QCOMPARE(b->boardState().board(), at[24]);
+    s.send(positionLine(at[24], false, 13, u"P/a6-b5"_s, u"axb5"_s));
+    QTRY_COMPARE(b->boardState().board(), at[24]);
     QVERIFY(b->playState().newestOnView());
     QCOMPARE(b->grdMoves->text(12, 2), u"axb5"_s);
     QCOMPARE(b->lblMove->text(), u"12.. axb5"_s);
