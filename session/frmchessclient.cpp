@@ -18,6 +18,7 @@
 #include "board/frmchessboard.h"
 #include "session/commandline.h"
 #include "session/consolewriter.h"
+#include "session/logic/movelist.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "session/serverconnection.h"
@@ -86,6 +87,9 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     setObjectName(QStringLiteral("frmChessClient"));
     setWindowTitle(QStringLiteral("Quorvalent - Client    No Connection"));
     mod.setMainWindow(this);
+    m_dispatcher.setListingParser(ReplyKind::Moves, [this](LineBatch &batch, qsizetype i) {
+        return zMovesLines(batch, i, m_mod.gMoveList);
+    });
     buildControls();
     buildMenus();
 
@@ -989,6 +993,8 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         showPosition();
         break;
     case E::ListingDone:
+        if (effect.number == ReplyKind::Moves)
+            m_mod.zMovesArrived(effect.number2);
         if (effect.number == ReplyKind::Sought) {
             if (auto *seek = m_mod.firstWindow<frmSeek>())
                 seek->zGraph();
