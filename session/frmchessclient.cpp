@@ -283,36 +283,9 @@ void frmChessClient::buildMenus()
 
 void frmChessClient::formLoad()
 {
-    m_mod.gColorMain = 0;
-    // zDefaultColors and zDefaultSounds: the start-up values of the shared state.
-    const SharedState defaults;
-    m_mod.gColorBackground = defaults.gColorBackground;
-    m_mod.gColorBarBackgnd = defaults.gColorBarBackgnd;
-    m_mod.gColorTell = defaults.gColorTell;
-    m_mod.gColorCopy = defaults.gColorCopy;
-    m_mod.gColorType = defaults.gColorType;
-    m_mod.gColorShout = defaults.gColorShout;
-    m_mod.gColorBlack = defaults.gColorBlack;
-    m_mod.gColorWhite = defaults.gColorWhite;
-    m_mod.gColorMove = defaults.gColorMove;
-    m_mod.gColorPreMove = defaults.gColorPreMove;
-    m_mod.gMainFont = defaults.gMainFont;
-    m_mod.gSoundMove = defaults.gSoundMove;
-    m_mod.gSoundArrive = defaults.gSoundArrive;
-    m_mod.gSoundStart = defaults.gSoundStart;
-    m_mod.gSoundTell = defaults.gSoundTell;
-    m_mod.gSoundOn = defaults.gSoundOn;
-
+    // Colours, sounds and options start from the shared state's start-up values; the server
+    // address is the connection's default.
     m_mod.gIP = ServerConnection::defaultServerAddress();
-    m_mod.gPort = 5000;
-    m_mod.gPreMoveOK = 0;
-    m_mod.gAutoQueen = 0;
-    m_mod.gConfirmResign = 1;
-    m_mod.gMouseSlip = 0;
-    m_mod.gDragMode = 1;
-    m_mod.gSeekOff = 1;
-    m_mod.gSeekColor = 0;
-    m_mod.gPendingTopic.clear();
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 2 && args.at(1) == u"test") {
