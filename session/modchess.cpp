@@ -8,6 +8,7 @@
 #include "board/piecesets.h"
 #include "session/frmchessclient.h"
 #include "session/logic/commandmatch.h"
+#include "session/logic/pgnwriter.h"
 #include "session/logic/style12.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
@@ -253,4 +254,20 @@ void modChess::zDelay(double seconds)
     QEventLoop loop;
     QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void modChess::zSavePGN(const QString &file, const MoveListRec &game)
+{
+    if (!pgnwriter::appendGame(file, game)) {
+        m_platform.dialogs.message(QStringLiteral("Game could not be saved."));
+        return;
+    }
+    if (m_main)
+        m_main->writeConsole(QStringLiteral("\nGame was saved to ") + file + u'\n', gColorMain);
+}
+
+void modChess::zSetPGNChoice(int choice)
+{
+    gPGNChoice = choice;
+    emit pgnChoiceChanged();
 }

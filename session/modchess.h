@@ -9,6 +9,7 @@
 
 #include "platform/services.h"
 #include "session/logic/sharedstate.h"
+#include "tools/logic/matchrequest.h"
 
 class frmChessClient;
 class frmChessBoard;
@@ -24,6 +25,9 @@ public:
     ~modChess() override;
 
     platform::Services &platform() const { return m_platform; }
+
+    // The match and seek dialog's fields, kept between its openings.
+    matchrequest::Fields matchFields;
 
     // The piece images every board draws with, made on first use and kept for the run.
     const PieceSets &pieceSets();
@@ -121,6 +125,17 @@ public:
 
     // Waits the given time while the program goes on handling events.
     void zDelay(double seconds);
+
+    // Appends a fetched game to a PGN file and reports "Game was saved to <file>" in the
+    // console; when the file cannot be written, says "Game could not be saved." instead.
+    void zSavePGN(const QString &file, const MoveListRec &game);
+
+    // The game chooser's answer: 0 cancelled, 1 to 100 a game of the file; -1 while a board
+    // waits. Every board waiting for it hears of a change.
+    void zSetPGNChoice(int choice);
+
+signals:
+    void pgnChoiceChanged();
 
 private:
     void reportDroppedBoardLine(int gameNo);
