@@ -186,7 +186,7 @@ void frmChessClient::buildMenus()
 {
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
-    auto item = [this](QMenu *menu, const char16_t *name, const QString &caption) {
+    auto item = [](QMenu *menu, const char16_t *name, const QString &caption) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QString::fromUtf16(name));
         return action;
