@@ -17,6 +17,8 @@
 // channel line, kibitz or notification before every third board line, the answer to "moves"
 // after each new game, and every message followed by the prompt. At its end each game's last
 // board line and its end arrive together, so that no clock ticks after the last position.
+// CPU time is that of the whole process (all threads) from the first arrival until 4.5 s after
+// the last, so that work the text leaves for timers counts in both kinds of run.
 // Every run checks what is shown at the end: the chatter lines in the console in order, and on
 // each board the final position, the clocks and the move list; and prints a digest of it all
 // (console text, board pictures, clocks, move lists), which must be the same for every run.
@@ -49,6 +51,9 @@ namespace {
 constexpr double kPacedLinesPerSecond = 500;
 constexpr int kBurstReadBytes = 16 * 1024;
 constexpr int kIdleSeconds = 30;
+// Work the text leaves for later (a board laid out clean 4 s after its game began, a layout
+// 1 s after a resize) counts for the run: both kinds of run wait this long after the last line.
+constexpr int kSettleMs = 4500;
 
 QTextStream &out()
 {
@@ -388,6 +393,7 @@ int runChild(const QString &mode, int lines)
     QElapsedTimer wall;
     wall.start();
     play(client, w, mode == u"paced");
+    idleFor(kSettleMs);
     const double cpu = cpuSeconds() - cpu0;
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
 
@@ -408,7 +414,6 @@ int runChild(const QString &mode, int lines)
 
     if (mode == u"idle") {
         // Six games that have ended, connected, no traffic.
-        idleFor(2000); // the prompt and layout timers of the workload's end settle
         events.reset();
         const double idle0 = cpuSeconds();
         idleFor(kIdleSeconds * 1000);

@@ -22,6 +22,7 @@
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "session/serverconnection.h"
+#include "session/quietscrollbar.h"
 #include "session/windowframe.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
@@ -130,6 +131,8 @@ void frmChessClient::buildControls()
     txtOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtOutput->installEventFilter(this);
     txtOutput->viewport()->installEventFilter(this);
+    // The console grows a line at a time; its scroll bar repaints only when that shows.
+    txtOutput->setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, txtOutput));
     m_console = std::make_unique<ConsoleWriter>(txtOutput);
 
     txtSend = new QLineEdit(this);
