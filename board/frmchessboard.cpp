@@ -428,7 +428,7 @@ void frmChessBoard::formLoad()
         for (size_t i = 0; i < cmdTell.size(); ++i)
             cmdTell[i]->setToolTip(main->cmdTell[i]->toolTip());
     }
-    m_commandLine->applyStyle();
+    zRestyle();
     tickChessSet();
 }
 
@@ -554,6 +554,11 @@ void frmChessBoard::followBottom()
     menuBar->setGeometry(0, 0, width(), top);
     stbGame->setGeometry(0, height() - kStatusHeight, width(), kStatusHeight);
     txtSend->setGeometry(0, stbGame->y() - kCommandLineHeight, width(), kCommandLineHeight);
+}
+
+void frmChessBoard::zRestyle()
+{
+    m_commandLine->applyStyle();
 }
 
 void frmChessBoard::zBoardSetup(bool zp)

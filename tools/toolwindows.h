@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/modchess.h"
+#include "tools/frmoptions.h"
 #include "tools/placeholderwindow.h"
 
 // Tool windows that open as placeholders until they are written.
@@ -11,6 +13,15 @@ public:
     explicit frmSeek(modChess &mod)
         : PlaceholderWindow(mod, QStringLiteral("Seek Graph"), QStringLiteral("frmSeek"))
     { }
+    // The chart's colours again: black on white when the settings choose white, else the
+    // console's colours.
+    void zRestyle()
+    {
+        if (m_mod.gSeekColor != 0)
+            styleNote(0xFFFFFF, 0);
+        else
+            styleNote(m_mod.gColorBackground, m_mod.gColorMain);
+    }
 };
 
 class frmMatch : public PlaceholderWindow
@@ -37,15 +48,6 @@ class frmNotes : public PlaceholderWindow
 public:
     explicit frmNotes(modChess &mod)
         : PlaceholderWindow(mod, QStringLiteral("Notes"), QStringLiteral("frmNotes"))
-    { }
-};
-
-class frmOptions : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmOptions(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Options"), QStringLiteral("frmOptions"))
     { }
 };
 
