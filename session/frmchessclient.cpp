@@ -244,10 +244,7 @@ void frmChessClient::buildMenus()
         m_mod.showTool<frmSeek>();
         mnuSeekGrf->setChecked(true);
     });
-    connect(mnuMatch, &QAction::triggered, this, [this] {
-        m_mod.gMatchMode = true;
-        m_mod.showTool<frmMatch>();
-    });
+    connect(mnuMatch, &QAction::triggered, this, [this] { frmMatch::zOpen(m_mod, true); });
     connect(mnuChat, &QAction::triggered, this, &frmChessClient::mnuChat_Click);
     connect(mnuVars, &QAction::triggered, this, [this] { m_mod.showTool<frmICSVars>(); });
     connect(mnuNotes, &QAction::triggered, this, [this] { m_mod.showTool<frmNotes>(); });
@@ -339,7 +336,7 @@ void frmChessClient::applyConsoleStyle()
     m_commandLine->applyStyle();
 }
 
-void frmChessClient::zRestyle()
+void frmChessClient::applyStyle()
 {
     applyConsoleStyle();
     QTextCursor all(txtOutput->document());
@@ -715,6 +712,8 @@ void frmChessClient::endOutput()
 void frmChessClient::echoTypedLine(const QString &line)
 {
     writeConsole(QStringLiteral("\r\n") + line, m_mod.gColorCopy);
+    // The server's reply begins on the line after the echo.
+    m_console->endLineBeforeNext();
 }
 
 void frmChessClient::zSendMsg(const QString &Msg)
@@ -992,7 +991,7 @@ void frmChessClient::tmrTCP_Timer()
             for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
                 board->zEndParms();
             if (auto *seek = m_mod.firstWindow<frmSeek>())
-                seek->close();
+                seek->zUnloadByProgram();
         }
         setStateCaption(s);
     }
@@ -1098,7 +1097,7 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         break;
     case E::UnloadSeekGraph:
         if (auto *seek = m_mod.firstWindow<frmSeek>())
-            seek->close();
+            seek->zUnloadByProgram();
         break;
     case E::ShowSeekGraph:
         m_mod.showTool<frmSeek>();
@@ -1159,7 +1158,10 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         showPosition();
         break;
     case E::ListingDone:
-        // Listing windows take these as they are built.
+        if (effect.number == ReplyKind::Sought) {
+            if (auto *seek = m_mod.firstWindow<frmSeek>())
+                seek->zGraph();
+        }
         break;
     }
 }

@@ -48,7 +48,7 @@ public:
 
     // The console and the command line take the shared colours and font again; the console's
     // text, whatever its colours, turns the main text colour.
-    void zRestyle();
+    void applyStyle();
 
     // Send paths.
     void zSendMsg(const QString &Msg);

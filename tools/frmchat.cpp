@@ -16,7 +16,7 @@ void frmChat::zWrite(const QString &text, int)
     m_note->setText(log.right(2000));
 }
 
-void frmChat::zRestyle()
+void frmChat::applyStyle()
 {
     styleNote(m_mod.gColorBackground, m_mod.gColorTell);
 }

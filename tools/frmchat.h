@@ -15,5 +15,5 @@ public:
     void zWrite(const QString &text, int bgrColor);
     QString log;
     // The shared colours and font again: the log on the console background in the tell colour.
-    void zRestyle();
+    void applyStyle();
 };

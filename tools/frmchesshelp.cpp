@@ -19,7 +19,7 @@ void frmChessHelp::takeTopic()
     m_note->setText(QStringLiteral("Help topic: ") + topic);
 }
 
-void frmChessHelp::zRestyle()
+void frmChessHelp::applyStyle()
 {
     styleNote(m_mod.gColorBackground, m_mod.gColorMain);
 }

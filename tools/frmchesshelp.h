@@ -13,7 +13,7 @@ public:
     QTimer *tmrHelp;
     QString topic;
     // The shared colours and font again: the text on the console background in the main colour.
-    void zRestyle();
+    void applyStyle();
 
 private:
     void takeTopic();

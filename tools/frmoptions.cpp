@@ -568,14 +568,14 @@ void frmOptions::cmdOK_Click()
     // Every open window takes the new colours and font, in the order the windows opened.
     for (QWidget *window : m_mod.openWindows()) {
         if (auto *board = qobject_cast<frmChessBoard *>(window))
-            board->zRestyle();
+            board->applyStyle();
         else if (auto *chat = qobject_cast<frmChat *>(window))
-            chat->zRestyle();
+            chat->applyStyle();
         else if (auto *help = qobject_cast<frmChessHelp *>(window))
-            help->zRestyle();
+            help->applyStyle();
     }
     if (main)
-        main->zRestyle();
+        main->applyStyle();
 
     using optionvalues::soundMode;
     m_mod.gSoundStart = soundMode(chkGame->isChecked(), optStart[1]->isChecked());
@@ -593,6 +593,6 @@ void frmOptions::cmdOK_Click()
     m_mod.gSeekColor = optSeekColors[1]->isChecked() ? -1 : 0; // True as the settings hold it
 
     for (frmSeek *seek : m_mod.windowsOf<frmSeek>())
-        seek->zRestyle();
+        seek->applyStyle();
     close();
 }

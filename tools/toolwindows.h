@@ -1,37 +1,11 @@
 #pragma once
 
-#include "session/modchess.h"
+#include "tools/frmmatch.h"
 #include "tools/frmoptions.h"
+#include "tools/frmseek.h"
 #include "tools/placeholderwindow.h"
 
 // Tool windows that open as placeholders until they are written.
-
-class frmSeek : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmSeek(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Seek Graph"), QStringLiteral("frmSeek"))
-    { }
-    // The chart's colours again: black on white when the settings choose white, else the
-    // console's colours.
-    void zRestyle()
-    {
-        if (m_mod.gSeekColor != 0)
-            styleNote(0xFFFFFF, 0);
-        else
-            styleNote(m_mod.gColorBackground, m_mod.gColorMain);
-    }
-};
-
-class frmMatch : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmMatch(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Match"), QStringLiteral("frmMatch"))
-    { }
-};
 
 class frmICSVars : public PlaceholderWindow
 {

@@ -356,7 +356,7 @@ void TestOptions::okRestylesEveryWindow()
              qMakePair(black, colourOf(0xFF)));
     QCOMPARE(colours(note(help), QPalette::Window, QPalette::WindowText), qMakePair(black, orange));
     // Black chose the white seek graph.
-    QCOMPARE(colours(note(seek), QPalette::Window, QPalette::WindowText), qMakePair(white, black));
+    QCOMPARE(colours(seek, QPalette::Window, QPalette::WindowText), qMakePair(white, black));
 
     // The quick commands: the main window's buttons and the board's, and a board opened later.
     QCOMPARE(c.window->cmdTell[0]->toolTip(), u"seek 5 0"_s);
