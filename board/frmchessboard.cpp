@@ -441,7 +441,7 @@ void frmChessBoard::formLoad()
         for (size_t i = 0; i < cmdTell.size(); ++i)
             cmdTell[i]->setToolTip(main->cmdTell[i]->toolTip());
     }
-    m_commandLine->applyStyle();
+    applyStyle();
     tickChessSet();
 }
 
@@ -567,6 +567,11 @@ void frmChessBoard::followBottom()
     menuBar->setGeometry(0, 0, width(), top);
     stbGame->setGeometry(0, height() - kStatusHeight, width(), kStatusHeight);
     txtSend->setGeometry(0, stbGame->y() - kCommandLineHeight, width(), kCommandLineHeight);
+}
+
+void frmChessBoard::applyStyle()
+{
+    m_commandLine->applyStyle();
 }
 
 void frmChessBoard::zBoardSetup(bool zp)

@@ -108,6 +108,8 @@ public:
     // piece images that fit, every square drawn afresh, the window snapped to the size the board
     // needs and the controls placed around it.
     void zBoardSetup(bool zp);
+    // The command line takes the shared colours and font again.
+    void applyStyle();
     // Shows what was painted on the board since the last commit.
     void zUpdate();
     // Sets the piece set; the layout that follows picks its images.

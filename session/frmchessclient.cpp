@@ -317,6 +317,17 @@ void frmChessClient::applyConsoleStyle()
     m_commandLine->applyStyle();
 }
 
+void frmChessClient::applyStyle()
+{
+    applyConsoleStyle();
+    QTextCursor all(txtOutput->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat main;
+    main.setForeground(colorOf(m_mod.gColorMain));
+    all.mergeCharFormat(main);
+    txtOutput->moveCursor(QTextCursor::End);
+}
+
 void frmChessClient::placeWindow()
 {
     const QRect screenRect = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();

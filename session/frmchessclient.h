@@ -47,6 +47,10 @@ public:
     void zSaveReg();
     void zDumpReg();
 
+    // The console and the command line take the shared colours and font again; the console's
+    // text, whatever its colours, turns the main text colour.
+    void applyStyle();
+
     // Send paths.
     void zSendMsg(const QString &Msg);
     // Enter in the command line: sends its text while connected; KeyAscii 0 when swallowed.

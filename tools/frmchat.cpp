@@ -15,3 +15,8 @@ void frmChat::zWrite(const QString &text, int)
     log += text;
     m_note->setText(log.right(2000));
 }
+
+void frmChat::applyStyle()
+{
+    styleNote(m_mod.gColorBackground, m_mod.gColorTell);
+}

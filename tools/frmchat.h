@@ -14,4 +14,6 @@ public:
     // Appends a line to the chat log in a colour (blue-green-red).
     void zWrite(const QString &text, int bgrColor);
     QString log;
+    // The shared colours and font again: the log on the console background in the tell colour.
+    void applyStyle();
 };

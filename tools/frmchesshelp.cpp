@@ -18,3 +18,8 @@ void frmChessHelp::takeTopic()
     topic = m_mod.gPendingTopic;
     m_note->setText(QStringLiteral("Help topic: ") + topic);
 }
+
+void frmChessHelp::applyStyle()
+{
+    styleNote(m_mod.gColorBackground, m_mod.gColorMain);
+}

@@ -12,6 +12,8 @@ public:
     explicit frmChessHelp(modChess &mod);
     QTimer *tmrHelp;
     QString topic;
+    // The shared colours and font again: the text on the console background in the main colour.
+    void applyStyle();
 
 private:
     void takeTopic();

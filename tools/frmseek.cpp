@@ -201,6 +201,12 @@ void frmSeek::applyColours()
     update();
 }
 
+void frmSeek::applyStyle()
+{
+    applyColours();
+    zSize();
+}
+
 int frmSeek::zFigCz()
 {
     const seekchart::CellScale s = seekchart::figureCell(outerWidthTwips(), outerHeightTwips());

@@ -28,6 +28,9 @@ public:
     int zFigCz();
     // Lays out the frame, fits the window to it and draws it.
     void zSize();
+    // The chart's colours from the settings again (black on white, or the console's colours),
+    // and the frame drawn afresh.
+    void applyStyle();
     // Places one marker per ad of the shared seek table, then empties the table's count.
     void zGraph();
     // The placement kept in section "Seek".

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
+#include "session/commandline.h"
+#include "session/logic/textnum.h"
 #include "session/modchess.h"
 
 PlaceholderWindow::PlaceholderWindow(modChess &mod, const QString &caption, const QString &name)
@@ -24,4 +26,14 @@ void PlaceholderWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     m_mod.dropWindow(this);
+}
+
+void PlaceholderWindow::styleNote(int backgroundBgr, int textBgr)
+{
+    QPalette p = m_note->palette();
+    p.setColor(QPalette::Window, QColor::fromRgb(textnum::rgbFromBgr(backgroundBgr)));
+    p.setColor(QPalette::WindowText, QColor::fromRgb(textnum::rgbFromBgr(textBgr)));
+    m_note->setAutoFillBackground(true);
+    m_note->setPalette(p);
+    m_note->setFont(CommandLine::consoleFont(m_mod.gMainFont));
 }

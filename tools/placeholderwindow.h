@@ -16,6 +16,9 @@ protected:
     // A window that has closed drops out of the registry at once.
     void closeEvent(QCloseEvent *event) override;
 
+    // The note in the given colours (blue-green-red) and the shared font.
+    void styleNote(int backgroundBgr, int textBgr);
+
     modChess &m_mod;
     QLabel *m_note;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/frmmatch.h"
+#include "tools/frmoptions.h"
 #include "tools/frmseek.h"
 #include "tools/placeholderwindow.h"
 
@@ -21,15 +22,6 @@ class frmNotes : public PlaceholderWindow
 public:
     explicit frmNotes(modChess &mod)
         : PlaceholderWindow(mod, QStringLiteral("Notes"), QStringLiteral("frmNotes"))
-    { }
-};
-
-class frmOptions : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmOptions(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Options"), QStringLiteral("frmOptions"))
     { }
 };
 
