@@ -253,6 +253,12 @@ void TestSeekGraph::closing()
         s.server().clearReceived();
         QTest::qWait(300);
         QCOMPARE(s.server().received(), QStringList{});
+        // Opened again, it comes back where it was.
+        s.mod().gRegistryOK = u"Yes"_s;
+        s.main().mnuSeekGrf->trigger();
+        frmSeek *again = s.mod().firstWindow<frmSeek>();
+        QVERIFY(again);
+        QCOMPARE(again->pos(), QPoint(300, 200));
     }
 }
 
