@@ -59,8 +59,7 @@ void BoardPicture::layOut(const boardlayout::Layout &layout)
     m_pieceSize = piecelists::imageSize(m_pieceList);
     m_geometry = boardlayout::squareGeometry(m_squarePixels, m_pieceSize);
     for (int i = 0; i < piecelists::kImagesPerList; ++i)
-        m_pieces[i] =
-            m_sets.image(m_pieceList, i + 1).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        m_pieces[i] = m_sets.paintImage(m_pieceList, i + 1);
 
     // Every square into a fresh image, which then takes the old one's place at once.
     const int side = 8 * m_squarePixels;

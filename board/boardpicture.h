@@ -117,7 +117,7 @@ private:
     int m_pieceSize = 0;
     boardlayout::SquareGeometry m_geometry;
     QImage m_image;
-    std::array<QImage, 12> m_pieces; // the list in use, ready to draw
+    std::array<QImage, 12> m_pieces; // the list in use, shared with every board drawing it
     SquareSet m_dirty = 0; // painted, not yet shown
     QRect m_dirtyRect; // the same for a settled floating piece
     int m_squaresPainted = 0;

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -125,6 +126,7 @@ frmChessBoard::frmChessBoard(modChess &mod)
     resize(pixelsFromTwips(kDesignClientWidth),
            pixelsFromTwips(kDesignClientHeight) + menuBar->sizeHint().height());
     mod.registerWindow(this);
+    connect(&mod, &modChess::pgnChoiceChanged, this, &frmChessBoard::pgnChoiceChanged);
     formLoad();
 }
 
@@ -340,6 +342,8 @@ void frmChessBoard::buildMenus()
     mnuTest->setVisible(false);
 
     connect(mnuNew, &QAction::triggered, this, &frmChessBoard::mnuNew_Click);
+    connect(mnuReadPGN, &QAction::triggered, this, &frmChessBoard::mnuPGN_Click);
+    connect(mnuStorePGN, &QAction::triggered, this, &frmChessBoard::mnuSavePGN_Click);
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
     connect(mnuFlip, &QAction::triggered, this, &frmChessBoard::mnuFlip_Click);
     connect(mnuClean, &QAction::triggered, this, &frmChessBoard::mnuClean_Click);
@@ -412,7 +416,8 @@ void frmChessBoard::formLoad()
     }
     placeWindow();
 
-    zBoardSetup(false);
+    // Square images and the first layout, for this board and every other open one.
+    frmBoardColors::zSaveAtBoardStart(m_mod);
     squareTwips = 900;
     m_state.zSetupFromLine(m_state.startLine);
     picChess->zUpdate(BoardState::kAllSquares);
@@ -936,6 +941,7 @@ void frmChessBoard::mnuNew_Click()
     m_state.setCastled(1, false);
     m_state.setCastled(-1, false);
     setWindowTitle(QStringLiteral("New Board"));
+    showReadingStop(QString());
     gameLoaded = false;
     mnuStorePGN->setEnabled(false);
     zUpdate();
@@ -970,8 +976,7 @@ void frmChessBoard::chooseChessSet(int set)
 
 void frmChessBoard::mnuSeek_Click(bool matchMode)
 {
-    m_mod.gMatchMode = matchMode;
-    m_mod.showTool<frmMatch>();
+    frmMatch::zOpen(m_mod, matchMode);
 }
 
 void frmChessBoard::mnuSelfCheck_Click()
@@ -1005,7 +1010,7 @@ bool frmChessBoard::queryUnload()
     if (m_mod.gPGNChoice == -1) {
         if (frmPGN *chooser = m_mod.firstWindow<frmPGN>())
             chooser->close();
-        m_mod.gPGNChoice = 0;
+        m_mod.zSetPGNChoice(0);
         if (!m_mod.gClosing)
             return false;
     }
@@ -1046,4 +1051,142 @@ void frmChessBoard::closeEvent(QCloseEvent *event)
     tmrNoPlay->stop();
     m_mod.dropWindow(this);
     event->accept();
+}
+
+QString frmChessBoard::fileDialog(bool save)
+{
+    // Both dialogs start in gPGNPath with the name last chosen in either of them.
+    const QString start =
+        m_lastFileName.isEmpty() ? m_mod.gPGNPath : QDir(m_mod.gPGNPath).filePath(m_lastFileName);
+    const QString filter = QStringLiteral("PGN Files (*.pgn)");
+    platform::Dialogs &dialogs = m_mod.platform().dialogs;
+    const QString name = save ? dialogs.saveFileName(QStringLiteral("Save As"), start, filter)
+                              : dialogs.openFileName(QStringLiteral("Open"), start, filter);
+    if (!name.isEmpty())
+        m_lastFileName = QFileInfo(name).fileName();
+    return name;
+}
+
+QString frmChessBoard::zLoadFile(int ftype)
+{
+    const QString name = ftype == 1 ? fileDialog(false) : QString();
+    // The folder of the chosen file is remembered; the working directory, where the sounds and
+    // the help file are found, stays as it is.
+    if (!name.isEmpty())
+        m_mod.gPGNPath = QFileInfo(name).absolutePath();
+    return name;
+}
+
+QString frmChessBoard::zSaveFile(int ftype)
+{
+    return ftype == 1 ? fileDialog(true) : QString();
+}
+
+void frmChessBoard::mnuPGN_Click()
+{
+    const QString name = zLoadFile(1);
+    if (!name.isEmpty())
+        zLoadPGN(name);
+    mnuStorePGN->setEnabled(false);
+}
+
+void frmChessBoard::mnuSavePGN_Click()
+{
+    const QString name = zSaveFile(1);
+    if (!name.isEmpty())
+        m_mod.zSavePGN(name, m_mod.gMoveList);
+}
+
+void frmChessBoard::zLoadPGN(const QString &fileName)
+{
+    if (!pgnreader::indexFile(fileName, m_pgnIndex)) {
+        showReadingStop(QStringLiteral("Could not read ") + fileName);
+        return;
+    }
+    m_pgnFile = fileName;
+    frmPGN *chooser = m_mod.showTool<frmPGN>();
+    chooser->frmCBid = id;
+    chooser->placeBesideBoard();
+    chooser->fill(fileName, m_pgnIndex);
+    // The wait: the board goes on working, and the chooser's answer arrives as a signal. A second
+    // board reading a file meanwhile takes the chooser over, and one answer ends both waits.
+    m_mod.zSetPGNChoice(-1);
+    m_pgnWaiting = true;
+}
+
+void frmChessBoard::pgnChoiceChanged()
+{
+    const int choice = m_mod.gPGNChoice;
+    if (!m_pgnWaiting || choice == -1)
+        return;
+    m_pgnWaiting = false;
+    // A number past this board's own games (the chooser listed another board's file) reads
+    // nothing here.
+    if (choice < 1 || choice > m_pgnIndex.count)
+        return;
+    const pgnreader::IndexRecord &rec = m_pgnIndex.records[size_t(choice)];
+    setWindowTitle(rec.white + QStringLiteral(" - ") + rec.black + QStringLiteral("  ")
+                   + rec.result);
+    QFile file(m_pgnFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showReadingStop(QStringLiteral("Could not read ") + m_pgnFile);
+        return;
+    }
+    pgnreader::LineReader reader(file);
+    QString skipped;
+    while (reader.lineCount() < rec.startLine - 1 && reader.readLine(skipped)) {
+    }
+    zReadPGNgame(reader);
+    file.close();
+    txtSend->setFocus();
+}
+
+void frmChessBoard::zReadPGNgame(pgnreader::LineReader &file)
+{
+    const QString movetext = pgnreader::readMovetext(file);
+    m_state.zSetupFromLine(m_state.startLine);
+    zParsePGN(movetext);
+    m_state.sideToMove = 1;
+    m_state.movesAhead = true;
+    m_state.deviationPly = 0;
+    gameLoaded = true;
+    reviewMode = true;
+}
+
+void frmChessBoard::zParsePGN(const QString &g)
+{
+    zBoardSetup(true);
+    m_state.zSetupFromLine(m_state.startLine);
+    // The texts of an earlier game would otherwise replay as moves of this one.
+    m_state.clearMoveTexts();
+    const pgnreader::Moves moves = pgnreader::parseMovetext(g);
+    for (int n = 0; n <= pgnreader::Moves::kLastMove; ++n) {
+        for (int c = 0; c < 2; ++c)
+            m_state.setMoveText(n, c, moves.texts[size_t(n)][size_t(c)]);
+    }
+    // The move list ends at the last half-move read, whatever followed it.
+    lastMoveNo = moves.lastMoveNo;
+    lastColumn = moves.lastColumn;
+    m_state.sideToMove = 1;
+    m_state.currentMove = 1;
+
+    QString stop;
+    if (!moves.endedOnResult())
+        stop = moves.stopToken;
+    else if (moves.lastMoveNo == 0 && !moves.firstPassed.isEmpty())
+        stop = moves.firstPassed;
+    showReadingStop(stop.isEmpty() ? QString()
+                                   : QStringLiteral("Reading stopped at \"%1\" after move %2")
+                                         .arg(stop)
+                                         .arg(moves.lastMoveNo));
+    picChess->zUpdate(BoardState::kAllSquares);
+    zUpdate();
+}
+
+void frmChessBoard::showReadingStop(const QString &text)
+{
+    if (text.isEmpty())
+        stbGame->clearMessage();
+    else
+        stbGame->showMessage(text);
 }

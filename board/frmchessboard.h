@@ -23,7 +23,9 @@
 #include "board/logic/liveupdate.h"
 #include "board/logic/makemove.h"
 #include "board/logic/moveentry.h"
+#include "board/logic/pgnreader.h"
 #include "board/movegrid.h"
+#include "board/squareimages.h"
 
 class BoardMouse;
 class CommandLine;
@@ -75,6 +77,9 @@ public:
     int &serverRow;
     int &serverCol;
     int visibleRows = 0; // move rows the list shows at once, as the scrolling counts them
+    // The squares in the board colours kept beside piece lists 0 and 1 (the colours dialog
+    // builds them).
+    std::array<SquareImages, 2> squareImages;
 
     // Properties: the relation as text ("-100" when idle), the last game number (kept when
     // the board goes idle), and the game's title (which also fills status panels 2 and 3).
@@ -131,6 +136,22 @@ public:
     void zSendMsg(const QString &Msg);
     // Opens the examine window for this board.
     void zExamine();
+    // PGN files. The open and save dialogs ("PGN Files (*.pgn)"), starting in gPGNPath with the
+    // last name chosen; the empty text when cancelled. ftype 1 is a PGN file, the only kind.
+    QString zLoadFile(int ftype);
+    QString zSaveFile(int ftype);
+    // Indexes a file, lists its games in the chooser and waits for the choice without blocking;
+    // a chosen game is read onto the board.
+    void zLoadPGN(const QString &fileName);
+    // Reads the movetext of the game at which the file stands and loads it into the board.
+    void zReadPGNgame(pgnreader::LineReader &file);
+    // Turns a movetext into the board's move texts and replays them from the start position.
+    void zParsePGN(const QString &g);
+    // The board waits for the game chooser's answer.
+    bool waitingForGameChoice() const { return m_pgnWaiting; }
+    // The games of the file last read.
+    const pgnreader::Index &pgnIndex() const { return m_pgnIndex; }
+
     // Placement in section "Board", in twips.
     void zGetReg();
     void zSaveReg();
@@ -233,6 +254,13 @@ private:
     void cmdUn_Click();
     void confirmAndSend(const QString &text);
     void mnuNew_Click();
+    // The open or save dialog of PGN files.
+    QString fileDialog(bool save);
+    void mnuPGN_Click();
+    void mnuSavePGN_Click();
+    void pgnChoiceChanged();
+    // Says on the status bar where reading a game stopped short of its end; "" clears it.
+    void showReadingStop(const QString &text);
     void mnuFlip_Click();
     void mnuClean_Click();
     void mnuColors_Click();
@@ -253,4 +281,8 @@ private:
     BoardClocks m_clocks;
     std::array<int, 2> m_clockShade{-1, -1}; // the shade each clock label shows
     boardlayout::Layout m_layout;
+    pgnreader::Index m_pgnIndex;
+    QString m_pgnFile; // the file whose games the chooser lists for this board
+    QString m_lastFileName; // the name last chosen in either file dialog
+    bool m_pgnWaiting = false;
 };

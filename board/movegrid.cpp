@@ -125,6 +125,9 @@ MoveGrid::MoveGrid(QWidget *parent)
 
 MoveGrid::~MoveGrid() = default;
 
+void MoveGrid::verticalScrollbarValueChanged([[maybe_unused]] int value)
+{ }
+
 void MoveGrid::cellsChanged(int firstRow, int lastRow)
 {
     m_model->rowsChanged(firstRow, lastRow);

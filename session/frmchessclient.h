@@ -22,6 +22,7 @@
 #include "session/logic/listings.h"
 
 class CommandLine;
+class ConsoleWriter;
 class modChess;
 
 // The main window: server console, command line, quick-command buttons and the menus that open
@@ -216,15 +217,7 @@ private:
     AwaitedReplies m_replies;
     ListingParsers m_listings;
     QElapsedTimer m_clock; // monotonic time for the reply timer and waits
-    struct PendingText
-    {
-        QString text;
-        int color;
-        bool bold;
-    };
-    QList<PendingText> m_pending;
-    int m_outputDepth = 0;
-    void flushConsole();
+    std::unique_ptr<ConsoleWriter> m_console;
     bool m_connecting = false; // the relay steps are running
     bool m_stoppingRelay = false; // waiting for the relay to end
     bool m_connectCancelled = false; // "Close" was chosen during the relay steps

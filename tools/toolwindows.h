@@ -1,26 +1,10 @@
 #pragma once
 
+#include "tools/frmmatch.h"
+#include "tools/frmseek.h"
 #include "tools/placeholderwindow.h"
 
 // Tool windows that open as placeholders until they are written.
-
-class frmSeek : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmSeek(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Seek Graph"), QStringLiteral("frmSeek"))
-    { }
-};
-
-class frmMatch : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmMatch(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Match"), QStringLiteral("frmMatch"))
-    { }
-};
 
 class frmICSVars : public PlaceholderWindow
 {

@@ -1,0 +1,356 @@
+#include <memory>
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include "session/consolewriter.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One write: its text, colour and weight.
+struct Write
+{
+    QString text;
+    QColor color;
+    bool bold = false;
+    bool echo = false; // the next text starts a new line
+};
+
+// A run of equal format as found in the document.
+struct Run
+{
+    QString text;
+    QColor color;
+    bool bold = false;
+    bool operator==(const Run &) const = default;
+};
+
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+// A plain or rich read-only log with a writer over it.
+struct Log
+{
+    explicit Log(bool rich, int maxLines = ConsoleWriter::kDefaultMaxLines,
+                 int maxLineLength = ConsoleWriter::kDefaultMaxLineLength)
+    {
+        if (rich) {
+            auto *edit = new QTextEdit;
+            edit->setReadOnly(true);
+            view.reset(edit);
+            document = edit->document();
+            writer = std::make_unique<ConsoleWriter>(edit, maxLines, maxLineLength);
+        } else {
+            auto *edit = new QPlainTextEdit;
+            edit->setReadOnly(true);
+            view.reset(edit);
+            document = edit->document();
+            writer = std::make_unique<ConsoleWriter>(edit, maxLines, maxLineLength);
+        }
+        view->resize(300, 200);
+    }
+    QString text() const { return document->toPlainText(); }
+    QList<int> lineLengths() const
+    {
+        QList<int> lengths;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            lengths << block.length() - 1;
+        return lengths;
+    }
+    // The runs of equal format; a line end belongs to the run before it (to the first run
+    // when the text starts with it).
+    QList<Run> runs() const
+    {
+        QList<Run> found;
+        QString leading;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            if (block != document->begin())
+                (found.isEmpty() ? leading : found.last().text) += u'\n';
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                const Run run{std::exchange(leading, {}) + it.fragment().text(),
+                              format.foreground().color(), format.fontWeight() == QFont::Bold};
+                if (!found.isEmpty() && found.last().color == run.color
+                    && found.last().bold == run.bold)
+                    found.last().text += run.text;
+                else
+                    found.append(run);
+            }
+        }
+        return found;
+    }
+
+    std::unique_ptr<QAbstractScrollArea> view;
+    QTextDocument *document = nullptr;
+    std::unique_ptr<ConsoleWriter> writer;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Write>)
+Q_DECLARE_METATYPE(QList<Run>)
+
+class TestConsoleWriter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writes_data();
+    void writes();
+    void appendsAtTheEndWhateverIsSelected_data();
+    void appendsAtTheEndWhateverIsSelected();
+    void gathersBetweenBeginAndEnd();
+    void followsTheEndOnlyWhenThere();
+    void cutsLongLines_data();
+    void cutsLongLines();
+    void dropsTheOldestLines_data();
+    void dropsTheOldestLines();
+    void outlivesItsView();
+};
+
+void TestConsoleWriter::writes_data()
+{
+    QTest::addColumn<QList<Write>>("writes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<Run>>("runs");
+
+    QTest::newRow("CR LF ends a line") << QList<Write>{{u"one\r\ntwo"_s, kRed}} << u"one\ntwo"_s
+                                       << QList<Run>{{u"one\ntwo"_s, kRed}};
+    QTest::newRow("LF CR as the server sends it ends one line")
+        << QList<Write>{{u"one\n\rtwo\n\r"_s, kRed}} << u"one\ntwo\n"_s
+        << QList<Run>{{u"one\ntwo\n"_s, kRed}};
+    QTest::newRow("a lone CR is dropped")
+        << QList<Write>{{u"a\rb"_s, kRed}} << u"ab"_s << QList<Run>{{u"ab"_s, kRed}};
+    QTest::newRow("writes in one colour join one run")
+        << QList<Write>{{u"a"_s, kRed}, {u"b"_s, kRed}} << u"ab"_s << QList<Run>{{u"ab"_s, kRed}};
+    QTest::newRow("a colour change starts a run")
+        << QList<Write>{{u"tell "_s, kRed}, {u"shout"_s, kBlue}} << u"tell shout"_s
+        << QList<Run>{{u"tell "_s, kRed}, {u"shout"_s, kBlue}};
+    QTest::newRow("bold in the same colour starts a run")
+        << QList<Write>{{u"plain "_s, kRed}, {u"Challenge"_s, kRed, true}, {u" after"_s, kRed}}
+        << u"plain Challenge after"_s
+        << QList<Run>{{u"plain "_s, kRed}, {u"Challenge"_s, kRed, true}, {u" after"_s, kRed}};
+    QTest::newRow("text continues the last line")
+        << QList<Write>{{u"fics% "_s, kRed}, {u"\r\ndate"_s, kBlue}} << u"fics% \ndate"_s
+        << QList<Run>{{u"fics% \n"_s, kRed}, {u"date"_s, kBlue}};
+    const QColor copy(0xA9, 0xC9, 0xE2);
+    QTest::newRow("server text after an echo starts a line")
+        << QList<Write>{{u"fics% "_s, kRed},
+                        {u"\r\ndate"_s, copy, false, true},
+                        {u"Local time\n\rfics% "_s, kRed}}
+        << u"fics% \ndate\nLocal time\nfics% "_s
+        << QList<Run>{{u"fics% \n"_s, kRed}, {u"date\n"_s, copy}, {u"Local time\nfics% "_s, kRed}};
+    QTest::newRow("a line end after an echo adds none")
+        << QList<Write>{{u"\r\naccept"_s, copy, false, true}, {u"\n\rYou accept"_s, kRed}}
+        << u"\naccept\nYou accept"_s
+        << QList<Run>{{u"\naccept\n"_s, copy}, {u"You accept"_s, kRed}};
+    QTest::newRow("an echo after an echo")
+        << QList<Write>{{u"\r\none"_s, copy, false, true}, {u"\r\ntwo"_s, copy, false, true}}
+        << u"\none\ntwo"_s << QList<Run>{{u"\none\ntwo"_s, copy}};
+    QTest::newRow("only the next text moves; an empty one does not count")
+        << QList<Write>{{u"\r\ndate"_s, copy, false, true},
+                        {QString(), kRed},
+                        {u"a"_s, kRed},
+                        {u"b"_s, kRed}}
+        << u"\ndate\nab"_s << QList<Run>{{u"\ndate\n"_s, copy}, {u"ab"_s, kRed}};
+    QTest::newRow("empty writes leave nothing")
+        << QList<Write>{{QString(), kRed}, {u"x"_s, kBlue}, {QString(), kRed}} << u"x"_s
+        << QList<Run>{{u"x"_s, kBlue}};
+}
+
+void TestConsoleWriter::writes()
+{
+    QFETCH(QList<Write>, writes);
+    QFETCH(QString, text);
+    QFETCH(QList<Run>, runs);
+    for (bool rich : {false, true}) {
+        Log log(rich);
+        for (const Write &w : writes) {
+            log.writer->write(w.text, w.color, w.bold);
+            if (w.echo)
+                log.writer->endLineBeforeNext();
+        }
+        QCOMPARE(log.text(), text);
+        QCOMPARE(log.runs(), runs);
+    }
+}
+
+void TestConsoleWriter::appendsAtTheEndWhateverIsSelected_data()
+{
+    QTest::addColumn<bool>("rich");
+    QTest::newRow("plain log") << false;
+    QTest::newRow("rich log") << true;
+}
+
+void TestConsoleWriter::appendsAtTheEndWhateverIsSelected()
+{
+    QFETCH(bool, rich);
+    Log log(rich);
+    log.writer->write(u"first line\nsecond line"_s, kRed);
+    // The user selects a word at the start.
+    QTextCursor user(log.document);
+    user.setPosition(0);
+    user.setPosition(5, QTextCursor::KeepAnchor);
+    if (rich)
+        static_cast<QTextEdit *>(log.view.get())->setTextCursor(user);
+    else
+        static_cast<QPlainTextEdit *>(log.view.get())->setTextCursor(user);
+    log.writer->write(u"\nthird"_s, kBlue, true);
+    QCOMPARE(log.text(), u"first line\nsecond line\nthird"_s);
+    QCOMPARE(log.runs().last(), (Run{u"third"_s, kBlue, true}));
+    const QTextCursor after = rich ? static_cast<QTextEdit *>(log.view.get())->textCursor()
+                                   : static_cast<QPlainTextEdit *>(log.view.get())->textCursor();
+    QCOMPARE(after.selectedText(), u"first"_s);
+}
+
+void TestConsoleWriter::gathersBetweenBeginAndEnd()
+{
+    Log log(false);
+    int changes = 0;
+    connect(log.document, &QTextDocument::contentsChanged, log.view.get(), [&] { ++changes; });
+    log.writer->begin();
+    log.writer->write(u"a\n"_s, kRed);
+    log.writer->begin(); // nested: only the outer end appends
+    log.writer->write(u"b\n"_s, kBlue);
+    log.writer->end();
+    QCOMPARE(log.text(), QString());
+    log.writer->write(u"c"_s, kRed, true);
+    log.writer->end();
+    QCOMPARE(log.text(), u"a\nb\nc"_s);
+    QCOMPARE(changes, 1);
+    // An unmatched end changes nothing; the next write appends at once.
+    log.writer->end();
+    log.writer->write(u"d"_s, kRed);
+    QCOMPARE(log.text(), u"a\nb\ncd"_s);
+}
+
+void TestConsoleWriter::followsTheEndOnlyWhenThere()
+{
+    Log log(false);
+    log.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(log.view.get()));
+    QScrollBar *bar = log.view->verticalScrollBar();
+    for (int i = 0; i < 100; ++i)
+        log.writer->write(u"line %1\n"_s.arg(i), kRed);
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    // Scrolled back, the user stays where they read.
+    bar->setValue(10);
+    log.writer->write(u"more\nand more\n"_s, kRed);
+    QCOMPARE(bar->value(), 10);
+    bar->setValue(bar->maximum());
+    log.writer->write(u"last\n"_s, kRed);
+    QCOMPARE(bar->value(), bar->maximum());
+}
+
+void TestConsoleWriter::cutsLongLines_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<int>("maxLineLength");
+    QTest::addColumn<QList<int>>("lineLengths");
+
+    // A line without a line end arriving a piece at a time, as a flood or a hostile server
+    // sends it: it becomes display lines of the bound however many pieces it came in.
+    QString pattern;
+    for (int i = 0; pattern.size() < 1024 * 1024; ++i)
+        pattern += QString::number(i) + u' ';
+    pattern.truncate(1024 * 1024);
+    QStringList pieces;
+    for (int at = 0; at < pattern.size(); at += 64 * 1024)
+        pieces << pattern.mid(at, 64 * 1024);
+    QTest::newRow("1 MiB in 64 KiB pieces")
+        << pieces << ConsoleWriter::kDefaultMaxLineLength
+        << QList<int>(1024 * 1024 / ConsoleWriter::kDefaultMaxLineLength,
+                      ConsoleWriter::kDefaultMaxLineLength);
+    QTest::newRow("a long line between short ones")
+        << QStringList{u"ab\n"_s + QString(250, u'x') + u"\ncd"_s} << 100
+        << QList<int>{2, 100, 100, 50, 2};
+    QTest::newRow("a line of the bound stays whole")
+        << QStringList{QString(100, u'x') + u"\r\n"_s, QString(100, u'y')} << 100
+        << QList<int>{100, 100};
+    QTest::newRow("the count goes on from write to write")
+        << QStringList{QString(70, u'x'), QString(70, u'y'), QString(70, u'z') + u"\n"_s} << 100
+        << QList<int>{100, 100, 10, 0};
+    QTest::newRow("a full line goes on on the next line")
+        << QStringList{QString(100, u'x'), u"y"_s} << 100 << QList<int>{100, 1};
+}
+
+void TestConsoleWriter::cutsLongLines()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(int, maxLineLength);
+    QFETCH(QList<int>, lineLengths);
+    Log log(false, ConsoleWriter::kDefaultMaxLines, maxLineLength);
+    for (const QString &piece : pieces)
+        log.writer->write(piece, kRed);
+    QCOMPARE(log.lineLengths(), lineLengths);
+    // Nothing is lost: only line ends were added.
+    QString sent = pieces.join(QString());
+    sent.remove(u'\r');
+    sent.remove(u'\n');
+    QCOMPARE(log.text().remove(u'\n'), sent);
+}
+
+void TestConsoleWriter::dropsTheOldestLines_data()
+{
+    QTest::addColumn<bool>("rich");
+    QTest::newRow("plain log") << false;
+    QTest::newRow("rich log") << true;
+}
+
+void TestConsoleWriter::dropsTheOldestLines()
+{
+    QFETCH(bool, rich);
+    const int maxLines = 50;
+    Log log(rich, maxLines);
+    int next = 0;
+    auto writeLines = [&](int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += u"line %1\n"_s.arg(next++);
+        log.writer->write(text, kRed);
+        // Each write drops only as many of the oldest lines as it adds: the log never holds
+        // more than its lines, and no write pays for a large cut.
+        QVERIFY(log.document->blockCount() <= maxLines);
+        const QStringList lines = log.text().split(u'\n');
+        QCOMPARE(lines.last(), QString());
+        const int kept = int(std::min<qsizetype>(next, maxLines - 1));
+        QCOMPARE(lines.size(), kept + 1);
+        for (int i = 0; i < kept; ++i)
+            QCOMPARE(lines.at(i), u"line %1"_s.arg(next - kept + i));
+    };
+    for (int i = 0; i < 300; ++i) {
+        writeLines(1 + i % 3);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    // A cleared log fills and trims the same way.
+    if (rich)
+        static_cast<QTextEdit *>(log.view.get())->clear();
+    else
+        static_cast<QPlainTextEdit *>(log.view.get())->clear();
+    next = 0;
+    for (int i = 0; i < 60; ++i) {
+        writeLines(1);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TestConsoleWriter::outlivesItsView()
+{
+    auto *edit = new QPlainTextEdit;
+    ConsoleWriter writer(edit);
+    writer.begin();
+    writer.write(u"held"_s, kRed);
+    delete edit;
+    writer.end();
+    writer.write(u"more"_s, kRed);
+}
+
+QTEST_MAIN(TestConsoleWriter)
+#include "tst_consolewriter.moc"
