@@ -83,8 +83,15 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     , m_connection(new ServerConnection(mod, mod.platform(), relayPort, this))
     , m_dispatcher(mod)
     , m_replies(mod)
+    , m_listings(mod, {[this](const QString &command) { return zSendMsg(command); },
+                       [this](int kind) { zSetstate(kind); },
+                       [this] { m_mod.toolStates().helpBlock(m_mod); },
+                       [this] {
+                           m_mod.toolStates().gameListHeader(m_mod);
+                       }})
 {
     m_clock.start();
+    m_listings.install(m_dispatcher);
     setObjectName(QStringLiteral("frmChessClient"));
     setWindowTitle(QStringLiteral("Quorvalent - Client    No Connection"));
     mod.setMainWindow(this);
@@ -109,6 +116,10 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     connect(&socket, &platform::Socket::dataArrival, this, &frmChessClient::zDataArrival);
     connect(m_connection, &ServerConnection::captionChanged, this, &QWidget::setWindowTitle);
     connect(m_connection, &ServerConnection::closed, this, &frmChessClient::tcpClient_Closed);
+    // Nothing asked for on a connection stays awaited once it closes, even when it opened and
+    // closed between two ticks of the connection timer.
+    connect(&m_connection->socket(), &platform::Socket::closed, this,
+            &frmChessClient::connectionChanged);
     connect(m_connection, &ServerConnection::relayMissing, mnuUseTS,
             [this] { mnuUseTS->setChecked(false); });
 
@@ -696,13 +707,14 @@ void frmChessClient::echoTypedLine(const QString &line)
     m_console->endLineBeforeNext();
 }
 
-void frmChessClient::zSendMsg(const QString &Msg)
+bool frmChessClient::zSendMsg(const QString &Msg)
 {
     if (tcpClient().state() != platform::Socket::Connected)
-        return;
+        return false;
     m_mod.zSendLine(Msg);
     m_mod.gLastSent = Msg;
     txtOld = Msg;
+    return true;
 }
 
 void frmChessClient::zTxtSend(int &KeyAscii)
@@ -784,6 +796,8 @@ void frmChessClient::mnuConnect_Click(int Index)
 void frmChessClient::mnuClose_Click()
 {
     m_connection->close();
+    // Nothing asked for on this connection is awaited any more.
+    connectionChanged();
 }
 
 bool frmChessClient::zTimeSealHandle() const
@@ -980,6 +994,9 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         showPosition();
         break;
     case E::ListingDone:
+        // The window's state takes the listing; an open window shows it, a closed one is not
+        // opened for it.
+        m_mod.toolStates().listingEnded(effect.number, m_mod, effect.number2);
         if (effect.number == ReplyKind::Moves)
             m_mod.zMovesArrived(effect.number2);
         if (effect.number == ReplyKind::Sought) {

@@ -28,8 +28,10 @@ struct SeekSession
     bool serve(const QList<SeekAd> &ads)
     {
         const QString before = seek->windowTitle();
-        for (qsizetype i = 0; i < ads.size() && i < qsizetype(mod().gSeekAds.size()); ++i)
-            mod().gSeekAds[size_t(i)] = ads[i];
+        if (mod().gSeekAds.size() < ads.size())
+            mod().gSeekAds.resize(ads.size()); // the table grows as a listing needs
+        for (qsizetype i = 0; i < ads.size(); ++i)
+            mod().gSeekAds[i] = ads[i];
         mod().gSeekAdCount = int(ads.size());
         mod().gAwaitSought = false;
         seek->zGraph();
