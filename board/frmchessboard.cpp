@@ -19,6 +19,9 @@
 
 #include "board/boardmouse.h"
 #include "board/boardtools.h"
+#include "board/logic/movelistload.h"
+#include "board/logic/replay.h"
+#include "board/movelabel.h"
 #include "board/piecesets.h"
 #include "session/commandline.h"
 #include "session/frmchessclient.h"
@@ -101,7 +104,7 @@ frmChessBoard::frmChessBoard(modChess &mod)
     , picChess(new BoardPicture(mod, mod.pieceSets(), m_state, this))
     , grdMoves(new MoveGrid(this))
     , picC(new QWidget(this))
-    , lblMove(new QLabel(picC))
+    , lblMove(new MoveLabel(picC))
     , txtSend(new QLineEdit(this))
     , cmdRes(new QPushButton(QStringLiteral("Res"), this))
     , cmdDraw(new QPushButton(QStringLiteral("Draw"), this))
@@ -119,6 +122,8 @@ frmChessBoard::frmChessBoard(modChess &mod)
     font.setPointSizeF(8.25);
     font.setBold(true);
     setFont(font);
+    m_nav =
+        std::make_unique<MoveNavigation>(m_state, m_play, grdMoves->cells(), m_marks, reviewMode);
     buildControls();
     buildMenus();
     // The design place and size, kept when no stored placement applies.
@@ -166,8 +171,12 @@ void frmChessBoard::buildControls()
         button->setToolTip(scrollTips[size_t(i)]);
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(boardlayout::kScrollButtons[size_t(i)]);
+        connect(button, &QToolButton::clicked, this, [this, index] { cmdScroll_Click(index); });
         cmdScroll[size_t(i)] = button;
     }
+    connect(grdMoves, &MoveGrid::cellClicked, this, &frmChessBoard::grdMoves_Click);
+    connect(static_cast<MoveLabel *>(lblMove), &MoveLabel::clicked, this,
+            &frmChessBoard::lblMove_Click);
     lblMove->setObjectName(QStringLiteral("lblMove"));
     lblMove->setGeometry(boardlayout::kMoveLabel);
     lblMove->setAlignment(Qt::AlignCenter);
@@ -687,6 +696,10 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
     m_mouse->positionArriving();
 
     const BoardState::SquareSet changed = m_state.takeBoardFromRecord();
+    // The server's newest position stays at hand while older ones are on view or a move list
+    // is replayed over it.
+    if (!init)
+        m_state.parkLive();
     if (!noShow)
         picChess->zUpdate(changed);
     else
@@ -700,6 +713,7 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
             // as moves of this game, and its ply count would make this game's first moves
             // look like take-backs.
             m_state.clearMoveTexts();
+            m_state.forgetPositions();
             m_play.records.clear();
             m_play.newestCode = 0;
             m_marks = MoveListMarks{};
@@ -783,19 +797,157 @@ void frmChessBoard::moveMade(const EntryEffect &fx)
     // In a live game the server's next position writes the list.
     if (icsMode)
         return;
-    const int n = fx.moveNumber;
-    if (fx.colour == 0) {
-        grdMoves->setText(n, 0, QString::number(n));
-        grdMoves->setText(n, 1, fx.text);
-    } else {
-        grdMoves->setText(n, 2, fx.text);
+    makemove::MoveOutcome made;
+    made.text = fx.text;
+    made.moveNumber = fx.moveNumber;
+    made.colour = fx.colour;
+    // Move entry has painted the squares already.
+    NavStep step = m_nav->enterMove(made);
+    step.repaint = 0;
+    applyNavigation(step);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Move list and navigation
+
+void frmChessBoard::applyNavigation(const NavStep &step)
+{
+    if (!step.send.isEmpty())
+        zSendMsg(step.send);
+    if (step.grid)
+        grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+    if (step.scrollTo > 0)
+        zSetTop(step.scrollTo);
+    if (step.label)
+        lblMove->setText(*step.label);
+    if (step.clean)
+        mnuClean_Click();
+    else if (step.repaint != 0)
+        picChess->zUpdate(step.repaint);
+}
+
+void frmChessBoard::zFillMoveList()
+{
+    m_nav->zFillMoveList();
+    grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+}
+
+void frmChessBoard::zShowAnn(int row, int col)
+{
+    lblMove->setText(MoveNavigation::zShowAnn(grdMoves->cells(), row, col));
+}
+
+void frmChessBoard::zReposition(int n)
+{
+    applyNavigation(m_nav->zReposition(n));
+}
+
+void frmChessBoard::zGoToPosition(int row, int col)
+{
+    applyNavigation(m_nav->zGoToPosition(row, col));
+}
+
+void frmChessBoard::zStart()
+{
+    applyNavigation(m_nav->zStart());
+}
+
+void frmChessBoard::zEnd()
+{
+    NavStep step;
+    for (bool made = true; made;)
+        step.merge(m_nav->zStepForward(false, &made));
+    step.scrollTo = m_state.currentMove;
+    applyNavigation(step);
+}
+
+void frmChessBoard::cmdScroll_Click(int index)
+{
+    txtSend->setFocus();
+    zReposition(index - 2);
+}
+
+void frmChessBoard::grdMoves_Click(int row, int col)
+{
+    applyNavigation(m_nav->cellClicked(row, col));
+    txtSend->setFocus();
+}
+
+void frmChessBoard::lblMove_Click()
+{
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->zSendMsg(QStringLiteral("Revert"));
+}
+
+void frmChessBoard::zParseMoves()
+{
+    const bool review = m_mod.gMovesTarget == -2;
+    const bool live = m_mod.gMovesTarget > 0 && icsMode;
+    noPlay = true;
+
+    m_state.movesRec = m_mod.gMoveList;
+    const MoveListRec &list = m_state.movesRec;
+    const int relation = m_state.boardRec.Relation;
+    setWindowTitle(movelistload::caption(list.Header1, review, relation));
+    if (review)
+        m_mod.platform().sound.beep();
+    currentGame = review ? movelistload::reviewTitle(list)
+                         : xGame() + QStringLiteral("   ") + movelistload::firstWord(list.Header2);
+    setPanelText(2, currentGame);
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->writeConsole(QStringLiteral("\r\n") + list.Header1 + list.Header2, m_mod.gColorMain);
+
+    // Every move of the list from the start position, each position stored; the live position
+    // waits parked meanwhile (a live board parks each position the server sends).
+    const replay::Result played =
+        replay::replayGame(m_state, m_play, movelistload::halfMoves(list));
+    const MoveListMarks before = m_marks;
+    m_marks = MoveListMarks{};
+    m_marks.listRows = movelistload::rowCount(list);
+    m_marks.lastMoveNo = played.lastMoveNo;
+    m_marks.lastColumn = played.lastColumn;
+    grdMoves->cells().zInitMoveGrid();
+    m_nav->zFillMoveList();
+    grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+
+    if (live) {
+        const Style12Rec &rec = m_state.boardRec;
+        const int sideFlag = rec.SideFlag != 0 ? 1 : 0;
+        m_state.restoreParked(true);
+        m_play.viewPly = m_play.newestCode - 2;
+        m_state.zStorePos(m_play.viewPly);
+        m_state.sideToMove = sideFlag == 1 ? -1 : 1;
+        m_state.currentMove = rec.MoveNumber;
+        // The cell of the position the server shows, where an examined game counts from.
+        m_marks.serverRow = sideFlag == 1 ? rec.MoveNumber : rec.MoveNumber - 1;
+        m_marks.serverCol = 2 - sideFlag;
+        if (before.lastMoveNo > m_marks.lastMoveNo) {
+            m_marks.lastMoveNo = before.lastMoveNo;
+            m_marks.lastColumn = before.lastColumn;
+        }
+        picChess->zUpdate(BoardState::kAllSquares);
+        grdMoves->setCurrentCell(1, 1);
+        grdMoves->setTopRow(1);
+        if (relation != 2)
+            zSetTop(m_state.currentMove);
     }
-    grdMoves->setCurrentCell(n, fx.colour + 1);
-    zSetTop(n);
-    // While a stored game is reviewed, the cell shows whether the move is the stored one.
-    if (reviewMode)
-        grdMoves->zGridLight(m_state.movesAhead ? grdMoves->text(n, fx.colour + 1)
-                                                : QStringLiteral("No"));
+    mnuStorePGN->setEnabled(true);
+    zFindBottomRow();
+    if (review)
+        zStart();
+    else if (!live)
+        picChess->zUpdate(BoardState::kAllSquares);
+    noPlay = false;
+}
+
+void frmChessBoard::zReviewGame()
+{
+    zParseMoves();
+    m_state.sideToMove = 1;
+    m_state.movesAhead = true;
+    m_state.deviationPly = 0;
+    gameLoaded = true;
+    reviewMode = true;
 }
 
 void frmChessBoard::zSetBughouse(const QString &a)
@@ -929,8 +1081,12 @@ void frmChessBoard::zExamine()
 void frmChessBoard::mnuNew_Click()
 {
     zBoardSetup(true);
+    // Nothing of an earlier game is left to step into: its texts would replay as moves of this
+    // one, its positions show for this one's plies.
+    m_state.forgetPositions();
+    m_play.records.clear();
+    m_marks = MoveListMarks{};
     m_state.zSetupFromLine(m_state.startLine);
-    // The texts of an earlier game would otherwise replay as moves of this one.
     m_state.clearMoveTexts();
     picChess->zUpdate(BoardState::kAllSquares);
     zInitMoveGrid();
@@ -1094,7 +1250,7 @@ void frmChessBoard::mnuSavePGN_Click()
 {
     const QString name = zSaveFile(1);
     if (!name.isEmpty())
-        m_mod.zSavePGN(name, m_mod.gMoveList);
+        m_mod.zSavePGN(name, m_state.movesRec);
 }
 
 void frmChessBoard::zLoadPGN(const QString &fileName)
@@ -1156,31 +1312,39 @@ void frmChessBoard::zReadPGNgame(pgnreader::LineReader &file)
 void frmChessBoard::zParsePGN(const QString &g)
 {
     zBoardSetup(true);
-    m_state.zSetupFromLine(m_state.startLine);
-    // The texts of an earlier game would otherwise replay as moves of this one.
-    m_state.clearMoveTexts();
     const pgnreader::Moves moves = pgnreader::parseMovetext(g);
-    for (int n = 0; n <= pgnreader::Moves::kLastMove; ++n) {
-        for (int c = 0; c < 2; ++c)
-            m_state.setMoveText(n, c, moves.texts[size_t(n)][size_t(c)]);
-    }
-    // The move list ends at the last half-move read, whatever followed it.
-    lastMoveNo = moves.lastMoveNo;
-    lastColumn = moves.lastColumn;
+    const QStringList halfMoves = pgnreader::halfMoves(moves);
+    // The replay forgets what the board held of an earlier game, then plays the texts from the
+    // start position until one cannot be made; positions are stored only that far.
+    const replay::Result played = replay::replayGame(m_state, m_play, halfMoves);
+
+    // The move list shows every move read, up to the last one stored.
+    m_marks = MoveListMarks{};
+    m_marks.listRows = moves.lastMoveNo;
+    m_marks.lastMoveNo = moves.lastMoveNo;
+    m_marks.lastColumn = moves.lastColumn;
     m_state.sideToMove = 1;
     m_state.currentMove = 1;
+    grdMoves->cells().zInitMoveGrid();
+    m_nav->zFillMoveList();
+    grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+    zFindBottomRow();
+    zSetTop(1);
+    zStart();
 
+    // Where the game stopped short: a move that cannot be played, a token the reader does not
+    // take, a last token that is no result, or a movetext that gave no move at all.
     QString stop;
-    if (!moves.endedOnResult())
+    if (played.plies < halfMoves.size())
+        stop = halfMoves.at(played.plies);
+    else if (!moves.endedOnResult())
         stop = moves.stopToken;
-    else if (moves.lastMoveNo == 0 && !moves.firstPassed.isEmpty())
+    else if (halfMoves.isEmpty())
         stop = moves.firstPassed;
     showReadingStop(stop.isEmpty() ? QString()
-                                   : QStringLiteral("Reading stopped at \"%1\" after move %2")
+                                   : QStringLiteral("Reading stopped at \"%1\" after %2 half-moves")
                                          .arg(stop)
-                                         .arg(moves.lastMoveNo));
-    picChess->zUpdate(BoardState::kAllSquares);
-    zUpdate();
+                                         .arg(played.plies));
 }
 
 void frmChessBoard::showReadingStop(const QString &text)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "board/logic/liveupdate.h"
 #include "board/logic/makemove.h"
 #include "board/logic/moveentry.h"
+#include "board/logic/navigation.h"
 #include "board/logic/pgnreader.h"
 #include "board/movegrid.h"
 #include "board/squareimages.h"
@@ -119,6 +121,29 @@ public:
     void zSetTop(int currentMove);
     // Clears the move list and writes its header; the next move is 1.
     void zInitMoveGrid();
+    // Fills the move list's rows from the move texts.
+    void zFillMoveList();
+    // The move label for a cell of the move list ("12. Nf3", "12.. Nc6"; "" for row 0).
+    void zShowAnn(int row, int col);
+
+    // Navigation: -2 to the start, -1 one half-move back, 1 one forward, 2 to the end. An
+    // examined game sends the server's commands; a live game shows older positions without
+    // touching the game; a local game takes back or replays its moves.
+    void zReposition(int n);
+    // A local game jumps to the position after the move in a cell of the list.
+    void zGoToPosition(int row, int col);
+    // A local game back to its set-up position, the move list filled from the move texts.
+    void zStart();
+    // Replays every stored move that is ahead, silently, then scrolls the list.
+    void zEnd();
+
+    // Loads the shared move list gMoveList: the moves go into the list and the move texts and
+    // are replayed from the start, each position stored; a live board then shows its live
+    // position again, a review (gMovesTarget -2) its start. The caption, the game's title and
+    // the console's copy of the list's two header lines follow the list.
+    void zParseMoves();
+    // Sets this free board up to step through gMoveList as a loaded game.
+    void zReviewGame();
     // "m:ss" of a clock in seconds.
     static QString zTimeFix(int tm) { return BoardClocks::zTimeFix(tm); }
     // One tick of the clock timer: counts the side to move's clock down at each change of the
@@ -247,6 +272,11 @@ private:
     void tickChessSet();
     // A move made on the board by mouse: off a live game it goes into the move list.
     void moveMade(const EntryEffect &fx);
+    // Carries out what a step of navigation asks of the window.
+    void applyNavigation(const NavStep &step);
+    void cmdScroll_Click(int index);
+    void grdMoves_Click(int row, int col);
+    void lblMove_Click();
 
     void cmdTell_Click(int index);
     void cmdDraw_Click();
@@ -277,6 +307,7 @@ private:
     CommandLine *m_commandLine = nullptr;
     bool m_resizeTicked = false;
     MoveEntry m_entry;
+    std::unique_ptr<MoveNavigation> m_nav;
     BoardMouse *m_mouse = nullptr;
     BoardClocks m_clocks;
     std::array<int, 2> m_clockShade{-1, -1}; // the shade each clock label shows

@@ -18,6 +18,7 @@
 #include "board/frmchessboard.h"
 #include "session/commandline.h"
 #include "session/consolewriter.h"
+#include "session/logic/movelist.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "session/windowframe.h"
@@ -88,6 +89,9 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     setObjectName(QStringLiteral("frmChessClient"));
     setWindowTitle(QStringLiteral("Quorvalent - Client    No Connection"));
     mod.setMainWindow(this);
+    m_dispatcher.setListingParser(ReplyKind::Moves, [this](LineBatch &batch, qsizetype i) {
+        return zMovesLines(batch, i, m_mod.gMoveList);
+    });
     buildControls();
     buildMenus();
 
@@ -1151,6 +1155,8 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
             if (auto *seek = m_mod.firstWindow<frmSeek>())
                 seek->zGraph();
         }
+        if (effect.number == ReplyKind::Moves)
+            m_mod.zMovesArrived(effect.number2);
         break;
     }
 }

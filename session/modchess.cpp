@@ -235,6 +235,19 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
     return true;
 }
 
+void modChess::zMovesArrived(int target)
+{
+    if (target == -2) {
+        if (frmChessBoard *board = zFindFreeBoard())
+            board->zReviewGame();
+    } else if (target == -1) {
+        zSavePGN(gPGNFile, gMoveList);
+    } else if (target > 0) {
+        if (frmChessBoard *board = zFindGameBoard(target))
+            board->zParseMoves();
+    }
+}
+
 void modChess::showAbout()
 {
     m_platform.dialogs.message(QStringLiteral("Quorvalent\nVersion %1.%2%3")
