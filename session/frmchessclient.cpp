@@ -21,6 +21,7 @@
 #include "session/logic/movelist.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "session/serverconnection.h"
 #include "session/windowframe.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
@@ -33,7 +34,6 @@ using textnum::twipsFromPixels;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Quorvalent - Client  ");
 const QString kSection = QStringLiteral("Client");
 
 using windowframe::kFrameHeightTwips;
@@ -79,9 +79,7 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     , tmrState(new QTimer(this))
     , m_mod(mod)
     , m_platform(mod.platform())
-    , m_socket(mod.platform().makeSocket())
-    , m_relay(mod.platform().makeRelay())
-    , m_relayPort(relayPort)
+    , m_connection(new ServerConnection(mod, mod.platform(), relayPort, this))
     , m_dispatcher(mod)
     , m_replies(mod)
 {
@@ -105,10 +103,13 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     connect(tmrState, &QTimer::timeout, this, &frmChessClient::tmrState_Timer);
     tmrState->setSingleShot(true);
 
-    connect(m_socket.get(), &platform::Socket::closed, this, &frmChessClient::tcpClient_Close);
-    connect(m_socket.get(), &platform::Socket::connected, this, &frmChessClient::connectionChanged);
-    connect(m_socket.get(), &platform::Socket::error, this, &frmChessClient::tcpClient_Error);
-    connect(m_socket.get(), &platform::Socket::dataArrival, this, &frmChessClient::zDataArrival);
+    platform::Socket &socket = m_connection->socket();
+    connect(&socket, &platform::Socket::connected, this, &frmChessClient::connectionChanged);
+    connect(&socket, &platform::Socket::dataArrival, this, &frmChessClient::zDataArrival);
+    connect(m_connection, &ServerConnection::captionChanged, this, &QWidget::setWindowTitle);
+    connect(m_connection, &ServerConnection::closed, this, &frmChessClient::tcpClient_Closed);
+    connect(m_connection, &ServerConnection::relayMissing, mnuUseTS,
+            [this] { mnuUseTS->setChecked(false); });
 
     formLoad();
     tmrTCP->start(1000);
@@ -302,7 +303,7 @@ void frmChessClient::formLoad()
     m_mod.gSoundTell = defaults.gSoundTell;
     m_mod.gSoundOn = defaults.gSoundOn;
 
-    m_mod.gIP = defaultServerAddress();
+    m_mod.gIP = ServerConnection::defaultServerAddress();
     m_mod.gPort = 5000;
     m_mod.gPreMoveOK = 0;
     m_mod.gAutoQueen = 0;
@@ -600,7 +601,7 @@ void frmChessClient::zDumpReg()
 
 void frmChessClient::mnuAutoCon_Click()
 {
-    if (mnuAutoCon->isChecked() && m_socket->state() == platform::Socket::Closed)
+    if (mnuAutoCon->isChecked() && tcpClient().state() == platform::Socket::Closed)
         mnuConnect_Click(lastServer);
 }
 
@@ -663,8 +664,7 @@ void frmChessClient::cmdTell_Click(int index)
 void frmChessClient::closeEvent(QCloseEvent *event)
 {
     m_mod.gClosing = true;
-    if (m_connecting)
-        m_connectCancelled = true; // a relay start under way does not connect after all
+    m_connection->cancelPending(); // a relay start under way does not connect after all
     // Every other window closes (boards leave their games); one that refuses is asked again.
     for (int pass = 0; pass < 3; ++pass) {
         bool allClosed = true;
@@ -677,7 +677,7 @@ void frmChessClient::closeEvent(QCloseEvent *event)
     }
     if (isMinimized())
         showNormal();
-    m_socket->close();
+    tcpClient().close();
     zSaveReg();
     zTerminateTimeSeal();
     event->accept();
@@ -711,7 +711,7 @@ void frmChessClient::echoTypedLine(const QString &line)
 
 void frmChessClient::zSendMsg(const QString &Msg)
 {
-    if (m_socket->state() != platform::Socket::Connected)
+    if (tcpClient().state() != platform::Socket::Connected)
         return;
     m_mod.zSendLine(Msg);
     m_mod.gLastSent = Msg;
@@ -720,7 +720,7 @@ void frmChessClient::zSendMsg(const QString &Msg)
 
 void frmChessClient::zTxtSend(int &KeyAscii)
 {
-    if (m_socket->state() != platform::Socket::Connected || KeyAscii != 13)
+    if (tcpClient().state() != platform::Socket::Connected || KeyAscii != 13)
         return;
     const QString line = txtSend->text();
     m_mod.zUserCommand(line);
@@ -739,7 +739,7 @@ void frmChessClient::fillLogin()
         login = 0;
         // The password goes straight to the server: never echoed, recalled or kept in
         // gLastSent, from where it could reach the status bars.
-        if (m_socket->state() == platform::Socket::Connected)
+        if (tcpClient().state() == platform::Socket::Connected)
             m_mod.zSendLine(password);
     }
 }
@@ -788,183 +788,30 @@ bool frmChessClient::eventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------------------------------------
 // Connection
 
-void frmChessClient::connectDirect(const QString &host, int port, const QString &label)
-{
-    if (m_socket->state() != platform::Socket::Closed)
-        return; // a connect request while not closed changes nothing
-    serverLabel = label;
-    m_socket->connectToHost(host, quint16(port));
-}
-
 void frmChessClient::mnuConnect_Click(int Index)
 {
-    // One connect at a time: the relay steps wait, and a second command meanwhile is ignored.
-    if (m_connecting || m_stoppingRelay)
-        return;
     QDir::setCurrent(startDirectory);
-    int k = Index;
-    if (mnuUseTS->isChecked()) {
-        if (k == 0)
-            k = 3;
-        else if (k == 1)
-            k = 5;
-    }
-    switch (k) {
-    case 0:
-    case 1:
-        connectDirect(m_mod.gIP, m_mod.gPort, QStringLiteral("FICS"));
-        return;
-    case 4:
-        connectDirect(secondServerHost(), 6000, QStringLiteral("ICC"));
-        return;
-    case 3:
-        runRelay(m_mod.gIP, QString::number(m_mod.gPort));
-        return;
-    case 5:
-        runRelay(defaultServerHost(), QStringLiteral("5000"));
-        return;
-    default:
-        break;
-    }
-    const std::optional<QString> answer = m_platform.dialogs.input(
-        QStringLiteral("Enter IP, Port"), QStringLiteral("Alternate Server"));
-    if (!answer || answer->isEmpty())
-        return;
-    const qsizetype comma = answer->indexOf(u',');
-    if (comma < 1 || comma >= answer->size() - 1)
-        return;
-    const QString host = answer->left(comma);
-    const QString portText = answer->mid(comma + 1);
-    bool ok = false;
-    const int port = portText.trimmed().toInt(&ok);
-    if (!ok || port <= 0 || port > 65535)
-        return;
-    if (m_socket->state() != platform::Socket::Closed)
-        return;
-    connectDirect(host, port, host + QStringLiteral(" Port ") + portText);
-}
-
-void frmChessClient::runRelay(const QString &host, const QString &port)
-{
-    if (m_socket->state() != platform::Socket::Closed)
-        return;
-    m_connecting = true;
-    m_connectCancelled = false;
-    zTerminateTimeSeal();
-    m_mod.zDelay(0.55);
-    QString program;
-    for (const QString &name : {QStringLiteral("timeseal.exe"), QStringLiteral("timeseal")}) {
-        const QFileInfo info(QDir::current().absoluteFilePath(name));
-        if (info.isFile() && info.isExecutable()) {
-            program = info.absoluteFilePath();
-            break;
-        }
-    }
-    if (m_connectCancelled) {
-        m_connecting = false;
-        return;
-    }
-    if (program.isEmpty()) {
-        m_connecting = false;
-        m_platform.dialogs.message(
-            QStringLiteral("Timeseal.exe not found. TimeSeal is not activated."));
-        mnuUseTS->setChecked(false);
-        connectDirect(host, port.toInt(), QStringLiteral("FICS"));
-        return;
-    }
-    m_relay->start(program, {host, port, QStringLiteral("-p"), QString::number(m_relayPort)});
-    m_mod.zDelay(1.1);
-    m_connecting = false;
-    if (m_connectCancelled) {
-        zTerminateTimeSeal();
-        return;
-    }
-    connectDirect(QStringLiteral("127.0.0.1"), m_relayPort, QStringLiteral("Timeseal"));
-    serverName = QStringLiteral("FICS");
+    m_connection->connectTo(Index, mnuUseTS->isChecked());
 }
 
 void frmChessClient::mnuClose_Click()
 {
-    if (m_connecting)
-        m_connectCancelled = true;
-    m_socket->close();
-    zTerminateTimeSeal();
+    m_connection->close();
 }
 
 bool frmChessClient::zTimeSealHandle() const
 {
-    return m_relay->isRunning();
+    return m_connection->relayRunning();
 }
 
 void frmChessClient::zTerminateTimeSeal()
 {
-    setWindowTitle(kCaption + QStringLiteral("Closing Timeseal"));
-    // No connect starts a relay while this one is being waited for.
-    const QScopedValueRollback stopping(m_stoppingRelay, true);
-    if (m_relay->isRunning()) {
-        // The relay ends by itself when its connection closes; give it up to 7 seconds.
-        QEventLoop loop;
-        QTimer::singleShot(7000, &loop, &QEventLoop::quit);
-        connect(m_relay.get(), &platform::Relay::finished, &loop, &QEventLoop::quit);
-        if (m_relay->isRunning())
-            loop.exec();
-    }
-    setWindowTitle(QStringLiteral("Quorvalent - Client"));
-    if (m_relay->isRunning())
-        m_relay->terminate();
+    m_connection->stopRelay();
 }
 
-void frmChessClient::tcpClient_Close()
+platform::Socket &frmChessClient::tcpClient() const
 {
-    m_socket->close();
-}
-
-void frmChessClient::tcpClient_Error(const QString &description)
-{
-    const QString d = description.toLower();
-    if (d.contains(u"host not found") || d.contains(u"connection is"))
-        m_platform.dialogs.message(QStringLiteral("Server not found\nCheck Internet connection"));
-    else
-        m_platform.dialogs.message(description);
-    m_socket->close();
-}
-
-void frmChessClient::setStateCaption(int state)
-{
-    QString text;
-    switch (state) {
-    case 0:
-        text = QStringLiteral("   Closed");
-        break;
-    case 1:
-        text = QStringLiteral("   Open");
-        break;
-    case 2:
-        text = QStringLiteral("Listening");
-        break;
-    case 3:
-        text = QStringLiteral("   Connection pending");
-        break;
-    case 4:
-        text = QStringLiteral("   Resolving host");
-        break;
-    case 5:
-        text = QStringLiteral("   Host resolved");
-        break;
-    case 6:
-        text = QStringLiteral("   Connecting");
-        break;
-    case 7:
-        text = QStringLiteral("   Connected to ") + serverLabel;
-        break;
-    case 8:
-        text = QStringLiteral("   Peer is closing the connection");
-        break;
-    default:
-        text = QStringLiteral("   Error");
-        break;
-    }
-    setWindowTitle(kCaption + text);
+    return m_connection->socket();
 }
 
 void frmChessClient::tmrTCP_Timer()
@@ -974,21 +821,19 @@ void frmChessClient::tmrTCP_Timer()
         if (mnuAutoCon->isChecked())
             mnuConnect_Click(lastServer);
     }
-    const int s = m_socket->state();
-    if (s != lastSocketState) {
-        lastSocketState = s;
-        if (s == platform::Socket::Closed) {
-            connectionChanged();
-            m_platform.sound.beep();
-            m_mod.gMyHandle.clear();
-            for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
-                board->zEndParms();
-            if (auto *seek = m_mod.firstWindow<frmSeek>())
-                seek->zUnloadByProgram();
-        }
-        setStateCaption(s);
-    }
+    m_connection->tick();
     tmrTCP->start(1000);
+}
+
+void frmChessClient::tcpClient_Closed()
+{
+    connectionChanged();
+    m_platform.sound.beep();
+    m_mod.gMyHandle.clear();
+    for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
+        board->zEndParms();
+    if (auto *seek = m_mod.firstWindow<frmSeek>())
+        seek->zUnloadByProgram();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1003,10 +848,7 @@ void frmChessClient::zDataArrival(const QByteArray &bytes)
     login = 0;
     txtSend->setEchoMode(QLineEdit::Normal);
     tmrArrival->stop();
-    if (serverLabel == u"Timeseal") {
-        serverLabel = serverName;
-        setWindowTitle(QStringLiteral("Connected to ") + serverName);
-    }
+    m_connection->dataArrived();
     switch (m_arrival.decide(m_mod.gPrompt)) {
     case ArrivalBuffer::Decision::Wait:
         tmrArrival->start(ArrivalBuffer::kFlushMs);
@@ -1184,7 +1026,7 @@ void frmChessClient::showPosition()
 void frmChessClient::zSetstate(int newState)
 {
     m_replies.zSetstate(newState, m_clock.elapsed(),
-                        m_socket->state() == platform::Socket::Connected);
+                        tcpClient().state() == platform::Socket::Connected);
     tmrState->start(int(AwaitedReplies::kReplyTimeoutMs));
 }
 
