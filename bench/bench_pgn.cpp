@@ -7,8 +7,7 @@
 #include <QTextStream>
 
 #include "board/logic/pgnreader.h"
-#include "board/logic/san.h"
-#include "session/logic/records.h"
+#include "board/logic/replay.h"
 
 using namespace Qt::StringLiterals;
 
@@ -68,26 +67,15 @@ int main()
         pgnreader::indexFile(small, index);
     const double indexMs = timer.nsecsElapsed() / 1e6 / kRounds;
 
+    BoardState state;
+    PlayState play;
     timer.restart();
     int plies = 0;
     for (int n = 1; n <= index.count; ++n) {
         QString text;
         pgnreader::readGameMovetext(small, index.records[size_t(n)].startLine, text);
         const pgnreader::Moves moves = pgnreader::parseMovetext(text);
-        moverules::Position pos;
-        pos.board = {3, 5, 4, 2, 1, 4, 5, 3, 6, 6, 6, 6, 6, 6, 6, 6};
-        for (int sq = 48; sq < 56; ++sq)
-            pos.board[size_t(sq)] = -6;
-        for (int f = 0; f < 8; ++f)
-            pos.board[size_t(56 + f)] = -pos.board[size_t(f)];
-        for (int m = 1; m <= moves.lastMoveNo; ++m) {
-            for (int c = 0; c < 2; ++c) {
-                if (m == moves.lastMoveNo && c > moves.lastColumn)
-                    break;
-                if (san::playSan(pos, moves.texts[size_t(m)][size_t(c)]))
-                    ++plies;
-            }
-        }
+        plies += replay::replayGame(state, play, pgnreader::halfMoves(moves)).plies;
     }
     const double replayMs = timer.nsecsElapsed() / 1e6;
 

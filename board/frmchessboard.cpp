@@ -1255,7 +1255,7 @@ void frmChessBoard::mnuSavePGN_Click()
 {
     const QString name = zSaveFile(1);
     if (!name.isEmpty())
-        m_mod.zSavePGN(name, m_mod.gMoveList);
+        m_mod.zSavePGN(name, m_state.movesRec);
 }
 
 void frmChessBoard::zLoadPGN(const QString &fileName)
@@ -1317,40 +1317,39 @@ void frmChessBoard::zReadPGNgame(pgnreader::LineReader &file)
 void frmChessBoard::zParsePGN(const QString &g)
 {
     zBoardSetup(true);
-    m_state.zSetupFromLine(m_state.startLine);
-    // The texts of an earlier game would otherwise replay as moves of this one.
-    m_state.clearMoveTexts();
     const pgnreader::Moves moves = pgnreader::parseMovetext(g);
-    for (int n = 0; n <= pgnreader::Moves::kLastMove; ++n) {
-        for (int c = 0; c < 2; ++c)
-            m_state.setMoveText(n, c, moves.texts[size_t(n)][size_t(c)]);
-    }
-    // Every move read is replayed from the start and its position stored; the list shows every
-    // move read, and the end of the game is the last move replayed.
-    QStringList halfMoves;
-    for (int n = 1; n <= moves.lastMoveNo; ++n) {
-        halfMoves << moves.texts[size_t(n)][0];
-        if (n < moves.lastMoveNo || moves.lastColumn == 1)
-            halfMoves << moves.texts[size_t(n)][1];
-    }
+    const QStringList halfMoves = pgnreader::halfMoves(moves);
+    // The replay forgets what the board held of an earlier game, then plays the texts from the
+    // start position until one cannot be made; positions are stored only that far.
     const replay::Result played = replay::replayGame(m_state, m_play, halfMoves);
+
+    // The move list shows every move read, up to the last one stored.
     m_marks = MoveListMarks{};
     m_marks.listRows = moves.lastMoveNo;
-    lastMoveNo = played.lastMoveNo;
-    lastColumn = played.lastColumn;
+    m_marks.lastMoveNo = moves.lastMoveNo;
+    m_marks.lastColumn = moves.lastColumn;
+    m_state.sideToMove = 1;
+    m_state.currentMove = 1;
+    grdMoves->cells().zInitMoveGrid();
+    m_nav->zFillMoveList();
+    grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+    zFindBottomRow();
+    zSetTop(1);
     zStart();
 
+    // Where the game stopped short: a move that cannot be played, a token the reader does not
+    // take, a last token that is no result, or a movetext that gave no move at all.
     QString stop;
-    if (!moves.endedOnResult())
+    if (played.plies < halfMoves.size())
+        stop = halfMoves.at(played.plies);
+    else if (!moves.endedOnResult())
         stop = moves.stopToken;
-    else if (moves.lastMoveNo == 0 && !moves.firstPassed.isEmpty())
+    else if (halfMoves.isEmpty())
         stop = moves.firstPassed;
     showReadingStop(stop.isEmpty() ? QString()
-                                   : QStringLiteral("Reading stopped at \"%1\" after move %2")
+                                   : QStringLiteral("Reading stopped at \"%1\" after %2 half-moves")
                                          .arg(stop)
-                                         .arg(moves.lastMoveNo));
-    picChess->zUpdate(BoardState::kAllSquares);
-    zUpdate();
+                                         .arg(played.plies));
 }
 
 void frmChessBoard::showReadingStop(const QString &text)

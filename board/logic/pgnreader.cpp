@@ -250,6 +250,17 @@ bool Moves::endedOnResult() const
     return stop == Stop::End && (stopToken.isEmpty() || isTerminationMarker(stopToken));
 }
 
+QStringList halfMoves(const Moves &moves)
+{
+    QStringList list;
+    for (int n = 1; n <= moves.lastMoveNo; ++n) {
+        list << moves.texts[size_t(n)][0];
+        if (n < moves.lastMoveNo || moves.lastColumn == 1)
+            list << moves.texts[size_t(n)][1];
+    }
+    return list;
+}
+
 bool looksLikeMove(QStringView token)
 {
     if (token.size() < 2)

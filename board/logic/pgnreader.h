@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Reading PGN files: their lines, the index of the first games by their tag pairs, and the
@@ -113,6 +114,10 @@ struct Moves
     // The last token is a game termination marker or there was no token.
     bool endedOnResult() const;
 };
+
+// The half-moves read, in playing order from White's move 1 to the last one stored; a move the
+// text skipped stays as an empty text.
+QStringList halfMoves(const Moves &moves);
 
 // True when a token looks like a move: a piece letter followed by a digit 1 to 8, a file, or
 // "x"; a file followed by a digit 1 to 8 or "x"; or "O" or "o" followed by "-".

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "board/frmpgn.h"
+#include "fentext.h"
 #include "tests/session/clientfixture.h"
 
 using namespace Qt::StringLiterals;
@@ -215,12 +216,15 @@ private slots:
         QFETCH(bool, saved);
         ClientFixture c;
         frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
-        c.mod.gMoveList.White = u"Bob \"the Rook\""_s;
-        c.mod.gMoveList.Black = u"Alice"_s;
-        c.mod.gMoveList.MoveCount = 1;
-        c.mod.gMoveList.WhiteMoves[1] = u"e4"_s;
-        c.mod.gMoveList.BlackMoves[1] = u"e5"_s;
-        c.mod.gMoveList.EndLine = u"      {Game aborted} *\r\n"_s;
+        // The board's copy of the last server list is what it stores.
+        MoveListRec &list = board->boardState().movesRec;
+        list.White = u"Bob \"the Rook\""_s;
+        list.Black = u"Alice"_s;
+        list.MoveCount = 1;
+        list.WhiteMoves[1] = u"e4"_s;
+        list.BlackMoves[1] = u"e5"_s;
+        list.EndLine = u"      {Game aborted} *\r\n"_s;
+        c.mod.gMoveList.White = u"Someone else"_s;
         const QString path = m_dir.filePath(target);
         c.fx.dialogs.fileAnswers = {path};
         board->mnuStorePGN->setEnabled(true);
@@ -240,6 +244,65 @@ private slots:
         doubleClickRow(*chooser, 0);
         QCOMPARE(board->windowTitle(), u"Bob \"the Rook\" - Alice  *"_s);
         QCOMPARE(movesOf(*board), (QStringList{u"e4"_s, u"e5"_s}));
+    }
+
+    void chosenGamesReplayToTheirEnd_data()
+    {
+        // Final positions checked with another program's rules.
+        QTest::addColumn<QString>("file"); // a real file's name, or "" for the movetext
+        QTest::addColumn<QByteArray>("movetext");
+        QTest::addColumn<int>("game");
+        QTest::addColumn<int>("plies");
+        QTest::addColumn<QString>("final");
+        QTest::newRow("pinned knight passed over")
+            << QString()
+            << QByteArray("1. e4 e5 2. Nf3 d6 3. Bb5+ Nd7 4. d4 Nf6 5. Nc3 Be7 6. O-O O-O "
+                          "7. Bxd7 Nxd7 *")
+            << 1 << 14 << u"r1bq1rk1/pppnbppp/3p4/4p3/3PP3/2N2N2/PPP2PPP/R1BQ1RK1"_s;
+        QTest::newRow("en passant by White, queenside castling")
+            << QString()
+            << QByteArray("1. e4 Nf6 2. e5 d5 3. exd6 cxd6 4. Nf3 Nc6 5. Bc4 e6 6. O-O Qc7 "
+                          "7. d4 Bd7 8. Nc3 O-O-O *")
+            << 1 << 16 << u"2kr1b1r/ppqb1ppp/2nppn2/8/2BP4/2N2N2/PPP2PPP/R1BQ1RK1"_s;
+        QTest::newRow("promotion")
+            << QString() << QByteArray("1. h4 g5 2. hxg5 h6 3. gxh6 Nf6 4. h7 Ng8 5. hxg8=Q Rxg8 *")
+            << 1 << 10 << u"rnbqkbr1/pppppp2/8/8/8/8/PPPPPPP1/RNBQKBNR"_s;
+        QTest::newRow("en passant by Black")
+            << QString() << QByteArray("1. d4 e5 2. d5 c5 3. dxc6 bxc6 4. Nc3 e4 5. f4 exf3 *") << 1
+            << 10 << u"rnbqkbnr/p2p1ppp/2p5/8/8/2N2p2/PPP1P1PP/R1BQKBNR"_s;
+        QTest::newRow("a hint by rank")
+            << QString()
+            << QByteArray("1. e4 a6 2. Nf3 b6 3. Ng5 c6 4. Nc3 d6 5. Ne2 e6 6. Ng1 f6 7. N5f3 *")
+            << 1 << 13 << u"rnbqkbnr/6pp/pppppp2/8/4P3/5N2/PPPP1PPP/R1BQKBNR"_s;
+        QTest::newRow("real: 348 half-moves") << u"pychess-bilbao.pgn"_s << QByteArray() << 1 << 348
+                                              << u"8/6b1/8/5k2/3np1b1/4Q3/5P2/6K1"_s;
+        QTest::newRow("real: knights out and back")
+            << u"pychess-3fold.pgn"_s << QByteArray() << 2 << 12
+            << u"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"_s;
+    }
+    void chosenGamesReplayToTheirEnd()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, movetext);
+        QFETCH(int, game);
+        QFETCH(int, plies);
+        QFETCH(QString, final);
+        const QString dir = QStringLiteral(QUORV_REALDATA_DIR "/pgn/");
+        if (!file.isEmpty() && !QFile::exists(dir + file))
+            QSKIP("real PGN files are missing: " QUORV_REALDATA_DIR "/pgn");
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        c.fx.dialogs.fileAnswers = {file.isEmpty()
+                                        ? write(u"one.pgn"_s, "[White \"A\"]\n\n" + movetext + "\n")
+                                        : dir + file};
+        board->mnuReadPGN->trigger();
+        doubleClickRow(*c.mod.firstWindow<frmPGN>(), game - 1);
+        // The game is shown from its start.
+        QCOMPARE(fentext::placement(board->boardState().board()),
+                 u"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"_s);
+        board->cmdScroll[3]->click();
+        QCOMPARE(board->boardState().zDevMove(), plies);
+        QCOMPARE(fentext::placement(board->boardState().board()), final);
     }
 
 private:

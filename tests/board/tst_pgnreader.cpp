@@ -70,20 +70,6 @@ QByteArray manyGames(int count, int movetextLines = 1)
     return text;
 }
 
-// The half-moves a movetext gives, in order, as far as they are stored.
-QStringList halfMoves(const Moves &moves)
-{
-    QStringList list;
-    for (int n = 1; n <= moves.lastMoveNo; ++n) {
-        for (int c = 0; c < 2; ++c) {
-            if (n == moves.lastMoveNo && c > moves.lastColumn)
-                break;
-            list << moves.texts[size_t(n)][size_t(c)];
-        }
-    }
-    return list;
-}
-
 // Every PGN file of the real data: what indexing it gives, with the white, black, event, date and
 // result tags of one of its games.
 struct RealFile
@@ -563,7 +549,7 @@ private slots:
         QString text;
         QVERIFY(readGameMovetext(realDataFile(file), index.records[size_t(game)].startLine, text));
         const Moves read = parseMovetext(text);
-        QCOMPARE(::halfMoves(read).size(), halfMoves);
+        QCOMPARE(pgnreader::halfMoves(read).size(), halfMoves);
         QCOMPARE(read.stopToken, stopToken);
         QCOMPARE(read.firstPassed, firstPassed);
         QVERIFY(!read.endedOnResult() || halfMoves == 0 || file.contains(u"fenSetup"));
