@@ -352,7 +352,7 @@ void TestOptions::okRestylesEveryWindow()
     QVERIFY(c.window->txtOutput->textCursor().atEnd());
     QCOMPARE(colours(c.window->txtSend, QPalette::Base, QPalette::Text), qMakePair(white, black));
     QCOMPARE(colours(board->txtSend, QPalette::Base, QPalette::Text), qMakePair(white, black));
-    QCOMPARE(colours(note(chat), QPalette::Window, QPalette::WindowText),
+    QCOMPARE(colours(chat->txtChat, QPalette::Base, QPalette::Text),
              qMakePair(black, colourOf(0xFF)));
     QCOMPARE(colours(note(help), QPalette::Window, QPalette::WindowText), qMakePair(black, orange));
     // Black chose the white seek graph.
