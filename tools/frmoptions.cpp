@@ -258,9 +258,10 @@ void frmOptions::buildControls()
             [this](bool on) { preview(on, nullptr, QString()); });
     const std::array<std::pair<std::array<QRadioButton *, 2> *, QString>, 3> choices{
         {{&optMoves, u"move.wav"_s}, {&optStart, u"fitebell.wav"_s}, {&optTell, u"whistle.wav"_s}}};
-    for (const auto &[options, file] : choices) {
-        QRadioButton *wave = (*options)[1];
-        for (QRadioButton *option : *options) {
+    for (const auto &choice : choices) {
+        QRadioButton *wave = (*choice.first)[1];
+        const QString file = choice.second;
+        for (QRadioButton *option : *choice.first) {
             connect(option, &QRadioButton::toggled, this, [this, wave, file](bool selected) {
                 if (selected)
                     previewChoice(wave, file);
