@@ -12,13 +12,12 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextStream>
 
 #include "board/frmchessboard.h"
 #include "session/commandline.h"
+#include "session/consolewriter.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "session/windowframe.h"
@@ -40,10 +39,6 @@ using windowframe::kFrameHeightTwips;
 using windowframe::kFrameWidthTwips;
 constexpr int kDesignClientWidth = 9705;
 constexpr int kDesignClientHeight = 7215;
-// The console keeps this many lines; older ones are dropped a chunk at a time, which keeps
-// appending as cheap with a full console as with an empty one.
-constexpr int kConsoleLines = 50000;
-constexpr int kConsoleTrim = 5000;
 
 QColor colorOf(int bgr)
 {
@@ -130,6 +125,7 @@ void frmChessClient::buildControls()
     txtOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtOutput->installEventFilter(this);
     txtOutput->viewport()->installEventFilter(this);
+    m_console = std::make_unique<ConsoleWriter>(txtOutput);
 
     txtSend = new QLineEdit(this);
     txtSend->setObjectName(QStringLiteral("txtSend"));
@@ -692,56 +688,17 @@ void frmChessClient::closeEvent(QCloseEvent *event)
 
 void frmChessClient::writeConsole(const QString &text, int bgrColor, bool bold)
 {
-    if (text.isEmpty())
-        return;
-    if (!m_pending.isEmpty() && m_pending.last().color == bgrColor && m_pending.last().bold == bold)
-        m_pending.last().text += text;
-    else
-        m_pending.append({text, bgrColor, bold});
-    if (m_outputDepth == 0)
-        flushConsole();
+    m_console->write(text, colorOf(bgrColor), bold);
 }
 
 void frmChessClient::beginOutput()
 {
-    ++m_outputDepth;
+    m_console->begin();
 }
 
 void frmChessClient::endOutput()
 {
-    if (--m_outputDepth == 0)
-        flushConsole();
-}
-
-void frmChessClient::flushConsole()
-{
-    if (m_pending.isEmpty())
-        return;
-    QScrollBar *bar = txtOutput->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
-    QTextDocument *document = txtOutput->document();
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::End);
-    for (const PendingText &run : std::as_const(m_pending)) {
-        QString plain = run.text;
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        plain.remove(u'\r');
-        QTextCharFormat format;
-        format.setForeground(colorOf(run.color));
-        format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
-        cursor.insertText(plain, format);
-    }
-    m_pending.clear();
-    if (document->blockCount() > kConsoleLines + kConsoleTrim) {
-        QTextCursor head(document);
-        head.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
-                          document->blockCount() - kConsoleLines);
-        head.removeSelectedText();
-    }
-    cursor.endEditBlock();
-    if (atEnd)
-        bar->setValue(bar->maximum());
+    m_console->end();
 }
 
 void frmChessClient::echoTypedLine(const QString &line)

@@ -21,6 +21,7 @@
 #include "session/logic/linedispatch.h"
 
 class CommandLine;
+class ConsoleWriter;
 class modChess;
 
 // The main window: server console, command line, quick-command buttons and the menus that open
@@ -212,15 +213,7 @@ private:
     LineDispatcher m_dispatcher;
     AwaitedReplies m_replies;
     QElapsedTimer m_clock; // monotonic time for the reply timer and waits
-    struct PendingText
-    {
-        QString text;
-        int color;
-        bool bold;
-    };
-    QList<PendingText> m_pending;
-    int m_outputDepth = 0;
-    void flushConsole();
+    std::unique_ptr<ConsoleWriter> m_console;
     bool m_connecting = false; // the relay steps are running
     bool m_stoppingRelay = false; // waiting for the relay to end
     bool m_connectCancelled = false; // "Close" was chosen during the relay steps
