@@ -83,8 +83,15 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     , m_relayPort(relayPort)
     , m_dispatcher(mod)
     , m_replies(mod)
+    , m_listings(mod, {[this](const QString &command) { return zSendMsg(command); },
+                       [this](int kind) { zSetstate(kind); },
+                       [this] { m_mod.toolStates().helpBlock(m_mod); },
+                       [this] {
+                           m_mod.toolStates().gameListHeader(m_mod);
+                       }})
 {
     m_clock.start();
+    m_listings.install(m_dispatcher);
     setObjectName(QStringLiteral("frmChessClient"));
     setWindowTitle(QStringLiteral("Quorvalent - Client    No Connection"));
     mod.setMainWindow(this);
@@ -706,13 +713,14 @@ void frmChessClient::echoTypedLine(const QString &line)
     writeConsole(QStringLiteral("\r\n") + line, m_mod.gColorCopy);
 }
 
-void frmChessClient::zSendMsg(const QString &Msg)
+bool frmChessClient::zSendMsg(const QString &Msg)
 {
     if (m_socket->state() != platform::Socket::Connected)
-        return;
+        return false;
     m_mod.zSendLine(Msg);
     m_mod.gLastSent = Msg;
     txtOld = Msg;
+    return true;
 }
 
 void frmChessClient::zTxtSend(int &KeyAscii)
@@ -885,6 +893,7 @@ void frmChessClient::mnuClose_Click()
     if (m_connecting)
         m_connectCancelled = true;
     m_socket->close();
+    connectionChanged();
     zTerminateTimeSeal();
 }
 
@@ -914,6 +923,9 @@ void frmChessClient::zTerminateTimeSeal()
 void frmChessClient::tcpClient_Close()
 {
     m_socket->close();
+    // Nothing asked for on this connection is awaited any more, even when it opened and closed
+    // between two ticks of the connection timer.
+    connectionChanged();
 }
 
 void frmChessClient::tcpClient_Error(const QString &description)
@@ -1148,7 +1160,9 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         showPosition();
         break;
     case E::ListingDone:
-        // Listing windows take these as they are built.
+        // The window's state takes the listing; an open window shows it, a closed one is not
+        // opened for it.
+        m_mod.toolStates().listingEnded(effect.number, m_mod, effect.number2);
         break;
     }
 }

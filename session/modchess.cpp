@@ -8,10 +8,12 @@
 #include "board/piecesets.h"
 #include "session/frmchessclient.h"
 #include "session/logic/commandmatch.h"
+#include "session/logic/recall.h"
 #include "session/logic/style12.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"
+#include "tools/pacedsender.h"
 
 modChess::modChess(platform::Services &platform, QObject *parent)
     : QObject(parent)
@@ -75,6 +77,36 @@ void modChess::zSendLine(const QString &s)
         m_main->tcpClient().sendLine(s);
 }
 
+bool modChess::isConnected() const
+{
+    return m_main && m_main->tcpClient().state() == platform::Socket::Connected;
+}
+
+bool modChess::zSendMsg(const QString &command)
+{
+    return m_main && m_main->zSendMsg(command);
+}
+
+bool modChess::zRequestListing(int kind, const QString &command)
+{
+    if (!isConnected())
+        return false;
+    QPointer<frmChessClient> main = m_main;
+    if (!main->waitForReplySlot() || !main || !isConnected())
+        return false;
+    main->zSetstate(kind);
+    return main->zSendMsg(command);
+}
+
+PacedSender &modChess::pacedSender()
+{
+    if (!m_pacedSender) {
+        m_pacedSender =
+            new PacedSender([this](const QString &command) { return zSendMsg(command); }, this);
+    }
+    return *m_pacedSender;
+}
+
 void modChess::zUserCommand(const QString &line)
 {
     QString rest = line;
@@ -110,10 +142,7 @@ void modChess::zUserCommand(const QString &line)
 
 void modChess::zPushHistory(const QString &line)
 {
-    for (int i = 20; i >= 2; --i)
-        gRecall[i] = gRecall[i - 1];
-    gRecall[1] = line;
-    gRecallPos = 0;
+    recall::push(gRecall, gRecallPos, line);
 }
 
 bool modChess::zRouteStyle12(QStringView line, bool full)
