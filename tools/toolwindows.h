@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/frmicsvars.h"
+#include "tools/frmnotes.h"
 #include "tools/placeholderwindow.h"
 
 // Tool windows that open as placeholders until they are written.
@@ -19,24 +21,6 @@ class frmMatch : public PlaceholderWindow
 public:
     explicit frmMatch(modChess &mod)
         : PlaceholderWindow(mod, QStringLiteral("Match"), QStringLiteral("frmMatch"))
-    { }
-};
-
-class frmICSVars : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmICSVars(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Variables"), QStringLiteral("frmICSVars"))
-    { }
-};
-
-class frmNotes : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmNotes(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Notes"), QStringLiteral("frmNotes"))
     { }
 };
 
