@@ -1,18 +1,22 @@
 #pragma once
 
+#include <QApplication>
 #include <QWidget>
 
+#include "session/framepacer.h"
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
 #include "tests/support/fakes.h"
 
 // The main window on fake services, connected through the in-memory socket with the prompt
-// learned, ready for server text; every window it opened goes with it.
+// learned, ready for server text; every window it opened goes with it. Repaints are paced to
+// the screen's frames as in the program.
 struct BenchClient
 {
     BenchClient()
         : window(mod)
     {
+        qApp->installEventFilter(&pacer);
         window.resize(800, 600);
         window.show();
         window.mnuUseTS->setChecked(false);
@@ -31,6 +35,7 @@ struct BenchClient
 
     fakes::Socket &socket() { return *fx.lastSocket; }
 
+    FramePacer pacer;
     fakes::Services fx;
     modChess mod{fx.services};
     frmChessClient window;

@@ -59,18 +59,18 @@ void BoardPicture::layOut(const boardlayout::Layout &layout)
     m_pieceSize = piecelists::imageSize(m_pieceList);
     m_geometry = boardlayout::squareGeometry(m_squarePixels, m_pieceSize);
     for (int i = 0; i < piecelists::kImagesPerList; ++i)
-        m_pieces[i] =
-            m_sets.image(m_pieceList, i + 1).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        m_pieces[i] = m_sets.paintImage(m_pieceList, i + 1);
 
-    // Every square into a fresh image, which then takes the old one's place at once.
+    // Every square afresh; an image of the right size is painted over rather than made anew,
+    // as a new game lays the board out again at the size it has.
     const int side = 8 * m_squarePixels;
-    QImage composed(side, side, QImage::Format_RGB32);
+    if (m_image.size() != QSize(side, side))
+        m_image = QImage(side, side, QImage::Format_RGB32);
     {
-        QPainter painter(&composed);
+        QPainter painter(&m_image);
         for (int sq = 0; sq < 64; ++sq)
             paintSquare(painter, sq, 0, false);
     }
-    m_image = std::move(composed);
     m_dirty = 0;
     m_dirtyRect = QRect();
 

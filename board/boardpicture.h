@@ -17,8 +17,8 @@ struct SharedState;
 // The drawn board of a board window: 64 squares inside a 2-pixel sunken border, and the piece
 // the user drags floating over them.
 //
-// The squares live in one off-screen image. A layout composes all 64 into a fresh image and puts
-// it in place in one step; after that only the squares the caller names are painted again, and
+// The squares live in one off-screen image. A layout paints all 64 into it (a new image only when
+// the size changes); after that only the squares the caller names are painted again, and
 // what was painted reaches the screen when the caller commits it (zUpdate), as one repaint of
 // just those squares. Nothing is drawn while nothing changes.
 //
@@ -117,7 +117,7 @@ private:
     int m_pieceSize = 0;
     boardlayout::SquareGeometry m_geometry;
     QImage m_image;
-    std::array<QImage, 12> m_pieces; // the list in use, ready to draw
+    std::array<QImage, 12> m_pieces; // the list in use, shared with every board drawing it
     SquareSet m_dirty = 0; // painted, not yet shown
     QRect m_dirtyRect; // the same for a settled floating piece
     int m_squaresPainted = 0;

@@ -1,34 +1,7 @@
 #pragma once
 
-#include "tools/placeholderwindow.h"
-
-// The single windows every board shares, as placeholders until they are written.
-
-class frmBoardColors : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmBoardColors(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Board Colors"), QStringLiteral("frmBoardColors"))
-    { }
-};
-
-class frmPGN : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmPGN(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("PGN Games"), QStringLiteral("frmPGN"))
-    { }
-};
-
-class frmSelfCheck : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmSelfCheck(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Self Check"), QStringLiteral("frmSelfCheck"))
-    { }
-    // A move was put down on a board: the checklist starts afresh (the placeholder has none).
-    void zReset() { }
-};
+// The single windows every board shares: the colours dialog, the self-check window and the
+// game chooser.
+#include "board/frmboardcolors.h"
+#include "board/frmpgn.h"
+#include "board/frmselfcheck.h"

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -18,6 +19,9 @@
 
 #include "board/boardmouse.h"
 #include "board/boardtools.h"
+#include "board/logic/movelistload.h"
+#include "board/logic/replay.h"
+#include "board/movelabel.h"
 #include "board/piecesets.h"
 #include "session/commandline.h"
 #include "session/frmchessclient.h"
@@ -100,7 +104,7 @@ frmChessBoard::frmChessBoard(modChess &mod)
     , picChess(new BoardPicture(mod, mod.pieceSets(), m_state, this))
     , grdMoves(new MoveGrid(this))
     , picC(new QWidget(this))
-    , lblMove(new QLabel(picC))
+    , lblMove(new MoveLabel(picC))
     , txtSend(new QLineEdit(this))
     , cmdRes(new QPushButton(QStringLiteral("Res"), this))
     , cmdDraw(new QPushButton(QStringLiteral("Draw"), this))
@@ -118,6 +122,8 @@ frmChessBoard::frmChessBoard(modChess &mod)
     font.setPointSizeF(8.25);
     font.setBold(true);
     setFont(font);
+    m_nav =
+        std::make_unique<MoveNavigation>(m_state, m_play, grdMoves->cells(), m_marks, reviewMode);
     buildControls();
     buildMenus();
     // The design place and size, kept when no stored placement applies.
@@ -125,6 +131,7 @@ frmChessBoard::frmChessBoard(modChess &mod)
     resize(pixelsFromTwips(kDesignClientWidth),
            pixelsFromTwips(kDesignClientHeight) + menuBar->sizeHint().height());
     mod.registerWindow(this);
+    connect(&mod, &modChess::pgnChoiceChanged, this, &frmChessBoard::pgnChoiceChanged);
     formLoad();
 }
 
@@ -164,8 +171,12 @@ void frmChessBoard::buildControls()
         button->setToolTip(scrollTips[size_t(i)]);
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(boardlayout::kScrollButtons[size_t(i)]);
+        connect(button, &QToolButton::clicked, this, [this, index] { cmdScroll_Click(index); });
         cmdScroll[size_t(i)] = button;
     }
+    connect(grdMoves, &MoveGrid::cellClicked, this, &frmChessBoard::grdMoves_Click);
+    connect(static_cast<MoveLabel *>(lblMove), &MoveLabel::clicked, this,
+            &frmChessBoard::lblMove_Click);
     lblMove->setObjectName(QStringLiteral("lblMove"));
     lblMove->setGeometry(boardlayout::kMoveLabel);
     lblMove->setAlignment(Qt::AlignCenter);
@@ -340,6 +351,8 @@ void frmChessBoard::buildMenus()
     mnuTest->setVisible(false);
 
     connect(mnuNew, &QAction::triggered, this, &frmChessBoard::mnuNew_Click);
+    connect(mnuReadPGN, &QAction::triggered, this, &frmChessBoard::mnuPGN_Click);
+    connect(mnuStorePGN, &QAction::triggered, this, &frmChessBoard::mnuSavePGN_Click);
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
     connect(mnuFlip, &QAction::triggered, this, &frmChessBoard::mnuFlip_Click);
     connect(mnuClean, &QAction::triggered, this, &frmChessBoard::mnuClean_Click);
@@ -412,7 +425,8 @@ void frmChessBoard::formLoad()
     }
     placeWindow();
 
-    zBoardSetup(false);
+    // Square images and the first layout, for this board and every other open one.
+    frmBoardColors::zSaveAtBoardStart(m_mod);
     squareTwips = 900;
     m_state.zSetupFromLine(m_state.startLine);
     picChess->zUpdate(BoardState::kAllSquares);
@@ -427,7 +441,7 @@ void frmChessBoard::formLoad()
         for (size_t i = 0; i < cmdTell.size(); ++i)
             cmdTell[i]->setToolTip(main->cmdTell[i]->toolTip());
     }
-    m_commandLine->applyStyle();
+    applyStyle();
     tickChessSet();
 }
 
@@ -553,6 +567,11 @@ void frmChessBoard::followBottom()
     menuBar->setGeometry(0, 0, width(), top);
     stbGame->setGeometry(0, height() - kStatusHeight, width(), kStatusHeight);
     txtSend->setGeometry(0, stbGame->y() - kCommandLineHeight, width(), kCommandLineHeight);
+}
+
+void frmChessBoard::applyStyle()
+{
+    m_commandLine->applyStyle();
 }
 
 void frmChessBoard::zBoardSetup(bool zp)
@@ -682,6 +701,10 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
     m_mouse->positionArriving();
 
     const BoardState::SquareSet changed = m_state.takeBoardFromRecord();
+    // The server's newest position stays at hand while older ones are on view or a move list
+    // is replayed over it.
+    if (!init)
+        m_state.parkLive();
     if (!noShow)
         picChess->zUpdate(changed);
     else
@@ -695,6 +718,7 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
             // as moves of this game, and its ply count would make this game's first moves
             // look like take-backs.
             m_state.clearMoveTexts();
+            m_state.forgetPositions();
             m_play.records.clear();
             m_play.newestCode = 0;
             m_marks = MoveListMarks{};
@@ -778,19 +802,157 @@ void frmChessBoard::moveMade(const EntryEffect &fx)
     // In a live game the server's next position writes the list.
     if (icsMode)
         return;
-    const int n = fx.moveNumber;
-    if (fx.colour == 0) {
-        grdMoves->setText(n, 0, QString::number(n));
-        grdMoves->setText(n, 1, fx.text);
-    } else {
-        grdMoves->setText(n, 2, fx.text);
+    makemove::MoveOutcome made;
+    made.text = fx.text;
+    made.moveNumber = fx.moveNumber;
+    made.colour = fx.colour;
+    // Move entry has painted the squares already.
+    NavStep step = m_nav->enterMove(made);
+    step.repaint = 0;
+    applyNavigation(step);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Move list and navigation
+
+void frmChessBoard::applyNavigation(const NavStep &step)
+{
+    if (!step.send.isEmpty())
+        zSendMsg(step.send);
+    if (step.grid)
+        grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+    if (step.scrollTo > 0)
+        zSetTop(step.scrollTo);
+    if (step.label)
+        lblMove->setText(*step.label);
+    if (step.clean)
+        mnuClean_Click();
+    else if (step.repaint != 0)
+        picChess->zUpdate(step.repaint);
+}
+
+void frmChessBoard::zFillMoveList()
+{
+    m_nav->zFillMoveList();
+    grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+}
+
+void frmChessBoard::zShowAnn(int row, int col)
+{
+    lblMove->setText(MoveNavigation::zShowAnn(grdMoves->cells(), row, col));
+}
+
+void frmChessBoard::zReposition(int n)
+{
+    applyNavigation(m_nav->zReposition(n));
+}
+
+void frmChessBoard::zGoToPosition(int row, int col)
+{
+    applyNavigation(m_nav->zGoToPosition(row, col));
+}
+
+void frmChessBoard::zStart()
+{
+    applyNavigation(m_nav->zStart());
+}
+
+void frmChessBoard::zEnd()
+{
+    NavStep step;
+    for (bool made = true; made;)
+        step.merge(m_nav->zStepForward(false, &made));
+    step.scrollTo = m_state.currentMove;
+    applyNavigation(step);
+}
+
+void frmChessBoard::cmdScroll_Click(int index)
+{
+    txtSend->setFocus();
+    zReposition(index - 2);
+}
+
+void frmChessBoard::grdMoves_Click(int row, int col)
+{
+    applyNavigation(m_nav->cellClicked(row, col));
+    txtSend->setFocus();
+}
+
+void frmChessBoard::lblMove_Click()
+{
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->zSendMsg(QStringLiteral("Revert"));
+}
+
+void frmChessBoard::zParseMoves()
+{
+    const bool review = m_mod.gMovesTarget == -2;
+    const bool live = m_mod.gMovesTarget > 0 && icsMode;
+    noPlay = true;
+
+    m_state.movesRec = m_mod.gMoveList;
+    const MoveListRec &list = m_state.movesRec;
+    const int relation = m_state.boardRec.Relation;
+    setWindowTitle(movelistload::caption(list.Header1, review, relation));
+    if (review)
+        m_mod.platform().sound.beep();
+    currentGame = review ? movelistload::reviewTitle(list)
+                         : xGame() + QStringLiteral("   ") + movelistload::firstWord(list.Header2);
+    setPanelText(2, currentGame);
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->writeConsole(QStringLiteral("\r\n") + list.Header1 + list.Header2, m_mod.gColorMain);
+
+    // Every move of the list from the start position, each position stored; the live position
+    // waits parked meanwhile (a live board parks each position the server sends).
+    const replay::Result played =
+        replay::replayGame(m_state, m_play, movelistload::halfMoves(list));
+    const MoveListMarks before = m_marks;
+    m_marks = MoveListMarks{};
+    m_marks.listRows = movelistload::rowCount(list);
+    m_marks.lastMoveNo = played.lastMoveNo;
+    m_marks.lastColumn = played.lastColumn;
+    grdMoves->cells().zInitMoveGrid();
+    m_nav->zFillMoveList();
+    grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+
+    if (live) {
+        const Style12Rec &rec = m_state.boardRec;
+        const int sideFlag = rec.SideFlag != 0 ? 1 : 0;
+        m_state.restoreParked(true);
+        m_play.viewPly = m_play.newestCode - 2;
+        m_state.zStorePos(m_play.viewPly);
+        m_state.sideToMove = sideFlag == 1 ? -1 : 1;
+        m_state.currentMove = rec.MoveNumber;
+        // The cell of the position the server shows, where an examined game counts from.
+        m_marks.serverRow = sideFlag == 1 ? rec.MoveNumber : rec.MoveNumber - 1;
+        m_marks.serverCol = 2 - sideFlag;
+        if (before.lastMoveNo > m_marks.lastMoveNo) {
+            m_marks.lastMoveNo = before.lastMoveNo;
+            m_marks.lastColumn = before.lastColumn;
+        }
+        picChess->zUpdate(BoardState::kAllSquares);
+        grdMoves->setCurrentCell(1, 1);
+        grdMoves->setTopRow(1);
+        if (relation != 2)
+            zSetTop(m_state.currentMove);
     }
-    grdMoves->setCurrentCell(n, fx.colour + 1);
-    zSetTop(n);
-    // While a stored game is reviewed, the cell shows whether the move is the stored one.
-    if (reviewMode)
-        grdMoves->zGridLight(m_state.movesAhead ? grdMoves->text(n, fx.colour + 1)
-                                                : QStringLiteral("No"));
+    mnuStorePGN->setEnabled(true);
+    zFindBottomRow();
+    if (review)
+        zStart();
+    else if (!live)
+        picChess->zUpdate(BoardState::kAllSquares);
+    noPlay = false;
+}
+
+void frmChessBoard::zReviewGame()
+{
+    zParseMoves();
+    m_state.sideToMove = 1;
+    m_state.movesAhead = true;
+    m_state.deviationPly = 0;
+    gameLoaded = true;
+    reviewMode = true;
 }
 
 void frmChessBoard::zSetBughouse(const QString &a)
@@ -924,8 +1086,12 @@ void frmChessBoard::zExamine()
 void frmChessBoard::mnuNew_Click()
 {
     zBoardSetup(true);
+    // Nothing of an earlier game is left to step into: its texts would replay as moves of this
+    // one, its positions show for this one's plies.
+    m_state.forgetPositions();
+    m_play.records.clear();
+    m_marks = MoveListMarks{};
     m_state.zSetupFromLine(m_state.startLine);
-    // The texts of an earlier game would otherwise replay as moves of this one.
     m_state.clearMoveTexts();
     picChess->zUpdate(BoardState::kAllSquares);
     zInitMoveGrid();
@@ -936,6 +1102,7 @@ void frmChessBoard::mnuNew_Click()
     m_state.setCastled(1, false);
     m_state.setCastled(-1, false);
     setWindowTitle(QStringLiteral("New Board"));
+    showReadingStop(QString());
     gameLoaded = false;
     mnuStorePGN->setEnabled(false);
     zUpdate();
@@ -970,8 +1137,7 @@ void frmChessBoard::chooseChessSet(int set)
 
 void frmChessBoard::mnuSeek_Click(bool matchMode)
 {
-    m_mod.gMatchMode = matchMode;
-    m_mod.showTool<frmMatch>();
+    frmMatch::zOpen(m_mod, matchMode);
 }
 
 void frmChessBoard::mnuSelfCheck_Click()
@@ -1005,7 +1171,7 @@ bool frmChessBoard::queryUnload()
     if (m_mod.gPGNChoice == -1) {
         if (frmPGN *chooser = m_mod.firstWindow<frmPGN>())
             chooser->close();
-        m_mod.gPGNChoice = 0;
+        m_mod.zSetPGNChoice(0);
         if (!m_mod.gClosing)
             return false;
     }
@@ -1046,4 +1212,150 @@ void frmChessBoard::closeEvent(QCloseEvent *event)
     tmrNoPlay->stop();
     m_mod.dropWindow(this);
     event->accept();
+}
+
+QString frmChessBoard::fileDialog(bool save)
+{
+    // Both dialogs start in gPGNPath with the name last chosen in either of them.
+    const QString start =
+        m_lastFileName.isEmpty() ? m_mod.gPGNPath : QDir(m_mod.gPGNPath).filePath(m_lastFileName);
+    const QString filter = QStringLiteral("PGN Files (*.pgn)");
+    platform::Dialogs &dialogs = m_mod.platform().dialogs;
+    const QString name = save ? dialogs.saveFileName(QStringLiteral("Save As"), start, filter)
+                              : dialogs.openFileName(QStringLiteral("Open"), start, filter);
+    if (!name.isEmpty())
+        m_lastFileName = QFileInfo(name).fileName();
+    return name;
+}
+
+QString frmChessBoard::zLoadFile(int ftype)
+{
+    const QString name = ftype == 1 ? fileDialog(false) : QString();
+    // The folder of the chosen file is remembered; the working directory, where the sounds and
+    // the help file are found, stays as it is.
+    if (!name.isEmpty())
+        m_mod.gPGNPath = QFileInfo(name).absolutePath();
+    return name;
+}
+
+QString frmChessBoard::zSaveFile(int ftype)
+{
+    return ftype == 1 ? fileDialog(true) : QString();
+}
+
+void frmChessBoard::mnuPGN_Click()
+{
+    const QString name = zLoadFile(1);
+    if (!name.isEmpty())
+        zLoadPGN(name);
+    mnuStorePGN->setEnabled(false);
+}
+
+void frmChessBoard::mnuSavePGN_Click()
+{
+    const QString name = zSaveFile(1);
+    if (!name.isEmpty())
+        m_mod.zSavePGN(name, m_state.movesRec);
+}
+
+void frmChessBoard::zLoadPGN(const QString &fileName)
+{
+    if (!pgnreader::indexFile(fileName, m_pgnIndex)) {
+        showReadingStop(QStringLiteral("Could not read ") + fileName);
+        return;
+    }
+    m_pgnFile = fileName;
+    frmPGN *chooser = m_mod.showTool<frmPGN>();
+    chooser->frmCBid = id;
+    chooser->placeBesideBoard();
+    chooser->fill(fileName, m_pgnIndex);
+    // The wait: the board goes on working, and the chooser's answer arrives as a signal. A second
+    // board reading a file meanwhile takes the chooser over, and one answer ends both waits.
+    m_mod.zSetPGNChoice(-1);
+    m_pgnWaiting = true;
+}
+
+void frmChessBoard::pgnChoiceChanged()
+{
+    const int choice = m_mod.gPGNChoice;
+    if (!m_pgnWaiting || choice == -1)
+        return;
+    m_pgnWaiting = false;
+    // A number past this board's own games (the chooser listed another board's file) reads
+    // nothing here.
+    if (choice < 1 || choice > m_pgnIndex.count)
+        return;
+    const pgnreader::IndexRecord &rec = m_pgnIndex.records[size_t(choice)];
+    setWindowTitle(rec.white + QStringLiteral(" - ") + rec.black + QStringLiteral("  ")
+                   + rec.result);
+    QFile file(m_pgnFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showReadingStop(QStringLiteral("Could not read ") + m_pgnFile);
+        return;
+    }
+    pgnreader::LineReader reader(file);
+    QString skipped;
+    while (reader.lineCount() < rec.startLine - 1 && reader.readLine(skipped)) {
+    }
+    zReadPGNgame(reader);
+    file.close();
+    txtSend->setFocus();
+}
+
+void frmChessBoard::zReadPGNgame(pgnreader::LineReader &file)
+{
+    const QString movetext = pgnreader::readMovetext(file);
+    m_state.zSetupFromLine(m_state.startLine);
+    zParsePGN(movetext);
+    m_state.sideToMove = 1;
+    m_state.movesAhead = true;
+    m_state.deviationPly = 0;
+    gameLoaded = true;
+    reviewMode = true;
+}
+
+void frmChessBoard::zParsePGN(const QString &g)
+{
+    zBoardSetup(true);
+    const pgnreader::Moves moves = pgnreader::parseMovetext(g);
+    const QStringList halfMoves = pgnreader::halfMoves(moves);
+    // The replay forgets what the board held of an earlier game, then plays the texts from the
+    // start position until one cannot be made; positions are stored only that far.
+    const replay::Result played = replay::replayGame(m_state, m_play, halfMoves);
+
+    // The move list shows every move read, up to the last one stored.
+    m_marks = MoveListMarks{};
+    m_marks.listRows = moves.lastMoveNo;
+    m_marks.lastMoveNo = moves.lastMoveNo;
+    m_marks.lastColumn = moves.lastColumn;
+    m_state.sideToMove = 1;
+    m_state.currentMove = 1;
+    grdMoves->cells().zInitMoveGrid();
+    m_nav->zFillMoveList();
+    grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+    zFindBottomRow();
+    zSetTop(1);
+    zStart();
+
+    // Where the game stopped short: a move that cannot be played, a token the reader does not
+    // take, a last token that is no result, or a movetext that gave no move at all.
+    QString stop;
+    if (played.plies < halfMoves.size())
+        stop = halfMoves.at(played.plies);
+    else if (!moves.endedOnResult())
+        stop = moves.stopToken;
+    else if (halfMoves.isEmpty())
+        stop = moves.firstPassed;
+    showReadingStop(stop.isEmpty() ? QString()
+                                   : QStringLiteral("Reading stopped at \"%1\" after %2 half-moves")
+                                         .arg(stop)
+                                         .arg(played.plies));
+}
+
+void frmChessBoard::showReadingStop(const QString &text)
+{
+    if (text.isEmpty())
+        stbGame->clearMessage();
+    else
+        stbGame->showMessage(text);
 }

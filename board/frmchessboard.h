@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <QAction>
 #include <QLabel>
@@ -23,7 +24,10 @@
 #include "board/logic/liveupdate.h"
 #include "board/logic/makemove.h"
 #include "board/logic/moveentry.h"
+#include "board/logic/navigation.h"
+#include "board/logic/pgnreader.h"
 #include "board/movegrid.h"
+#include "board/squareimages.h"
 
 class BoardMouse;
 class CommandLine;
@@ -75,6 +79,9 @@ public:
     int &serverRow;
     int &serverCol;
     int visibleRows = 0; // move rows the list shows at once, as the scrolling counts them
+    // The squares in the board colours kept beside piece lists 0 and 1 (the colours dialog
+    // builds them).
+    std::array<SquareImages, 2> squareImages;
 
     // Properties: the relation as text ("-100" when idle), the last game number (kept when
     // the board goes idle), and the game's title (which also fills status panels 2 and 3).
@@ -101,6 +108,8 @@ public:
     // piece images that fit, every square drawn afresh, the window snapped to the size the board
     // needs and the controls placed around it.
     void zBoardSetup(bool zp);
+    // The command line takes the shared colours and font again.
+    void applyStyle();
     // Shows what was painted on the board since the last commit.
     void zUpdate();
     // Sets the piece set; the layout that follows picks its images.
@@ -114,6 +123,29 @@ public:
     void zSetTop(int currentMove);
     // Clears the move list and writes its header; the next move is 1.
     void zInitMoveGrid();
+    // Fills the move list's rows from the move texts.
+    void zFillMoveList();
+    // The move label for a cell of the move list ("12. Nf3", "12.. Nc6"; "" for row 0).
+    void zShowAnn(int row, int col);
+
+    // Navigation: -2 to the start, -1 one half-move back, 1 one forward, 2 to the end. An
+    // examined game sends the server's commands; a live game shows older positions without
+    // touching the game; a local game takes back or replays its moves.
+    void zReposition(int n);
+    // A local game jumps to the position after the move in a cell of the list.
+    void zGoToPosition(int row, int col);
+    // A local game back to its set-up position, the move list filled from the move texts.
+    void zStart();
+    // Replays every stored move that is ahead, silently, then scrolls the list.
+    void zEnd();
+
+    // Loads the shared move list gMoveList: the moves go into the list and the move texts and
+    // are replayed from the start, each position stored; a live board then shows its live
+    // position again, a review (gMovesTarget -2) its start. The caption, the game's title and
+    // the console's copy of the list's two header lines follow the list.
+    void zParseMoves();
+    // Sets this free board up to step through gMoveList as a loaded game.
+    void zReviewGame();
     // "m:ss" of a clock in seconds.
     static QString zTimeFix(int tm) { return BoardClocks::zTimeFix(tm); }
     // One tick of the clock timer: counts the side to move's clock down at each change of the
@@ -131,6 +163,22 @@ public:
     void zSendMsg(const QString &Msg);
     // Opens the examine window for this board.
     void zExamine();
+    // PGN files. The open and save dialogs ("PGN Files (*.pgn)"), starting in gPGNPath with the
+    // last name chosen; the empty text when cancelled. ftype 1 is a PGN file, the only kind.
+    QString zLoadFile(int ftype);
+    QString zSaveFile(int ftype);
+    // Indexes a file, lists its games in the chooser and waits for the choice without blocking;
+    // a chosen game is read onto the board.
+    void zLoadPGN(const QString &fileName);
+    // Reads the movetext of the game at which the file stands and loads it into the board.
+    void zReadPGNgame(pgnreader::LineReader &file);
+    // Turns a movetext into the board's move texts and replays them from the start position.
+    void zParsePGN(const QString &g);
+    // The board waits for the game chooser's answer.
+    bool waitingForGameChoice() const { return m_pgnWaiting; }
+    // The games of the file last read.
+    const pgnreader::Index &pgnIndex() const { return m_pgnIndex; }
+
     // Placement in section "Board", in twips.
     void zGetReg();
     void zSaveReg();
@@ -226,6 +274,11 @@ private:
     void tickChessSet();
     // A move made on the board by mouse: off a live game it goes into the move list.
     void moveMade(const EntryEffect &fx);
+    // Carries out what a step of navigation asks of the window.
+    void applyNavigation(const NavStep &step);
+    void cmdScroll_Click(int index);
+    void grdMoves_Click(int row, int col);
+    void lblMove_Click();
 
     void cmdTell_Click(int index);
     void cmdDraw_Click();
@@ -233,6 +286,13 @@ private:
     void cmdUn_Click();
     void confirmAndSend(const QString &text);
     void mnuNew_Click();
+    // The open or save dialog of PGN files.
+    QString fileDialog(bool save);
+    void mnuPGN_Click();
+    void mnuSavePGN_Click();
+    void pgnChoiceChanged();
+    // Says on the status bar where reading a game stopped short of its end; "" clears it.
+    void showReadingStop(const QString &text);
     void mnuFlip_Click();
     void mnuClean_Click();
     void mnuColors_Click();
@@ -249,8 +309,13 @@ private:
     CommandLine *m_commandLine = nullptr;
     bool m_resizeTicked = false;
     MoveEntry m_entry;
+    std::unique_ptr<MoveNavigation> m_nav;
     BoardMouse *m_mouse = nullptr;
     BoardClocks m_clocks;
     std::array<int, 2> m_clockShade{-1, -1}; // the shade each clock label shows
     boardlayout::Layout m_layout;
+    pgnreader::Index m_pgnIndex;
+    QString m_pgnFile; // the file whose games the chooser lists for this board
+    QString m_lastFileName; // the name last chosen in either file dialog
+    bool m_pgnWaiting = false;
 };

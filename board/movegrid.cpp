@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "session/logic/textnum.h"
+#include "session/quietscrollbar.h"
 
 namespace {
 
@@ -101,6 +102,11 @@ MoveGrid::MoveGrid(QWidget *parent)
     setCornerButtonEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A scroll bar that repaints only when its look changes; the view's own handling of its
+    // actions comes along (where the pointer is after a scroll is not asked, see below).
+    auto *bar = new QuietScrollBar(Qt::Vertical, this);
+    setVerticalScrollBar(bar);
+    connect(bar, &QScrollBar::actionTriggered, this, &MoveGrid::verticalScrollbarAction);
     verticalHeader()->hide();
     const int rowPixels = QFontMetrics(mono).height() + 3;
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -124,6 +130,9 @@ MoveGrid::MoveGrid(QWidget *parent)
 }
 
 MoveGrid::~MoveGrid() = default;
+
+void MoveGrid::verticalScrollbarValueChanged([[maybe_unused]] int value)
+{ }
 
 void MoveGrid::cellsChanged(int firstRow, int lastRow)
 {

@@ -47,6 +47,12 @@ public:
 signals:
     void cellClicked(int row, int col);
 
+protected:
+    // Qt's view asks where the pointer is after every scroll, to light what comes under it: a
+    // round trip to the display server for each new position that scrolls the list. The grid
+    // lights nothing under the pointer, so it scrolls without asking.
+    void verticalScrollbarValueChanged(int value) override;
+
 private:
     MoveGridCells m_cells;
     MoveGridModel *m_model;

@@ -134,6 +134,17 @@ const QImage &PieceSets::image(int list, int index) const
     return m_images[list * piecelists::kImagesPerList + index - 1];
 }
 
+const QImage &PieceSets::paintImage(int list, int index) const
+{
+    const QImage &plain = image(list, index);
+    if (plain.isNull())
+        return m_none;
+    QImage &ready = m_paintImages[list * piecelists::kImagesPerList + index - 1];
+    if (ready.isNull())
+        ready = plain.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return ready;
+}
+
 QString PieceSets::family(int chessSet) const
 {
     const int set = piecelists::setOf(chessSet);

@@ -46,6 +46,10 @@ public:
     // A list or number outside those ranges gives a null image.
     const QImage &image(int list, int index) const;
 
+    // The same image premultiplied, as a painter draws it fastest; made once and shared by every
+    // board that draws with it.
+    const QImage &paintImage(int list, int index) const;
+
     // The font family a set (as a piece-set setting value) is drawn from; draws the set.
     QString family(int chessSet) const;
 
@@ -62,6 +66,7 @@ private:
 
     // Images are drawn lazily by the const accessors: the cache is not part of the value.
     mutable std::array<QImage, piecelists::kListCount * piecelists::kImagesPerList> m_images;
+    mutable std::array<QImage, piecelists::kListCount * piecelists::kImagesPerList> m_paintImages;
     mutable std::array<QString, piecelists::kSetCount> m_family;
     mutable std::array<bool, piecelists::kSetCount> m_drawn{};
     QImage m_none;

@@ -1,4 +1,4 @@
-# Shared by scripts/run and scripts/test: install what the build needs, then configure and build.
+# Shared by the scripts: install what the build needs, then configure and build.
 # Sourced, not run.
 set -euo pipefail
 
@@ -8,9 +8,11 @@ build="$root/build"
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-multimedia-dev libsodium-dev libgl-dev
           fonts-dejavu-core fonts-freefont-ttf fonts-symbola)
 
+# Installs the missing ones of the given packages (all of the above when none is named).
 install_packages() {
-    local missing=() p
-    for p in "${packages[@]}"; do
+    local wanted=("$@") missing=() p
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${packages[@]}")
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -25,12 +27,12 @@ install_packages() {
     fi
 }
 
+# build_project [TARGET...]: configures once, then builds the given targets (all when none).
 build_project() {
     if [ ! -f "$build/CMakeCache.txt" ]; then
         cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    cmake --build "$build" -j "$(nproc)"
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$build" -j "$(nproc)" "${targets[@]}"
 }
-
-install_packages
-build_project

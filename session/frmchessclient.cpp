@@ -18,8 +18,11 @@
 #include "board/frmchessboard.h"
 #include "session/commandline.h"
 #include "session/consolewriter.h"
+#include "session/logic/movelist.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "session/serverconnection.h"
+#include "session/quietscrollbar.h"
 #include "session/windowframe.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
@@ -32,7 +35,6 @@ using textnum::twipsFromPixels;
 
 namespace {
 
-const QString kCaption = QStringLiteral("Quorvalent - Client  ");
 const QString kSection = QStringLiteral("Client");
 
 using windowframe::kFrameHeightTwips;
@@ -78,9 +80,7 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     , tmrState(new QTimer(this))
     , m_mod(mod)
     , m_platform(mod.platform())
-    , m_socket(mod.platform().makeSocket())
-    , m_relay(mod.platform().makeRelay())
-    , m_relayPort(relayPort)
+    , m_connection(new ServerConnection(mod, mod.platform(), relayPort, this))
     , m_dispatcher(mod)
     , m_replies(mod)
     , m_listings(mod, {[this](const QString &command) { return zSendMsg(command); },
@@ -95,6 +95,9 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     setObjectName(QStringLiteral("frmChessClient"));
     setWindowTitle(QStringLiteral("Quorvalent - Client    No Connection"));
     mod.setMainWindow(this);
+    m_dispatcher.setListingParser(ReplyKind::Moves, [this](LineBatch &batch, qsizetype i) {
+        return zMovesLines(batch, i, m_mod.gMoveList);
+    });
     buildControls();
     buildMenus();
 
@@ -108,10 +111,17 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     connect(tmrState, &QTimer::timeout, this, &frmChessClient::tmrState_Timer);
     tmrState->setSingleShot(true);
 
-    connect(m_socket.get(), &platform::Socket::closed, this, &frmChessClient::tcpClient_Close);
-    connect(m_socket.get(), &platform::Socket::connected, this, &frmChessClient::connectionChanged);
-    connect(m_socket.get(), &platform::Socket::error, this, &frmChessClient::tcpClient_Error);
-    connect(m_socket.get(), &platform::Socket::dataArrival, this, &frmChessClient::zDataArrival);
+    platform::Socket &socket = m_connection->socket();
+    connect(&socket, &platform::Socket::connected, this, &frmChessClient::connectionChanged);
+    connect(&socket, &platform::Socket::dataArrival, this, &frmChessClient::zDataArrival);
+    connect(m_connection, &ServerConnection::captionChanged, this, &QWidget::setWindowTitle);
+    connect(m_connection, &ServerConnection::closed, this, &frmChessClient::tcpClient_Closed);
+    // Nothing asked for on a connection stays awaited once it closes, even when it opened and
+    // closed between two ticks of the connection timer.
+    connect(&m_connection->socket(), &platform::Socket::closed, this,
+            &frmChessClient::connectionChanged);
+    connect(m_connection, &ServerConnection::relayMissing, mnuUseTS,
+            [this] { mnuUseTS->setChecked(false); });
 
     formLoad();
     tmrTCP->start(1000);
@@ -132,6 +142,8 @@ void frmChessClient::buildControls()
     txtOutput->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtOutput->installEventFilter(this);
     txtOutput->viewport()->installEventFilter(this);
+    // The console grows a line at a time; its scroll bar repaints only when that shows.
+    txtOutput->setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, txtOutput));
     m_console = std::make_unique<ConsoleWriter>(txtOutput);
 
     txtSend = new QLineEdit(this);
@@ -188,7 +200,7 @@ void frmChessClient::buildMenus()
 {
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
-    auto item = [this](QMenu *menu, const char16_t *name, const QString &caption) {
+    auto item = [](QMenu *menu, const char16_t *name, const QString &caption) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QString::fromUtf16(name));
         return action;
@@ -251,10 +263,7 @@ void frmChessClient::buildMenus()
         m_mod.showTool<frmSeek>();
         mnuSeekGrf->setChecked(true);
     });
-    connect(mnuMatch, &QAction::triggered, this, [this] {
-        m_mod.gMatchMode = true;
-        m_mod.showTool<frmMatch>();
-    });
+    connect(mnuMatch, &QAction::triggered, this, [this] { frmMatch::zOpen(m_mod, true); });
     connect(mnuChat, &QAction::triggered, this, &frmChessClient::mnuChat_Click);
     connect(mnuVars, &QAction::triggered, this, [this] { m_mod.showTool<frmICSVars>(); });
     connect(mnuNotes, &QAction::triggered, this, [this] { m_mod.showTool<frmNotes>(); });
@@ -288,36 +297,9 @@ void frmChessClient::buildMenus()
 
 void frmChessClient::formLoad()
 {
-    m_mod.gColorMain = 0;
-    // zDefaultColors and zDefaultSounds: the start-up values of the shared state.
-    const SharedState defaults;
-    m_mod.gColorBackground = defaults.gColorBackground;
-    m_mod.gColorBarBackgnd = defaults.gColorBarBackgnd;
-    m_mod.gColorTell = defaults.gColorTell;
-    m_mod.gColorCopy = defaults.gColorCopy;
-    m_mod.gColorType = defaults.gColorType;
-    m_mod.gColorShout = defaults.gColorShout;
-    m_mod.gColorBlack = defaults.gColorBlack;
-    m_mod.gColorWhite = defaults.gColorWhite;
-    m_mod.gColorMove = defaults.gColorMove;
-    m_mod.gColorPreMove = defaults.gColorPreMove;
-    m_mod.gMainFont = defaults.gMainFont;
-    m_mod.gSoundMove = defaults.gSoundMove;
-    m_mod.gSoundArrive = defaults.gSoundArrive;
-    m_mod.gSoundStart = defaults.gSoundStart;
-    m_mod.gSoundTell = defaults.gSoundTell;
-    m_mod.gSoundOn = defaults.gSoundOn;
-
-    m_mod.gIP = defaultServerAddress();
-    m_mod.gPort = 5000;
-    m_mod.gPreMoveOK = 0;
-    m_mod.gAutoQueen = 0;
-    m_mod.gConfirmResign = 1;
-    m_mod.gMouseSlip = 0;
-    m_mod.gDragMode = 1;
-    m_mod.gSeekOff = 1;
-    m_mod.gSeekColor = 0;
-    m_mod.gPendingTopic.clear();
+    // Colours, sounds and options start from the shared state's start-up values; the server
+    // address is the connection's default.
+    m_mod.gIP = ServerConnection::defaultServerAddress();
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 2 && args.at(1) == u"test") {
@@ -344,6 +326,17 @@ void frmChessClient::applyConsoleStyle()
     txtOutput->setPalette(console);
     txtOutput->setFont(CommandLine::consoleFont(m_mod.gMainFont));
     m_commandLine->applyStyle();
+}
+
+void frmChessClient::applyStyle()
+{
+    applyConsoleStyle();
+    QTextCursor all(txtOutput->document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat main;
+    main.setForeground(colorOf(m_mod.gColorMain));
+    all.mergeCharFormat(main);
+    txtOutput->moveCursor(QTextCursor::End);
 }
 
 void frmChessClient::placeWindow()
@@ -606,7 +599,7 @@ void frmChessClient::zDumpReg()
 
 void frmChessClient::mnuAutoCon_Click()
 {
-    if (mnuAutoCon->isChecked() && m_socket->state() == platform::Socket::Closed)
+    if (mnuAutoCon->isChecked() && tcpClient().state() == platform::Socket::Closed)
         mnuConnect_Click(lastServer);
 }
 
@@ -669,8 +662,7 @@ void frmChessClient::cmdTell_Click(int index)
 void frmChessClient::closeEvent(QCloseEvent *event)
 {
     m_mod.gClosing = true;
-    if (m_connecting)
-        m_connectCancelled = true; // a relay start under way does not connect after all
+    m_connection->cancelPending(); // a relay start under way does not connect after all
     // Every other window closes (boards leave their games); one that refuses is asked again.
     for (int pass = 0; pass < 3; ++pass) {
         bool allClosed = true;
@@ -683,7 +675,7 @@ void frmChessClient::closeEvent(QCloseEvent *event)
     }
     if (isMinimized())
         showNormal();
-    m_socket->close();
+    tcpClient().close();
     zSaveReg();
     zTerminateTimeSeal();
     event->accept();
@@ -711,11 +703,13 @@ void frmChessClient::endOutput()
 void frmChessClient::echoTypedLine(const QString &line)
 {
     writeConsole(QStringLiteral("\r\n") + line, m_mod.gColorCopy);
+    // The server's reply begins on the line after the echo.
+    m_console->endLineBeforeNext();
 }
 
 bool frmChessClient::zSendMsg(const QString &Msg)
 {
-    if (m_socket->state() != platform::Socket::Connected)
+    if (tcpClient().state() != platform::Socket::Connected)
         return false;
     m_mod.zSendLine(Msg);
     m_mod.gLastSent = Msg;
@@ -725,7 +719,7 @@ bool frmChessClient::zSendMsg(const QString &Msg)
 
 void frmChessClient::zTxtSend(int &KeyAscii)
 {
-    if (m_socket->state() != platform::Socket::Connected || KeyAscii != 13)
+    if (tcpClient().state() != platform::Socket::Connected || KeyAscii != 13)
         return;
     const QString line = txtSend->text();
     m_mod.zUserCommand(line);
@@ -744,7 +738,7 @@ void frmChessClient::fillLogin()
         login = 0;
         // The password goes straight to the server: never echoed, recalled or kept in
         // gLastSent, from where it could reach the status bars.
-        if (m_socket->state() == platform::Socket::Connected)
+        if (tcpClient().state() == platform::Socket::Connected)
             m_mod.zSendLine(password);
     }
 }
@@ -793,187 +787,32 @@ bool frmChessClient::eventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------------------------------------
 // Connection
 
-void frmChessClient::connectDirect(const QString &host, int port, const QString &label)
-{
-    if (m_socket->state() != platform::Socket::Closed)
-        return; // a connect request while not closed changes nothing
-    serverLabel = label;
-    m_socket->connectToHost(host, quint16(port));
-}
-
 void frmChessClient::mnuConnect_Click(int Index)
 {
-    // One connect at a time: the relay steps wait, and a second command meanwhile is ignored.
-    if (m_connecting || m_stoppingRelay)
-        return;
     QDir::setCurrent(startDirectory);
-    int k = Index;
-    if (mnuUseTS->isChecked()) {
-        if (k == 0)
-            k = 3;
-        else if (k == 1)
-            k = 5;
-    }
-    switch (k) {
-    case 0:
-    case 1:
-        connectDirect(m_mod.gIP, m_mod.gPort, QStringLiteral("FICS"));
-        return;
-    case 4:
-        connectDirect(secondServerHost(), 6000, QStringLiteral("ICC"));
-        return;
-    case 3:
-        runRelay(m_mod.gIP, QString::number(m_mod.gPort));
-        return;
-    case 5:
-        runRelay(defaultServerHost(), QStringLiteral("5000"));
-        return;
-    default:
-        break;
-    }
-    const std::optional<QString> answer = m_platform.dialogs.input(
-        QStringLiteral("Enter IP, Port"), QStringLiteral("Alternate Server"));
-    if (!answer || answer->isEmpty())
-        return;
-    const qsizetype comma = answer->indexOf(u',');
-    if (comma < 1 || comma >= answer->size() - 1)
-        return;
-    const QString host = answer->left(comma);
-    const QString portText = answer->mid(comma + 1);
-    bool ok = false;
-    const int port = portText.trimmed().toInt(&ok);
-    if (!ok || port <= 0 || port > 65535)
-        return;
-    if (m_socket->state() != platform::Socket::Closed)
-        return;
-    connectDirect(host, port, host + QStringLiteral(" Port ") + portText);
-}
-
-void frmChessClient::runRelay(const QString &host, const QString &port)
-{
-    if (m_socket->state() != platform::Socket::Closed)
-        return;
-    m_connecting = true;
-    m_connectCancelled = false;
-    zTerminateTimeSeal();
-    m_mod.zDelay(0.55);
-    QString program;
-    for (const QString &name : {QStringLiteral("timeseal.exe"), QStringLiteral("timeseal")}) {
-        const QFileInfo info(QDir::current().absoluteFilePath(name));
-        if (info.isFile() && info.isExecutable()) {
-            program = info.absoluteFilePath();
-            break;
-        }
-    }
-    if (m_connectCancelled) {
-        m_connecting = false;
-        return;
-    }
-    if (program.isEmpty()) {
-        m_connecting = false;
-        m_platform.dialogs.message(
-            QStringLiteral("Timeseal.exe not found. TimeSeal is not activated."));
-        mnuUseTS->setChecked(false);
-        connectDirect(host, port.toInt(), QStringLiteral("FICS"));
-        return;
-    }
-    m_relay->start(program, {host, port, QStringLiteral("-p"), QString::number(m_relayPort)});
-    m_mod.zDelay(1.1);
-    m_connecting = false;
-    if (m_connectCancelled) {
-        zTerminateTimeSeal();
-        return;
-    }
-    connectDirect(QStringLiteral("127.0.0.1"), m_relayPort, QStringLiteral("Timeseal"));
-    serverName = QStringLiteral("FICS");
+    m_connection->connectTo(Index, mnuUseTS->isChecked());
 }
 
 void frmChessClient::mnuClose_Click()
 {
-    if (m_connecting)
-        m_connectCancelled = true;
-    m_socket->close();
+    m_connection->close();
+    // Nothing asked for on this connection is awaited any more.
     connectionChanged();
-    zTerminateTimeSeal();
 }
 
 bool frmChessClient::zTimeSealHandle() const
 {
-    return m_relay->isRunning();
+    return m_connection->relayRunning();
 }
 
 void frmChessClient::zTerminateTimeSeal()
 {
-    setWindowTitle(kCaption + QStringLiteral("Closing Timeseal"));
-    // No connect starts a relay while this one is being waited for.
-    const QScopedValueRollback stopping(m_stoppingRelay, true);
-    if (m_relay->isRunning()) {
-        // The relay ends by itself when its connection closes; give it up to 7 seconds.
-        QEventLoop loop;
-        QTimer::singleShot(7000, &loop, &QEventLoop::quit);
-        connect(m_relay.get(), &platform::Relay::finished, &loop, &QEventLoop::quit);
-        if (m_relay->isRunning())
-            loop.exec();
-    }
-    setWindowTitle(QStringLiteral("Quorvalent - Client"));
-    if (m_relay->isRunning())
-        m_relay->terminate();
+    m_connection->stopRelay();
 }
 
-void frmChessClient::tcpClient_Close()
+platform::Socket &frmChessClient::tcpClient() const
 {
-    m_socket->close();
-    // Nothing asked for on this connection is awaited any more, even when it opened and closed
-    // between two ticks of the connection timer.
-    connectionChanged();
-}
-
-void frmChessClient::tcpClient_Error(const QString &description)
-{
-    const QString d = description.toLower();
-    if (d.contains(u"host not found") || d.contains(u"connection is"))
-        m_platform.dialogs.message(QStringLiteral("Server not found\nCheck Internet connection"));
-    else
-        m_platform.dialogs.message(description);
-    m_socket->close();
-}
-
-void frmChessClient::setStateCaption(int state)
-{
-    QString text;
-    switch (state) {
-    case 0:
-        text = QStringLiteral("   Closed");
-        break;
-    case 1:
-        text = QStringLiteral("   Open");
-        break;
-    case 2:
-        text = QStringLiteral("Listening");
-        break;
-    case 3:
-        text = QStringLiteral("   Connection pending");
-        break;
-    case 4:
-        text = QStringLiteral("   Resolving host");
-        break;
-    case 5:
-        text = QStringLiteral("   Host resolved");
-        break;
-    case 6:
-        text = QStringLiteral("   Connecting");
-        break;
-    case 7:
-        text = QStringLiteral("   Connected to ") + serverLabel;
-        break;
-    case 8:
-        text = QStringLiteral("   Peer is closing the connection");
-        break;
-    default:
-        text = QStringLiteral("   Error");
-        break;
-    }
-    setWindowTitle(kCaption + text);
+    return m_connection->socket();
 }
 
 void frmChessClient::tmrTCP_Timer()
@@ -983,21 +822,19 @@ void frmChessClient::tmrTCP_Timer()
         if (mnuAutoCon->isChecked())
             mnuConnect_Click(lastServer);
     }
-    const int s = m_socket->state();
-    if (s != lastSocketState) {
-        lastSocketState = s;
-        if (s == platform::Socket::Closed) {
-            connectionChanged();
-            m_platform.sound.beep();
-            m_mod.gMyHandle.clear();
-            for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
-                board->zEndParms();
-            if (auto *seek = m_mod.firstWindow<frmSeek>())
-                seek->close();
-        }
-        setStateCaption(s);
-    }
+    m_connection->tick();
     tmrTCP->start(1000);
+}
+
+void frmChessClient::tcpClient_Closed()
+{
+    connectionChanged();
+    m_platform.sound.beep();
+    m_mod.gMyHandle.clear();
+    for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
+        board->zEndParms();
+    if (auto *seek = m_mod.firstWindow<frmSeek>())
+        seek->zUnloadByProgram();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1012,10 +849,7 @@ void frmChessClient::zDataArrival(const QByteArray &bytes)
     login = 0;
     txtSend->setEchoMode(QLineEdit::Normal);
     tmrArrival->stop();
-    if (serverLabel == u"Timeseal") {
-        serverLabel = serverName;
-        setWindowTitle(QStringLiteral("Connected to ") + serverName);
-    }
+    m_connection->dataArrived();
     switch (m_arrival.decide(m_mod.gPrompt)) {
     case ArrivalBuffer::Decision::Wait:
         tmrArrival->start(ArrivalBuffer::kFlushMs);
@@ -1099,7 +933,7 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         break;
     case E::UnloadSeekGraph:
         if (auto *seek = m_mod.firstWindow<frmSeek>())
-            seek->close();
+            seek->zUnloadByProgram();
         break;
     case E::ShowSeekGraph:
         m_mod.showTool<frmSeek>();
@@ -1163,6 +997,12 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         // The window's state takes the listing; an open window shows it, a closed one is not
         // opened for it.
         m_mod.toolStates().listingEnded(effect.number, m_mod, effect.number2);
+        if (effect.number == ReplyKind::Moves)
+            m_mod.zMovesArrived(effect.number2);
+        if (effect.number == ReplyKind::Sought) {
+            if (auto *seek = m_mod.firstWindow<frmSeek>())
+                seek->zGraph();
+        }
         break;
     }
 }
@@ -1190,7 +1030,7 @@ void frmChessClient::showPosition()
 void frmChessClient::zSetstate(int newState)
 {
     m_replies.zSetstate(newState, m_clock.elapsed(),
-                        m_socket->state() == platform::Socket::Connected);
+                        tcpClient().state() == platform::Socket::Connected);
     tmrState->start(int(AwaitedReplies::kReplyTimeoutMs));
 }
 

@@ -23,6 +23,7 @@
 
 class CommandLine;
 class ConsoleWriter;
+class ServerConnection;
 class modChess;
 
 // The main window: server console, command line, quick-command buttons and the menus that open
@@ -47,6 +48,10 @@ public:
     void zSaveReg();
     void zDumpReg();
 
+    // The console and the command line take the shared colours and font again; the console's
+    // text, whatever its colours, turns the main text colour.
+    void applyStyle();
+
     // Send paths.
     // Writes a command to the server while connected; true when it went out.
     bool zSendMsg(const QString &Msg);
@@ -66,7 +71,8 @@ public:
     void mnuClose_Click();
     bool zTimeSealHandle() const;
     void zTerminateTimeSeal();
-    platform::Socket &tcpClient() const { return *m_socket; }
+    platform::Socket &tcpClient() const;
+    ServerConnection &connection() const { return *m_connection; }
 
     // Socket data handed to the input road.
     void zDataArrival(const QByteArray &bytes);
@@ -135,17 +141,9 @@ public:
     int savedTop = 0;
     int savedWidth = 0;
     int savedHeight = 0;
-    QString serverLabel;
-    QString serverName;
-    int lastSocketState = 0;
     bool firstTickDone = false;
     int outputColor = 0;
     QString savedCaption;
-
-    // Host names of the connect targets.
-    static QString defaultServerHost() { return QStringLiteral("freechess.org"); }
-    static QString defaultServerAddress() { return QStringLiteral("167.114.65.195"); }
-    static QString secondServerHost() { return QStringLiteral("chessclub.com"); }
 
 signals:
     // The main window has closed: the program ends.
@@ -200,25 +198,17 @@ private:
     void connectionChanged();
     void tmrPrompt_Timer();
     void drain(bool flushTail);
-    void tcpClient_Close();
-    void tcpClient_Error(const QString &description);
-    void connectDirect(const QString &host, int port, const QString &label);
-    void runRelay(const QString &host, const QString &port);
-    void setStateCaption(int state);
+    // The socket was seen closed: games end, the seek graph closes.
+    void tcpClient_Closed();
 
     modChess &m_mod;
     platform::Services &m_platform;
     CommandLine *m_commandLine = nullptr;
-    std::unique_ptr<platform::Socket> m_socket;
-    std::unique_ptr<platform::Relay> m_relay;
-    quint16 m_relayPort;
+    ServerConnection *m_connection;
     ArrivalBuffer m_arrival;
     LineDispatcher m_dispatcher;
     AwaitedReplies m_replies;
     ListingParsers m_listings;
     QElapsedTimer m_clock; // monotonic time for the reply timer and waits
     std::unique_ptr<ConsoleWriter> m_console;
-    bool m_connecting = false; // the relay steps are running
-    bool m_stoppingRelay = false; // waiting for the relay to end
-    bool m_connectCancelled = false; // "Close" was chosen during the relay steps
 };

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "platform/qt/qtservices.h"
+#include "session/framepacer.h"
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
 
@@ -13,6 +14,10 @@ int main(int argc, char *argv[])
                                             .arg(QUORV_VERSION_MAJOR)
                                             .arg(QUORV_VERSION_MINOR)
                                             .arg(QUORV_VERSION_PATCH));
+
+    // Windows repaint at most once per screen frame, however fast the server's text comes.
+    FramePacer pacer;
+    app.installEventFilter(&pacer);
 
     platform::QtServices services;
     modChess mod(services.services());

@@ -8,6 +8,7 @@
 #include "board/piecesets.h"
 #include "session/frmchessclient.h"
 #include "session/logic/commandmatch.h"
+#include "session/logic/pgnwriter.h"
 #include "session/logic/recall.h"
 #include "session/logic/style12.h"
 #include "tools/frmchat.h"
@@ -49,6 +50,9 @@ void modChess::dropWindow(QWidget *window)
 {
     m_windows.removeAll(QPointer<QWidget>(window));
     m_windows.removeAll(QPointer<QWidget>());
+    // A board closed: a game dropped for want of one may be heard again.
+    if (qobject_cast<frmChessBoard *>(window))
+        m_droppedGames.clear();
 }
 
 QList<QWidget *> modChess::openWindows() const
@@ -153,6 +157,10 @@ bool modChess::zRouteStyle12(QStringView line, bool full)
     frmChessBoard *board = zFindBoardOrIdle(g);
     gNewGame = g == 0;
     if (!board) {
+        if (windowsOf<frmChessBoard>().size() >= kMaxBoards) {
+            reportDroppedBoardLine(gStyle12.GameNumber);
+            return false;
+        }
         zNewBoard();
         g = gStyle12.GameNumber;
         board = zFindBoardOrIdle(g);
@@ -161,6 +169,23 @@ bool modChess::zRouteStyle12(QStringView line, bool full)
         return false;
     board->zGS();
     return true;
+}
+
+void modChess::reportDroppedBoardLine(int gameNo)
+{
+    // Said once per game; the list is bounded like the boards, so a flood of game numbers
+    // neither floods the console nor grows the list.
+    constexpr qsizetype kReported = 4 * kMaxBoards;
+    if (m_droppedGames.contains(gameNo) || m_droppedGames.size() >= kReported)
+        return;
+    m_droppedGames.append(gameNo);
+    if (m_main) {
+        m_main->writeConsole(
+            QStringLiteral("Board line for game %1 dropped: %2 boards are open.\r\n")
+                .arg(gameNo)
+                .arg(kMaxBoards),
+            gColorMain);
+    }
 }
 
 frmChessBoard *modChess::zFindGameBoard(int gameNo) const
@@ -239,6 +264,19 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
     return true;
 }
 
+void modChess::zMovesArrived(int target)
+{
+    if (target == -2) {
+        if (frmChessBoard *board = zFindFreeBoard())
+            board->zReviewGame();
+    } else if (target == -1) {
+        zSavePGN(gPGNFile, gMoveList);
+    } else if (target > 0) {
+        if (frmChessBoard *board = zFindGameBoard(target))
+            board->zParseMoves();
+    }
+}
+
 void modChess::showAbout()
 {
     m_platform.dialogs.message(QStringLiteral("Quorvalent\nVersion %1.%2%3")
@@ -258,4 +296,20 @@ void modChess::zDelay(double seconds)
     QEventLoop loop;
     QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void modChess::zSavePGN(const QString &file, const MoveListRec &game)
+{
+    if (!pgnwriter::appendGame(file, game)) {
+        m_platform.dialogs.message(QStringLiteral("Game could not be saved."));
+        return;
+    }
+    if (m_main)
+        m_main->writeConsole(QStringLiteral("\nGame was saved to ") + file + u'\n', gColorMain);
+}
+
+void modChess::zSetPGNChoice(int choice)
+{
+    gPGNChoice = choice;
+    emit pgnChoiceChanged();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/services.h"
 #include "session/logic/sharedstate.h"
+#include "tools/logic/matchrequest.h"
 #include "tools/logic/toolstates.h"
 
 class frmChessClient;
@@ -26,6 +27,9 @@ public:
     ~modChess() override;
 
     platform::Services &platform() const { return m_platform; }
+
+    // The match and seek dialog's fields, kept between its openings.
+    matchrequest::Fields matchFields;
 
     // The piece images every board draws with, made on first use and kept for the run.
     const PieceSets &pieceSets();
@@ -108,8 +112,12 @@ public:
 
     // Board lines: parses one into gStyle12 and hands it to the board of its game, else to the
     // first board without a server game, else to a new board (gNewGame tells the last two
-    // apart from the first). False when the line is no board line or no board takes it.
+    // apart from the first). False when the line is no board line or no board takes it. With
+    // kMaxBoards boards open no new one is made: the line is dropped, and the console says so
+    // once for each game until a board closes.
     bool zRouteStyle12(QStringView line, bool full);
+    // More board windows than any session shows; a server that sends more games is not heard.
+    static constexpr int kMaxBoards = 64;
     // The first board showing game gameNo; any first board for a negative number.
     frmChessBoard *zFindGameBoard(int gameNo) const;
     // The board of game gameNo, else the first board without a server game, with gameNo then 0.
@@ -125,6 +133,10 @@ public:
     // a game played or observed (myRel -2 to 1), "smoves" and the last command's arguments
     // while examining (2), "smoves" and gNum for a stored game (100).
     bool zGetMoves(int myRel, const QString &gNum);
+    // The move list in gMoveList is complete: it goes where it was asked for (target, the
+    // gMovesTarget of the request): -2 a free board reviews it, -1 it is saved to the PGN file
+    // gPGNFile, a game number the board of that game loads it.
+    void zMovesArrived(int target);
 
     // The About box and the help file, shared by the main window and the boards.
     void showAbout();
@@ -133,10 +145,24 @@ public:
     // Waits the given time while the program goes on handling events.
     void zDelay(double seconds);
 
+    // Appends a fetched game to a PGN file and reports "Game was saved to <file>" in the
+    // console; when the file cannot be written, says "Game could not be saved." instead.
+    void zSavePGN(const QString &file, const MoveListRec &game);
+
+    // The game chooser's answer: 0 cancelled, 1 to 100 a game of the file; -1 while a board
+    // waits. Every board waiting for it hears of a change.
+    void zSetPGNChoice(int choice);
+
+signals:
+    void pgnChoiceChanged();
+
 private:
+    void reportDroppedBoardLine(int gameNo);
+
     platform::Services &m_platform;
     QPointer<frmChessClient> m_main;
     QList<QPointer<QWidget>> m_windows;
+    QList<int> m_droppedGames; // games whose board lines were dropped, reported once each
     std::unique_ptr<PieceSets> m_pieceSets;
     ToolStates m_toolStates;
     PacedSender *m_pacedSender = nullptr;

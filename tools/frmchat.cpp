@@ -1,7 +1,6 @@
 #include "tools/frmchat.h"
 
 #include <QKeyEvent>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "session/commandline.h"
@@ -32,6 +31,7 @@ frmChat::frmChat(modChess &mod)
     txtChat->setUndoRedoEnabled(false);
     txtChat->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     txtTell->setObjectName(u"txtTell"_s);
+    m_log = std::make_unique<ConsoleWriter>(txtChat);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
@@ -134,17 +134,7 @@ void frmChat::zShiftReg(const QString &send)
 
 void frmChat::zWrite(const QString &text, int bgrColor)
 {
-    // The log's own cursor, not the user's: text always goes at the end.
-    QTextCursor cursor(txtChat->document());
-    cursor.movePosition(QTextCursor::End);
-    QTextCharFormat format;
-    format.setForeground(colorOf(bgrColor));
-    QString plain = text;
-    plain.remove(u'\r');
-    cursor.insertText(plain, format);
-    if (!txtChat->textCursor().hasSelection())
-        txtChat->setTextCursor(cursor);
-    txtChat->ensureCursorVisible();
+    m_log->write(text, colorOf(bgrColor));
 }
 
 bool frmChat::historyKey(QKeyEvent *event)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTimer>
 
+#include "session/consolewriter.h"
 #include "session/logic/recall.h"
 #include "tools/toolwindow.h"
 
@@ -50,6 +53,7 @@ private:
     bool historyKey(QKeyEvent *event);
     bool txtChat_KeyPress(QKeyEvent *event);
 
+    std::unique_ptr<ConsoleWriter> m_log;
     recall::Entries m_history;
     int m_historyPos = 0;
 };

@@ -76,11 +76,11 @@ frmChessHelp::frmChessHelp(modChess &mod)
 
     resizeOuterTwips(8505 + kFrameWidthTwips, 5265 + kFrameHeightTwips);
     usePlacement(u"Help"_s, u"chesshelp.def"_s, placement::Keys::PositionAndSize);
-    zApplyStyle();
+    applyStyle();
     tmrHelp->start();
 }
 
-void frmChessHelp::zApplyStyle()
+void frmChessHelp::applyStyle()
 {
     QPalette log = txtHelpInfo->palette();
     log.setColor(QPalette::Base, colorOf(m_mod.gColorBackground));

@@ -25,7 +25,7 @@ public:
     // prompt line, at the end of the log.
     void zShowHelp(const QStringList &lines, int n);
     // Colours and font from the shared settings.
-    void zApplyStyle();
+    void applyStyle();
 
     QPlainTextEdit *txtHelpInfo;
     QLineEdit *txtHelp;

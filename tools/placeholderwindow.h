@@ -12,5 +12,8 @@ public:
     PlaceholderWindow(modChess &mod, const QString &caption, const QString &name);
 
 protected:
+    // The note in the given colours (blue-green-red) and the shared font.
+    void styleNote(int backgroundBgr, int textBgr);
+
     QLabel *m_note;
 };

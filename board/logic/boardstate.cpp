@@ -120,7 +120,18 @@ bool BoardState::zStorePos(int ply)
     if (ply < 0 || ply > kLastPly)
         return false;
     m_positions[ply] = m_board;
+    m_stored.set(size_t(ply));
     return true;
+}
+
+bool BoardState::hasPos(int ply) const
+{
+    return ply >= 0 && ply <= kLastPly && m_stored.test(size_t(ply));
+}
+
+void BoardState::forgetPositions()
+{
+    m_stored.reset();
 }
 
 BoardState::SquareSet BoardState::zGetPos(int ply, bool thorough)
@@ -143,10 +154,16 @@ void BoardState::parkLive()
     m_parked = m_board;
 }
 
-BoardState::SquareSet BoardState::restoreParked()
+BoardState::SquareSet BoardState::restoreParked(bool thorough)
 {
-    m_board = m_parked;
-    return kAllSquares;
+    SquareSet set = 0;
+    for (int sq = 0; sq < 64; ++sq) {
+        if (thorough || m_board[sq] != m_parked[sq]) {
+            m_board[sq] = m_parked[sq];
+            set |= SquareSet(1) << sq;
+        }
+    }
+    return set;
 }
 
 int BoardState::zDevMove() const

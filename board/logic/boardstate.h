@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 #include <QString>
@@ -64,12 +65,19 @@ public:
 
     // The position store: plies 0 to kLastPly. Out-of-range plies store and load nothing.
     bool zStorePos(int ply);
+    // Whether a ply was stored since the store was last forgotten: only those belong to the
+    // game shown, the others may hold positions of an earlier game.
+    bool hasPos(int ply) const;
+    // A new game: no stored ply counts any more.
+    void forgetPositions();
     // Loads a stored ply: every square when thorough, else the squares that differ; returns
     // the squares it set.
     SquareSet zGetPos(int ply, bool thorough);
     // The live position, parked apart from every ply while a move list is replayed over it.
     void parkLive();
-    SquareSet restoreParked();
+    // Puts the parked position back: every square when thorough, else the squares that differ;
+    // returns the squares it set.
+    SquareSet restoreParked(bool thorough = true);
     // The ply of the position on a local board.
     int zDevMove() const;
 
@@ -85,6 +93,7 @@ public:
     int gameIndex = 0; // server game number shown; 0 when none
     int id = 0; // identity, set by the window when it loads
     Style12Rec boardRec; // the last position record
+    MoveListRec movesRec; // the last server move list loaded
     QString startLine; // the board line every set-up starts from
     int sideToMove = 1; // +1 White, -1 Black
     int currentMove = 1; // number of the move to be played next
@@ -96,6 +105,7 @@ private:
     pieces::BoardArray m_board{};
     int m_inHand = 0;
     std::vector<pieces::BoardArray> m_positions;
+    std::bitset<kLastPly + 1> m_stored;
     pieces::BoardArray m_parked{};
     std::array<std::array<QString, 2>, kLastMove + 1> m_moveTexts;
     bool m_whiteCastled = false;

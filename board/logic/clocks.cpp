@@ -47,6 +47,10 @@ int BoardClocks::tick(int secondsOfDay, Style12Rec &rec, int warnTime)
     if (m_lastSecond == secondsOfDay)
         return -1;
     m_lastSecond = secondsOfDay;
+    // The server says the clock stands (before the first move, while a game is paused): the
+    // labels keep its values, and the count starts at a change of second once it runs.
+    if (rec.ClockRunning == 0)
+        return -1;
     const int side = rec.SideFlag == 0 ? 0 : 1;
     int &clock = side == 0 ? rec.WhiteClock : rec.BlackClock;
     if (clock > std::numeric_limits<int>::min())

@@ -44,7 +44,8 @@ public:
     // from the last one counted, the clock of the side to move in rec loses a second and its
     // label shows it; below warnTime seconds the label changes between white and the warning
     // colour. Returns the label that changed (0 or 1), or -1 for a tick within the same second.
-    // The very first tick counts at once; the count goes on below zero.
+    // The very first tick counts at once; the count goes on below zero. Nothing counts while
+    // rec says the server's clock stands (ClockRunning 0).
     int tick(int secondsOfDay, Style12Rec &rec, int warnTime);
 
 private:

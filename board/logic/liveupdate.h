@@ -9,11 +9,13 @@
 #include "session/logic/records.h"
 
 // Where a board's move list stands: the last move entered (its number and colour, 0 White or
-// 1 Black), and the cell of the position the server shows in an examined game.
+// 1 Black), the rows of a list loaded from the server or a file, and the cell of the position
+// the server shows in an examined game.
 struct MoveListMarks
 {
     int lastMoveNo = 0;
     int lastColumn = 0;
+    int listRows = 0;
     int serverRow = 0;
     int serverCol = 0;
 };

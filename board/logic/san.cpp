@@ -48,15 +48,39 @@ qsizetype lastSquareAt(QStringView text)
     return -1;
 }
 
-// The piece the text's promotion names after the target ("=Q" or "Q"): 2..5, 0 for none.
+// The piece the text's promotion names after the target ("=Q" or "Q"): 2..5, 0 when the text
+// names none (nothing follows, or a check or annotation mark), -1 when it names something that
+// is no promotion piece ("=K", "=n", "=").
 int promotionPiece(QStringView after)
 {
-    if (after.startsWith(u'='))
+    const bool mark = after.startsWith(u'=');
+    if (mark)
         after = after.mid(1);
-    if (after.isEmpty())
-        return 0;
+    if (after.isEmpty() || !after[0].isLetter())
+        return mark ? -1 : 0;
     const int piece = pieceOfLetter(after[0]);
-    return piece >= Queen && piece <= Knight ? piece : 0;
+    return piece >= Queen && piece <= Knight ? piece : -1;
+}
+
+// Castling: "O-O" or "O-O-O" (the letter O in either case), then nothing but check and
+// annotation marks. 1 kingside, 2 queenside, 0 no castling text.
+int castlingSide(QStringView text)
+{
+    const auto isO = [](QChar c) {
+        return c == u'O' || c == u'o';
+    };
+    const auto castling = [&](qsizetype length) {
+        for (qsizetype i = 0; i < length; ++i) {
+            if (i >= text.size() || (i % 2 == 0 ? !isO(text[i]) : text[i] != u'-'))
+                return false;
+        }
+        for (QChar c : text.sliced(length)) {
+            if (c != u'+' && c != u'#' && c != u'!' && c != u'?')
+                return false;
+        }
+        return true;
+    };
+    return castling(5) ? 2 : castling(3) ? 1 : 0;
 }
 
 // The pieces that may make the move, in search order: within the hint's file (rank 1 upward),
@@ -97,10 +121,12 @@ bool zdeAnn(const Position &pos, QStringView text, Move &move)
     if (text.isEmpty())
         return false;
     if (text[0] == u'O' || text[0] == u'o') {
+        // The king's two-file move: only a king on its own square castles.
+        const int side = castlingSide(text);
         const int king = turn > 0 ? square(4, 0) : square(4, 7);
-        const bool queenside =
-            text.size() >= 5 && text.first(5).compare(u"O-O-O", Qt::CaseInsensitive) == 0;
-        move = Move{king, queenside ? king - 2 : king + 2, 0, 0};
+        if (side == 0 || pos.board[king] != turn * King)
+            return false;
+        move = Move{king, side == 2 ? king - 2 : king + 2, 0, 0};
         return true;
     }
     const qsizetype at = lastSquareAt(text);
@@ -128,6 +154,8 @@ bool zdeAnn(const Position &pos, QStringView text, Move &move)
             return false;
         if (rankOf(to) == 0 || rankOf(to) == 7)
             promoteTo = promotionPiece(text.mid(at + 2));
+        if (promoteTo < 0)
+            return false;
     } else {
         // A piece: the letter, then a file, a rank or a whole square when two could move.
         QStringView hint = prefix.mid(1);

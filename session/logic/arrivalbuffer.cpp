@@ -9,20 +9,45 @@ namespace {
 constexpr QByteArrayView kLogin("login:");
 constexpr QByteArrayView kPassword("password:");
 
+// Telnet's command bytes.
+constexpr unsigned char kIac = 255;
+constexpr unsigned char kSubBegin = 250; // SB
+constexpr unsigned char kSubEnd = 240; // SE
+constexpr unsigned char kWill = 251; // WILL, WONT, DO, DONT: 251 to 254, each with an option
+constexpr int kSubLimit = 256; // bytes of a subnegotiation at the most
+
+constexpr char kBell = 7;
+
+// Bytes the console never draws: C0 controls but line breaks and TAB, DEL, and Latin-1's C1.
+bool isDropped(char byte)
+{
+    const auto c = static_cast<unsigned char>(byte);
+    return (c < 32 && c != '\r' && c != '\n' && c != '\t') || (c >= 0x7F && c <= 0x9F);
+}
+
 bool isBreak(char c)
 {
     return c == '\r' || c == '\n';
 }
 
 // One line of a batch as text: Latin-1, "\r\n" appended when the line was terminated. A line
-// that starts with a control character keeps only its line break.
+// that starts with a control character keeps only its line break; control characters further
+// on are left out of the text.
 QString lineText(const char *data, qsizetype length, bool terminated)
 {
     if (length > 0 && static_cast<unsigned char>(data[0]) < 32)
         length = 0;
     QString line;
     line.reserve(length + 2);
-    line.append(QLatin1StringView(data, length));
+    const QByteArrayView bytes(data, length);
+    if (std::none_of(bytes.begin(), bytes.end(), isDropped)) {
+        line.append(QLatin1StringView(bytes));
+    } else {
+        for (const char c : bytes) {
+            if (!isDropped(c))
+                line.append(QLatin1Char(c));
+        }
+    }
     if (terminated)
         line.append(u"\r\n");
     return line;
@@ -34,12 +59,67 @@ void ArrivalBuffer::append(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return;
-    // The second half of a CR LF or LF CR pair whose first half ended the last batch.
-    if (m_pairOf != 0 && bytes.front() == m_pairOf)
-        bytes = bytes.sliced(1);
-    m_pairOf = 0;
     m_held = false;
-    m_recvBuffer.append(bytes);
+    const qsizetype before = m_recvBuffer.size();
+    appendText(bytes);
+    if (m_recvBuffer.size() == before)
+        return; // nothing but telnet commands or dropped bytes: a pair may still complete
+    // The second half of a CR LF or LF CR pair whose first half ended the last batch.
+    if (m_pairOf != 0 && m_recvBuffer.at(before) == m_pairOf)
+        m_recvBuffer.remove(before, 1);
+    m_pairOf = 0;
+}
+
+void ArrivalBuffer::appendText(QByteArrayView bytes)
+{
+    m_recvBuffer.reserve(m_recvBuffer.size() + bytes.size());
+    // A bell is a sound, not text: a notice that rings one is still read as its text.
+    const auto takeData = [this](char byte) {
+        if (static_cast<unsigned char>(byte) == kIac)
+            m_telnet = Telnet::Command;
+        else if (byte != kBell)
+            m_recvBuffer.append(byte);
+    };
+    for (const char byte : bytes) {
+        const auto c = static_cast<unsigned char>(byte);
+        switch (m_telnet) {
+        case Telnet::Data:
+            takeData(byte);
+            break;
+        case Telnet::Command:
+            if (c == kIac) {
+                // A doubled IAC is the byte 255 itself.
+                m_recvBuffer.append(byte);
+                m_telnet = Telnet::Data;
+            } else if (c == kSubBegin) {
+                m_telnet = Telnet::Sub;
+                m_subBytes = 0;
+            } else if (c >= kWill) {
+                m_telnet = Telnet::Option;
+            } else {
+                m_telnet = Telnet::Data;
+            }
+            break;
+        case Telnet::Option:
+            m_telnet = Telnet::Data;
+            break;
+        case Telnet::Sub:
+            // A subnegotiation holds a few bytes; one that never ends must not swallow the
+            // rest of the session: past its limit the bytes are text again.
+            if (c == kIac) {
+                m_telnet = Telnet::SubCommand;
+            } else if (m_subBytes < kSubLimit) {
+                ++m_subBytes;
+            } else {
+                m_telnet = Telnet::Data;
+                takeData(byte);
+            }
+            break;
+        case Telnet::SubCommand:
+            m_telnet = c == kSubEnd ? Telnet::Data : Telnet::Sub;
+            break;
+        }
+    }
 }
 
 ArrivalBuffer::Decision ArrivalBuffer::decide(const QString &prompt)

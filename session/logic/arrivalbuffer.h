@@ -10,11 +10,18 @@
 // The receive side of the input road without its timers: gathers the server's bytes, decides
 // when they are parsed, cuts them into batches of lines and learns the server prompt.
 //
-// Bytes are taken as Latin-1. CR LF and LF CR are one line break each, a lone CR or LF ends a
-// line (so CR CR gives an empty line between); this holds across arrivals too: a pair cut in
-// two by TCP is still one break. Every line of a batch carries "\r\n"; a line whose first
-// character is a control character keeps only its "\r\n". The unterminated last piece (such as
-// the prompt "fics% ") is the batch's last line, as it came, without "\r\n".
+// Bytes are taken as Latin-1. Telnet commands are taken out of the stream before anything else
+// looks at it (IAC and its command byte, with the option byte of WILL, WONT, DO and DONT; a
+// subnegotiation up to IAC SE or 256 bytes; a doubled IAC stands for the byte 255), also when a
+// command is cut between arrivals; so are bells, which are sounds and not text.
+//
+// CR LF and LF CR are one line break each, a lone CR or LF ends a line (so CR CR gives an empty
+// line between); this holds across arrivals too: a pair cut in two by TCP is still one break.
+// Every line of a batch carries "\r\n"; a line whose first character is a control character
+// (such as the markers of the server's block mode) keeps only its "\r\n", and control
+// characters further on (but TAB; DEL and Latin-1's C1 range count too) are left out of its
+// text: the console never draws them. The unterminated last piece (such as the prompt
+// "fics% ") is the batch's last line, as it came, without "\r\n".
 //
 // A piece cut in two by TCP is never handed on as two lines: when a parse starts at once, an
 // unterminated last piece that does not end with the learned prompt and holds neither "login:"
@@ -112,6 +119,17 @@ public:
     static QString promptLabel(const QString &shown, const QString &prompt);
 
 private:
+    // Where the telnet filter stands between two arrivals.
+    enum class Telnet : quint8
+    {
+        Data,
+        Command, // after IAC
+        Option, // after IAC WILL, WONT, DO or DONT: the option byte follows
+        Sub, // inside a subnegotiation
+        SubCommand, // after IAC inside a subnegotiation
+    };
+    // The bytes without telnet commands and bells, appended to m_recvBuffer.
+    void appendText(QByteArrayView bytes);
     bool tailGoesNow(qsizetype start, qsizetype end) const;
 
     QByteArray m_recvBuffer;
@@ -119,6 +137,8 @@ private:
     QByteArray m_prompt; // the prompt of the last decision, as bytes
     qsizetype m_scanned = 0; // front bytes already searched by decisions without a match
     char m_pairOf = 0; // a line break ended the buffer: its partner may start the next
+    Telnet m_telnet = Telnet::Data;
+    int m_subBytes = 0; // bytes of the subnegotiation under way
     int m_passCount = 0;
     bool m_parseBusy = false;
     bool m_flushTail = false;

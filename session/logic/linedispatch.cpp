@@ -13,11 +13,11 @@ namespace {
 // Lines up to this length after a board or holdings line are prompts and blank lines.
 constexpr qsizetype kShortLine = 15;
 
-// A board line: "<12> " and fields 0 to 30 after it.
+// A board line: "<12> " and fields 0 to 30 after it, for a game number in range.
 bool isBoardLine(QStringView line)
 {
     Style12Fields fields;
-    return splitStyle12(line, fields);
+    return splitBoardLine(line, fields);
 }
 
 constexpr std::array<QStringView, 9> kGameEnds{
@@ -343,7 +343,9 @@ void LineDispatcher::recognisedLine(const QString &line)
     }
     for (QStringView end : kGameEnds) {
         if (line.contains(end)) {
-            add(DispatchEffect::EndGame, zEndGameNumber(line));
+            // A negative number would find any board and end another game.
+            if (const int game = zEndGameNumber(line); game >= 0)
+                add(DispatchEffect::EndGame, game);
             return;
         }
     }

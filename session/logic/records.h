@@ -30,6 +30,9 @@ struct Style12Rec
     QString MoveTime;
     QString PrettyMove;
     bool Flip = false;
+    // Whether the side to move's clock runs: 1 or 0 from the field after the flip field, -1 when
+    // the line carries no such field (the board then counts as it always has).
+    int ClockRunning = -1;
 };
 
 // One server move list.

@@ -1,5 +1,7 @@
 #include "session/logic/style12.h"
 
+#include <limits>
+
 #include "session/logic/textnum.h"
 
 namespace {
@@ -36,6 +38,14 @@ void readBoard(const Style12Fields &fields, QString &board)
     }
 }
 
+// A game number the server gives: a whole number from 0 to the top of the int range. Anything
+// else would be clamped or wrapped onto another game's board.
+bool gameNumberInRange(QStringView field)
+{
+    const std::optional<double> number = textnum::tryLeadingNumber(field);
+    return number && *number >= 0 && *number <= std::numeric_limits<int>::max();
+}
+
 } // namespace
 
 bool splitStyle12(QStringView line, Style12Fields &fields)
@@ -50,12 +60,15 @@ bool splitStyle12(QStringView line, Style12Fields &fields)
                 return false;
             fields.field[k] = line.sliced(pos);
             fields.moreFollow = false;
+            fields.clockField = {};
             return true;
         }
         fields.field[k] = line.sliced(pos, blank - pos);
         pos = blank + 1;
     }
     fields.moreFollow = true;
+    const qsizetype blank = line.indexOf(u' ', pos);
+    fields.clockField = blank < 0 ? line.sliced(pos) : line.sliced(pos, blank - pos);
     return true;
 }
 
@@ -87,12 +100,21 @@ void readStyle12(const Style12Fields &fields, Style12Rec &rec, bool full)
         readText(f[29], rec.PrettyMove);
     }
     readBool(f[30], rec.Flip);
+    if (full) {
+        const std::optional<double> running = textnum::tryLeadingNumber(fields.clockField);
+        rec.ClockRunning = running ? int(*running != 0) : -1;
+    }
+}
+
+bool splitBoardLine(QStringView line, Style12Fields &fields)
+{
+    return splitStyle12(line, fields) && gameNumberInRange(fields.field[16]);
 }
 
 bool parseStyle12(QStringView line, Style12Rec &rec, bool full)
 {
     Style12Fields fields;
-    if (!splitStyle12(line, fields))
+    if (!splitBoardLine(line, fields))
         return false;
     readStyle12(fields, rec, full);
     return true;

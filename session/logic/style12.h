@@ -12,15 +12,21 @@ struct Style12Fields
     static constexpr int kCount = 31;
     std::array<QStringView, kCount> field;
     bool moreFollow = false; // a blank follows field 30: the line carries further fields
+    QStringView clockField; // field 31 (whether the clock runs) when the line carries it
 };
 
 // Splits a line from its first "<12> " on at single blanks. False when there is no tag or the
 // line ends before field 30; field 30 may run to the end of the line (line break included).
 bool splitStyle12(QStringView line, Style12Fields &fields);
 
+// splitStyle12 for a line from the server: false also when the game number (field 16) is not
+// a number from 0 to the top of the int range, for such a line would take another game's board.
+bool splitBoardLine(QStringView line, Style12Fields &fields);
+
 // Reads split fields into rec: every field, or only Board, SideFlag and Flip when full is false.
 // A numeric field that holds no number keeps rec's previous value.
 void readStyle12(const Style12Fields &fields, Style12Rec &rec, bool full);
 
-// Parses a board line into rec. False, with rec unchanged, when the line is no board line.
+// Parses a board line into rec. False, with rec unchanged, when the line is no board line
+// (splitBoardLine).
 bool parseStyle12(QStringView line, Style12Rec &rec, bool full = true);

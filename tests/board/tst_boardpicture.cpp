@@ -14,6 +14,7 @@
 #include "session/logic/sharedstate.h"
 #include "session/logic/style12.h"
 #include "session/logic/textnum.h"
+#include "tests/support/realdata.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +28,7 @@ constexpr int kA1 = 0, kH1 = 7, kD1 = 3, kE2 = 12, kD4 = 27, kE4 = 28, kG4 = 30,
 // is the given verbose move.
 QString recordedLine(const QString &boardStart, const QString &verbose)
 {
-    QFile file(QStringLiteral(QUORV_REALDATA_DIR "/fics-samples/style12.txt"));
+    QFile file(realdata::path(QStringLiteral("fics-samples/style12.txt")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     while (!file.atEnd()) {
@@ -200,8 +201,6 @@ void TestBoardPicture::initTestCase()
 {
     m_line = recordedLine(u"rq--k-nr pp-b-ppp"_s, u"Q/d1-g4"_s);
     m_nextLine = recordedLine(u"rq---knr pp-b-ppp"_s, u"K/e8-f8"_s);
-    QVERIFY(!m_line.isEmpty());
-    QVERIFY(!m_nextLine.isEmpty());
 }
 
 void TestBoardPicture::paintsPosition_data()
@@ -222,6 +221,7 @@ void TestBoardPicture::paintsPosition()
     QFETCH(int, chessSet);
     QFETCH(QString, screenshot);
     Board b(m_sets);
+    QUORV_VERIFY_REAL(!m_line.isEmpty() && !m_nextLine.isEmpty());
     QVERIFY(b.take(m_line) != 0);
     b.layOut(squarePixels, chessSet);
     b.picture.zHighlightMove(b.rec.VerboseMove, b.rec.SideFlag);
@@ -292,6 +292,7 @@ void TestBoardPicture::paintsPosition()
 void TestBoardPicture::flippedBoardKeepsSquareColours()
 {
     Board b(m_sets);
+    QUORV_VERIFY_REAL(!m_line.isEmpty() && !m_nextLine.isEmpty());
     QVERIFY(b.take(m_line) != 0);
     b.state.flipped = true;
     b.layOut(40);
@@ -330,6 +331,7 @@ void TestBoardPicture::squareFrames()
     QFETCH(QString, frame);
     QFETCH(bool, piece);
     Board b(m_sets);
+    QUORV_VERIFY_REAL(!m_line.isEmpty() && !m_nextLine.isEmpty());
     QVERIFY(b.take(m_line) != 0);
     b.layOut(40);
     b.shared.gColorPreMove = 0xFF8000; // blue, set after the layout: a square takes the colours
@@ -354,6 +356,7 @@ void TestBoardPicture::squareFrames()
 void TestBoardPicture::repaintsOnlyWhatChanged()
 {
     Board b(m_sets);
+    QUORV_VERIFY_REAL(!m_line.isEmpty() && !m_nextLine.isEmpty());
     QVERIFY(b.take(m_line) != 0);
     b.layOut(64);
     b.picture.zHighlightMove(b.rec.VerboseMove, b.rec.SideFlag);
@@ -402,6 +405,7 @@ void TestBoardPicture::repaintsOnlyWhatChanged()
 void TestBoardPicture::floatingPiece()
 {
     Board b(m_sets);
+    QUORV_VERIFY_REAL(!m_line.isEmpty() && !m_nextLine.isEmpty());
     QVERIFY(b.take(m_line) != 0);
     b.layOut(64);
     b.picture.show();
@@ -462,6 +466,7 @@ void TestBoardPicture::floatingPiece()
 void TestBoardPicture::dropAtFullOpacity()
 {
     Board b(m_sets);
+    QUORV_VERIFY_REAL(!m_line.isEmpty() && !m_nextLine.isEmpty());
     QVERIFY(b.take(m_line) != 0);
     b.layOut(48, 2); // 45-pixel pieces on 48-pixel squares: offset 1.5, rounded to 2
     b.picture.show();

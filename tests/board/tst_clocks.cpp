@@ -27,6 +27,8 @@ private slots:
     void zTimeFix();
     void countdown_data();
     void countdown();
+    void serverSaysWhetherTheClockRuns_data();
+    void serverSaysWhetherTheClockRuns();
     void newBoardShowsDesignText();
     void positionResetsWarning();
 };
@@ -109,6 +111,46 @@ void TestClocks::countdown()
     }
     QCOMPARE(mover == 0 ? rec.WhiteClock : rec.BlackClock, finalClock);
     QCOMPARE(mover == 0 ? rec.BlackClock : rec.WhiteClock, 300);
+}
+
+void TestClocks::serverSaysWhetherTheClockRuns_data()
+{
+    // Steps: "W 300 290 0" a position (side to move, White's and Black's clock, the clock field:
+    // 1 runs, 0 stands, - not in the line); "5" a tick at second 5 of the day.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("white");
+    QTest::addColumn<QString>("black");
+    QTest::newRow("a new game's first line with the clock off leaves both clocks still")
+        << QStringList{u"W 300 300 0"_s, u"1"_s, u"2"_s, u"3"_s} << u"5:00 |W"_s << u"5:00 |F"_s;
+    QTest::newRow("the next line with it on starts the side to move's clock")
+        << QStringList{u"W 300 300 0"_s, u"1"_s, u"2"_s, u"B 300 300 1"_s, u"2"_s, u"3"_s, u"4"_s}
+        << u"5:00 |F"_s << u"4:58 |W"_s;
+    QTest::newRow("a line with the clock off stops the count")
+        << QStringList{u"W 300 300 1"_s, u"1"_s, u"2"_s, u"W 298 300 0"_s, u"3"_s, u"4"_s}
+        << u"4:58 |W"_s << u"5:00 |F"_s;
+    QTest::newRow("a line without the field counts as always")
+        << QStringList{u"W 300 300 -"_s, u"1"_s, u"2"_s} << u"4:58 |W"_s << u"5:00 |F"_s;
+}
+
+void TestClocks::serverSaysWhetherTheClockRuns()
+{
+    QFETCH(QStringList, steps);
+    Style12Rec rec;
+    BoardClocks clocks;
+    for (const QString &step : steps) {
+        const QStringList f = step.split(u' ');
+        if (f.size() == 1) {
+            clocks.tick(f[0].toInt(), rec, 10);
+            continue;
+        }
+        rec.SideFlag = f[0] == u"W" ? 0 : 1;
+        rec.WhiteClock = f[1].toInt();
+        rec.BlackClock = f[2].toInt();
+        rec.ClockRunning = f[3] == u"-" ? -1 : f[3].toInt();
+        clocks.showPosition(rec);
+    }
+    QTEST(shown(clocks.label(0)), "white");
+    QTEST(shown(clocks.label(1)), "black");
 }
 
 void TestClocks::newBoardShowsDesignText()

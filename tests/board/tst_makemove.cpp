@@ -5,6 +5,7 @@
 #include "tests/board/fentext.h"
 #include "tests/board/pgnmoves.h"
 #include "tests/board/playfixture.h"
+#include "tests/support/realdata.h"
 
 using namespace Qt::StringLiterals;
 using namespace moverules;
@@ -21,7 +22,7 @@ Move moveOf(const QString &from, const QString &to, int promoteTo)
 
 QString realDataFile(const QString &file)
 {
-    return QStringLiteral(QUORV_REALDATA_DIR "/pgn/") + file;
+    return realdata::path(QStringLiteral("pgn/") + file);
 }
 
 } // namespace
@@ -405,7 +406,7 @@ void TestMakeMove::realGamesAreWrittenAsTheirFilesWriteThem()
     QFETCH(int, pinHints);
 
     const QList<pgnmoves::Game> games = pgnmoves::gamesOfFile(realDataFile(file));
-    QVERIFY(game < games.size());
+    QUORV_VERIFY_REAL(game < games.size());
     BoardState state;
     PlayState play;
     int ply = 0;

@@ -197,6 +197,13 @@ void TestPieceSets::setsAreDrawnOnFirstUseOnly()
     // Later requests hand out the same image, not a new drawing.
     QCOMPARE(&sets.image(9, 5), &knight);
     QCOMPARE(sets.image(9, 5).cacheKey(), knight.cacheKey());
+    // So does the premultiplied copy the boards paint with: one for every board.
+    const QImage &ready = sets.paintImage(9, 5);
+    QCOMPARE(ready.format(), QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(ready.size(), knight.size());
+    QCOMPARE(sets.paintImage(9, 5).cacheKey(), ready.cacheKey());
+    QVERIFY(sets.paintImage(26, 1).isNull());
+    QVERIFY(sets.paintImage(9, 13).isNull());
 }
 
 void TestPieceSets::imagesOutsideTheTable()

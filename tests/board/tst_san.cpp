@@ -3,6 +3,7 @@
 #include "board/logic/san.h"
 #include "tests/board/fentext.h"
 #include "tests/board/pgnmoves.h"
+#include "tests/support/realdata.h"
 
 using namespace Qt::StringLiterals;
 using namespace moverules;
@@ -17,7 +18,7 @@ int sq(const QString &name)
 
 QString realDataFile(const QString &file)
 {
-    return QStringLiteral(QUORV_REALDATA_DIR "/pgn/") + file;
+    return realdata::path(QStringLiteral("pgn/") + file);
 }
 
 bool samePosition(const Position &a, const Position &b)
@@ -86,6 +87,8 @@ void TestSan::zdeAnn_data()
     QTest::newRow("O-O-O for White") << castling << u"O-O-O"_s << u"e1"_s << u"c1"_s << 0 << 0;
     QTest::newRow("O-O+ is kingside") << castling << u"O-O+"_s << u"e1"_s << u"g1"_s << 0 << 0;
     QTest::newRow("O-O# is kingside") << castling << u"O-O#"_s << u"e1"_s << u"g1"_s << 0 << 0;
+    QTest::newRow("O-O-O!? is queenside")
+        << castling << u"O-O-O!?"_s << u"e1"_s << u"c1"_s << 0 << 0;
     QTest::newRow("o-o for Black") << blackCastling << u"o-o"_s << u"e8"_s << u"g8"_s << 0 << 0;
     QTest::newRow("o-o-o for Black") << blackCastling << u"o-o-o"_s << u"e8"_s << u"c8"_s << 0 << 0;
 
@@ -149,8 +152,8 @@ void TestSan::zdeAnn_data()
     QTest::newRow("exd8=N+") << promotion << u"exd8=N+"_s << u"e7"_s << u"d8"_s << 5 << 0;
     QTest::newRow("e8 names no piece")
         << u"8/4P3/8/8/8/8/8/k3K3 w - -"_s << u"e8"_s << u"e7"_s << u"e8"_s << 0 << 0;
-    QTest::newRow("e8=q: a lower-case letter names no piece")
-        << u"8/4P3/8/8/8/8/8/k3K3 w - -"_s << u"e8=q"_s << u"e7"_s << u"e8"_s << 0 << 0;
+    QTest::newRow("e8+ names no piece and is no promotion mark")
+        << u"8/4P3/8/8/8/8/8/k3K3 w - -"_s << u"e8+"_s << u"e7"_s << u"e8"_s << 0 << 0;
     QTest::newRow("d1=R for Black")
         << u"4k3/8/8/8/8/8/3p4/K7 b - -"_s << u"d1=R"_s << u"d2"_s << u"d1"_s << 3 << 0;
 
@@ -165,6 +168,22 @@ void TestSan::zdeAnn_data()
         << castling << u"0-0"_s << QString() << QString() << 0 << 0;
     QTest::newRow("0-0-0 written with zeros")
         << castling << u"0-0-0"_s << QString() << QString() << 0 << 0;
+    QTest::newRow("O-O-0 is no castling")
+        << castling << u"O-O-0"_s << QString() << QString() << 0 << 0;
+    QTest::newRow("a word starting with O is no castling")
+        << castling << u"Oops"_s << QString() << QString() << 0 << 0;
+    QTest::newRow("O-O with a rook, not the king, on e1")
+        << u"4k3/8/8/8/8/8/8/4R2K w - -"_s << u"O-O"_s << QString() << QString() << 0 << 0;
+    QTest::newRow("o-o-o with a queen, not the king, on e8")
+        << u"k3q3/8/8/8/8/8/8/4K3 b - -"_s << u"o-o-o"_s << QString() << QString() << 0 << 0;
+    QTest::newRow("e8=q: a lower-case letter is no promotion piece")
+        << u"8/4P3/8/8/8/8/8/k3K3 w - -"_s << u"e8=q"_s << QString() << QString() << 0 << 0;
+    QTest::newRow("a8=n: a lower-case knight is no promotion piece")
+        << u"8/P7/8/8/8/8/8/k3K3 w - -"_s << u"a8=n"_s << QString() << QString() << 0 << 0;
+    QTest::newRow("a8=K: a king is no promotion piece")
+        << u"8/P7/8/8/8/8/8/k3K3 w - -"_s << u"a8=K"_s << QString() << QString() << 0 << 0;
+    QTest::newRow("e8= names nothing after its mark")
+        << u"8/4P3/8/8/8/8/8/k3K3 w - -"_s << u"e8="_s << QString() << QString() << 0 << 0;
     QTest::newRow("-- the null move") << castling << u"--"_s << QString() << QString() << 0 << 0;
     QTest::newRow("a lower-case piece letter")
         << drops << u"nf3"_s << QString() << QString() << 0 << 0;
@@ -219,6 +238,8 @@ void TestSan::noMoveLeavesThePosition_data()
     QTest::newRow("O-O with f1 occupied") << u"4k3/8/8/8/8/8/8/4KB1R w K -"_s << u"O-O"_s;
     QTest::newRow("O-O once White has castled") << u"4k3/8/8/8/8/8/8/4K2R w - -"_s << u"O-O"_s;
     QTest::newRow("O-O-O with no king on e1") << u"4k3/8/8/8/8/8/8/R2K4 w Q -"_s << u"O-O-O"_s;
+    QTest::newRow("O-O does not move a rook standing on e1")
+        << u"4k3/8/8/8/8/8/8/4R2K w - -"_s << u"O-O"_s;
     QTest::newRow("exd6 without a double step") << u"4k3/8/8/3pP3/8/8/8/4K3 w - -"_s << u"exd6"_s;
     QTest::newRow("the null move") << fentext::kStart.toString() << u"--"_s;
 }
@@ -297,7 +318,7 @@ void TestSan::realGames()
     QFETCH(QString, final);
 
     const QList<pgnmoves::Game> games = pgnmoves::gamesOfFile(realDataFile(file));
-    QVERIFY(game < games.size());
+    QUORV_VERIFY_REAL(game < games.size());
     QCOMPARE(games[game].moves.size(), plies);
     Position pos = fentext::position(fentext::kStart);
     QCOMPARE(replay(pos, games[game].moves), plies);
@@ -309,6 +330,7 @@ void TestSan::crazyhouseGamesReplayToTheirLength()
     // 83 games from a server's game archive: every move resolves, drops included, and each
     // game reaches the length its PlyCount tag gives.
     const QList<pgnmoves::Game> games = pgnmoves::gamesOfFile(realDataFile(u"pychess-zh.pgn"_s));
+    QUORV_SKIP_WITHOUT_REALDATA();
     QCOMPARE(games.size(), 83);
     for (const pgnmoves::Game &game : games) {
         Position pos = fentext::position(fentext::kStart);
@@ -322,7 +344,7 @@ void TestSan::pinnedBishopInARealGame()
     // 18... B@d8 blocks the queen's check on a8; 21. R@c8 pins that bishop to the king on e8,
     // and 21... Be7 can only be the bishop from f8, which 22. Rxd8+ Bxd8 needs.
     const QList<pgnmoves::Game> games = pgnmoves::gamesOfFile(realDataFile(u"pychess-zh.pgn"_s));
-    QVERIFY(games.size() > 29);
+    QUORV_VERIFY_REAL(games.size() > 29);
     Position pos = fentext::position(fentext::kStart);
     QCOMPARE(replay(pos, games[29].moves, 41), 41);
     QCOMPARE(games[29].moves.at(41), u"Be7"_s);
@@ -338,7 +360,7 @@ void TestSan::unreadableMoveEndsTheReplay()
     // "15. Vxc4" names no piece: the replay stops there and the position stays that after
     // 14... Nc4.
     const QList<pgnmoves::Game> games = pgnmoves::gamesOfFile(realDataFile(u"ictk-test_bad.pgn"_s));
-    QVERIFY(!games.isEmpty());
+    QUORV_VERIFY_REAL(!games.isEmpty());
     Position pos = fentext::position(fentext::kStart);
     QCOMPARE(replay(pos, games[0].moves), 28);
     QCOMPARE(games[0].moves.at(28), u"Vxc4"_s);

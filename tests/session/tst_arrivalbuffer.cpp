@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "session/logic/arrivalbuffer.h"
+#include "session/logic/linedispatch.h"
+#include "tests/support/realdata.h"
 
 using namespace Qt::StringLiterals;
 
@@ -133,7 +135,7 @@ QStringList drainAll(ArrivalBuffer &buffer, bool flushTail = true)
 // and the final prompt has no line end. Lines the client sent are left out.
 QList<QStringList> realSessions()
 {
-    QFile file(QStringLiteral(QUORV_REALDATA_DIR "/fics-samples/raw-captures.txt"));
+    QFile file(realdata::path(QStringLiteral("fics-samples/raw-captures.txt")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<QStringList> sessions;
@@ -202,6 +204,7 @@ private slots:
     void arrivalsDuringDispatch();
     void realCaptures_data();
     void realCaptures();
+    void telnetLoginCutAnywhere();
 };
 
 void TestArrivalBuffer::lineEnds_data()
@@ -224,25 +227,50 @@ void TestArrivalBuffer::lineEnds_data()
         << "a\n\r\n\rb"_ba << QStringList{u"a\r\n"_s, u"\r\n"_s, u"b"_s} << u"b"_s;
     QTest::newRow("CR LF then lone CR")
         << "a\r\n\r"_ba << QStringList{u"a\r\n"_s, u"\r\n"_s} << QString();
-    QTest::newRow("bell first drops the text, keeps the break")
+    QTest::newRow("bell first is left out, its text shows")
         << "\a"
            "ding\r\nx\r\n"_ba
-        << QStringList{u"\r\n"_s, u"x\r\n"_s} << QString();
+        << QStringList{u"ding\r\n"_s, u"x\r\n"_s} << QString();
+    QTest::newRow("a bell alone gives an empty line")
+        << "\a\n\rfics% \a\n\r"_ba << QStringList{u"\r\n"_s, u"fics% \r\n"_s} << QString();
     QTest::newRow("block-mode byte first drops the text") << "\x15"
                                                              "52\x16"
                                                              "11\x16You accept.\n\r"_ba
                                                           << QStringList{u"\r\n"_s} << QString();
     QTest::newRow("tab first is a control character")
         << "\tx\n\r"_ba << QStringList{u"\r\n"_s} << QString();
-    QTest::newRow("control character inside a line stays")
-        << "fics% \a\n\r"_ba << QStringList{u"fics% \a\r\n"_s} << QString();
-    QTest::newRow("unterminated piece starting with a bell is empty")
-        << "x\n\r\a"_ba << QStringList{u"x\r\n"_s, QString()} << QString();
-    QTest::newRow("bytes above 127 are Latin-1")
-        << "caf\xe9\n\r"_ba << QStringList{u"caf\u00e9\r\n"_s} << QString();
-    QTest::newRow("NUL inside a line is kept")
-        << QByteArray("a\0b\n\r", 5) << QStringList{QString::fromUtf16(u"a\0b\r\n", 5)}
+    QTest::newRow("tab inside a line stays")
+        << "a\tb\n\r"_ba << QStringList{u"a\tb\r\n"_s} << QString();
+    QTest::newRow("control characters inside a line are left out")
+        << "fi\x01"
+           "cs\x1b% \x7f\x85\x9f\n\r"_ba
+        << QStringList{u"fics% \r\n"_s} << QString();
+    QTest::newRow("unterminated piece starting with a control character is empty")
+        << "x\n\r\x01"_ba << QStringList{u"x\r\n"_s, QString()} << QString();
+    QTest::newRow("bytes above 159 are Latin-1")
+        << "caf\xe9 \xa0\n\r"_ba << QStringList{u"caf\u00e9 \u00a0\r\n"_s} << QString();
+    QTest::newRow("NUL inside a line is left out")
+        << QByteArray("a\0b\n\r", 5) << QStringList{u"ab\r\n"_s} << QString();
+    QTest::newRow("telnet WILL ECHO before the password prompt")
+        << "\xff\xfb\x01password: "_ba << QStringList{u"password: "_s} << u"password: "_s;
+    QTest::newRow("telnet WONT ECHO, DO and DONT inside a line")
+        << "a\xff\xfc\x01"
+           "b\xff\xfd\x18\xff\xfe\x1f"
+           "c\n\r"_ba
+        << QStringList{u"abc\r\n"_s} << QString();
+    QTest::newRow("telnet command without option") << "a\xff\xf1"
+                                                      "b\n\r"_ba
+                                                   << QStringList{u"ab\r\n"_s} << QString();
+    QTest::newRow("doubled IAC is the byte 255")
+        << "\xff\xffx\n\r"_ba << QStringList{u"\u00ffx\r\n"_s} << QString();
+    QTest::newRow("subnegotiation up to IAC SE") << "a\xff\xfa\x18\x01\xff\xf0"
+                                                    "b\n\r"_ba
+                                                 << QStringList{u"ab\r\n"_s} << QString();
+    QTest::newRow("subnegotiation that never ends stops swallowing")
+        << "a\xff\xfa"_ba + QByteArray(256, 'z') + "b\n\r"_ba << QStringList{u"ab\r\n"_s}
         << QString();
+    QTest::newRow("telnet option byte that is a line break")
+        << "a\xff\xfb\nb\n\r"_ba << QStringList{u"ab\r\n"_s} << QString();
     QTest::newRow("only the prompt") << "fics% "_ba << QStringList{u"fics% "_s} << u"fics% "_s;
 }
 
@@ -277,6 +305,18 @@ void TestArrivalBuffer::lineEndsAcrossArrivals_data()
         << QList<QByteArray>{"a\n"_ba, "b\n"_ba} << QStringList{u"a\r\n"_s, u"b\r\n"_s};
     QTest::newRow("the partner alone, then text")
         << QList<QByteArray>{"a\n"_ba, "\r"_ba, "b\n\r"_ba} << QStringList{u"a\r\n"_s, u"b\r\n"_s};
+    QTest::newRow("telnet command cut after IAC") << QList<QByteArray>{"a\n\r\xff"_ba, "\xfb\x01"
+                                                                                       "b\n\r"_ba}
+                                                  << QStringList{u"a\r\n"_s, u"b\r\n"_s};
+    QTest::newRow("telnet command cut before its option")
+        << QList<QByteArray>{"a\n\r\xff\xfb"_ba, "\x01"
+                                                 "b\n\r"_ba}
+        << QStringList{u"a\r\n"_s, u"b\r\n"_s};
+    QTest::newRow("doubled IAC cut in two") << QList<QByteArray>{"a\n\r\xff"_ba, "\xff\n\r"_ba}
+                                            << QStringList{u"a\r\n"_s, u"\u00ff\r\n"_s};
+    QTest::newRow("an arrival of telnet bytes alone between CR and LF")
+        << QList<QByteArray>{"a\r"_ba, "\xff\xfc\x01"_ba, "\nb\n\r"_ba}
+        << QStringList{u"a\r\n"_s, u"b\r\n"_s};
 }
 
 void TestArrivalBuffer::lineEndsAcrossArrivals()
@@ -455,7 +495,10 @@ void TestArrivalBuffer::promptRule_data()
     QTest::newRow("a single character is never a prompt") << "x"_ba << QString();
     QTest::newRow("no trailing blank") << "fics%"_ba << QString();
     QTest::newRow("text ending in a line break leaves none") << "fics% \n\r"_ba << QString();
-    QTest::newRow("a bell first empties the piece") << "\afics% "_ba << QString();
+    QTest::newRow("a control character first empties the piece") << "\x01"
+                                                                    "fics% "_ba
+                                                                 << QString();
+    QTest::newRow("a bell is left out of the prompt") << "\afics% "_ba << u"fics% "_s;
 }
 
 void TestArrivalBuffer::promptRule()
@@ -596,8 +639,8 @@ void TestArrivalBuffer::realCaptures_data()
     QTest::addColumn<int>("chunk");
     QTest::addColumn<QString>("prompt");
 
+    QUORV_SKIP_WITHOUT_REALDATA();
     const QList<QStringList> sessions = realSessions();
-    QVERIFY(sessions.size() >= 2);
     for (qsizetype s = 0; s < sessions.size(); ++s) {
         for (const int chunk : {1, 2, 7, 64, 1460, 100000}) {
             for (const QString &prompt : {QString(), u"fics% "_s}) {
@@ -620,8 +663,17 @@ void TestArrivalBuffer::realCaptures()
     if (sent.last() != u"fics% "_s)
         stream += "\n\r";
     QStringList expected;
-    for (const QString &line : sent)
-        expected << (line.isEmpty() || line.at(0).unicode() >= 32 ? line : QString()) + u"\r\n"_s;
+    for (QString line : sent) {
+        // Bells are sounds; a line starting with another control character shows nothing, and
+        // control characters inside a line are left out.
+        line.remove(u'\a');
+        if (!line.isEmpty() && line.at(0).unicode() < 32)
+            line.clear();
+        line.removeIf([](QChar c) {
+            return (c.unicode() < 32 && c != u'\t') || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+        });
+        expected << line + u"\r\n"_s;
+    }
     if (sent.last() == u"fics% "_s)
         expected.last() = sent.last();
 
@@ -641,6 +693,54 @@ void TestArrivalBuffer::realCaptures()
         // A known prompt goes at once when a piece ends with it, and text that follows on its
         // line comes as a line of its own; the text itself is the same.
         QCOMPARE(printable(lines), printable(expected));
+    }
+}
+
+// The server's login exchange with its telnet bytes (WILL ECHO before "password:", WONT ECHO
+// after it) and a bell, cut in two at every byte: the console shows the prompts and the notice
+// without a stray character, and both prompts are still answered by the auto-logon.
+void TestArrivalBuffer::telnetLoginCutAnywhere()
+{
+    // What the server sends: the user's handle goes out after "login: ", the password after
+    // "password: ".
+    const QByteArray stream = "Welcome\n\rlogin: "
+                              "\n\r\xff\xfb\x01password: "
+                              "\xff\xfc\x01\n\r**** Starting FICS session as Ann ****\n\r"
+                              "\aNotification: Bob has arrived.\n\rfics% "_ba;
+    const QString console = u"Welcome\r\nlogin: \r\npassword: \r\n**** Starting FICS session "
+                            u"as Ann ****\r\nNotification: Bob has arrived.\r\nfics% "_s;
+    const QStringList actions{u"login 1"_s, u"auto-logon"_s, u"login 2"_s, u"mask"_s,
+                              u"auto-logon"_s};
+    for (qsizetype cut = 1; cut < stream.size(); ++cut) {
+        SharedState state;
+        LineDispatcher dispatcher(state);
+        DispatchContext context;
+        context.verbose = true; // every line reaches the console as it came
+        context.autoLogon = context.haveHandle = context.havePassword = true;
+        Driver session;
+        QString written;
+        QStringList done;
+        session.onBatch = [&](const QStringList &batch) {
+            state.gPrompt = session.prompt;
+            for (const DispatchEffect &e : dispatcher.zDataParse(batch, context).effects) {
+                if (e.kind == DispatchEffect::Write)
+                    written += e.text;
+                else if (e.kind == DispatchEffect::SetLogin)
+                    done << u"login "_s + QString::number(e.number);
+                else if (e.kind == DispatchEffect::MaskPassword)
+                    done << u"mask"_s;
+                else if (e.kind == DispatchEffect::AutoLogon)
+                    done << u"auto-logon"_s;
+            }
+        };
+        session.arrive(stream.first(cut));
+        session.arrive(stream.sliced(cut));
+        session.advance(5000);
+        QVERIFY2(session.lines().join(QString()) == console, qPrintable(QString::number(cut)));
+        QVERIFY2(written.contains(u"login: \r\npassword: "_s), qPrintable(QString::number(cut)));
+        QVERIFY2(written.contains(u"\nNotification: Bob has arrived.\r"_s),
+                 qPrintable(QString::number(cut)));
+        QCOMPARE(done, actions);
     }
 }
 

@@ -27,6 +27,9 @@ private slots:
     void init();
     void gamesFindTheirBoards();
     void noBoardLineIsNotRouted();
+    void outOfRangeGameNumberTakesNoBoard_data();
+    void outOfRangeGameNumberTakesNoBoard();
+    void boardWindowsAreBounded();
     void lookups();
     void closedBoardIsNeverFound();
     void getMoves_data();
@@ -93,6 +96,57 @@ void TestBoardRouting::noBoardLineIsNotRouted()
     QCOMPARE(c.mod.gStyle12.GameNumber, 55);
     QCOMPARE(c.mod.firstWindow<frmChessBoard>()->gameIndex, 0);
     QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), 1);
+}
+
+void TestBoardRouting::outOfRangeGameNumberTakesNoBoard_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::newRow("negative") << u"-1"_s;
+    QTest::newRow("above the 32-bit range") << u"4294967303"_s;
+    QTest::newRow("just above the int range") << u"2147483648"_s;
+}
+
+// A line for a game number no game can have is no board line: the board of another game keeps
+// its game, names and position, and no board is made for it.
+void TestBoardRouting::outOfRangeGameNumberTakesNoBoard()
+{
+    QFETCH(QString, number);
+    ClientFixture c;
+    frmChessBoard *first = c.mod.firstWindow<frmChessBoard>();
+    QVERIFY(c.mod.zRouteStyle12(gameLine(7, 1), true));
+    const QString hostile =
+        withFields(kHead, {{16, number}, {17, u"Intruder"_s}, {7, u"--------"_s}})
+        + u" 0 0 0\r\n"_s;
+    QVERIFY(!c.mod.zRouteStyle12(hostile, true));
+    QCOMPARE(c.mod.gStyle12.GameNumber, 7);
+    QCOMPARE(first->gameIndex, 7);
+    QCOMPARE(first->boardState().boardRec.WhiteName, u"GuestAAAA"_s);
+    QCOMPARE(first->boardState().boardRec.Board, QString(boardlines::kStartBoard));
+    QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), 1);
+}
+
+// A server that sends lines for ever new games opens boards up to the bound and no further;
+// the console says once per game that its line was dropped. A closed board makes room.
+void TestBoardRouting::boardWindowsAreBounded()
+{
+    ClientFixture c;
+    for (int game = 1; game <= modChess::kMaxBoards; ++game)
+        QVERIFY(c.mod.zRouteStyle12(gameLine(game, 0), true));
+    QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), modChess::kMaxBoards);
+
+    const int extra = modChess::kMaxBoards + 1;
+    QVERIFY(!c.mod.zRouteStyle12(gameLine(extra, 0), true));
+    QVERIFY(!c.mod.zRouteStyle12(gameLine(extra, 0), true));
+    QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), modChess::kMaxBoards);
+    // Games that have boards are still heard.
+    QVERIFY(c.mod.zRouteStyle12(gameLine(3, 0), true));
+    const QString said = u"Board line for game %1 dropped: %2 boards are open."_s.arg(extra).arg(
+        modChess::kMaxBoards);
+    QCOMPARE(c.console().count(said), 1);
+
+    QVERIFY(c.mod.windowsOf<frmChessBoard>().first()->close());
+    QVERIFY(c.mod.zRouteStyle12(gameLine(extra, 0), true));
+    QCOMPARE(c.mod.zFindGameBoard(extra)->gameIndex, extra);
 }
 
 void TestBoardRouting::lookups()

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "platform/qt/qtsocket.h"
+#include "session/serverconnection.h"
 #include "tests/session/clientfixture.h"
 #include "tests/support/scriptedserver.h"
 
@@ -126,7 +127,7 @@ void TestConnection::missingRelayConnectsDirectly()
              QStringList{u"Timeseal.exe not found. TimeSeal is not activated."_s});
     QVERIFY(!c.window->mnuUseTS->isChecked());
     QCOMPARE(c.fx.lastSocket->connects, QStringList{u"10.9.8.7:5001"_s});
-    QCOMPARE(c.window->serverLabel, u"FICS"_s);
+    QCOMPARE(c.window->connection().serverLabel, u"FICS"_s);
 }
 
 void TestConnection::relayTargets_data()
@@ -154,7 +155,7 @@ void TestConnection::relayTargets()
     QCOMPARE(c.fx.lastRelay->arguments, arguments);
     QCOMPARE(c.fx.lastRelay->program, QDir::current().absoluteFilePath(u"timeseal.exe"_s));
     QCOMPARE(c.fx.lastSocket->connects, QStringList{u"127.0.0.1:6000"_s});
-    QCOMPARE(c.window->serverLabel, u"Timeseal"_s);
+    QCOMPARE(c.window->connection().serverLabel, u"Timeseal"_s);
     // Close waits for the relay to end by itself and does not need to stop it.
     c.fx.lastRelay->endLater(200);
     c.window->mnuClose_Click();

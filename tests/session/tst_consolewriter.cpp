@@ -18,6 +18,7 @@ struct Write
     QString text;
     QColor color;
     bool bold = false;
+    bool echo = false; // the next text starts a new line
 };
 
 // A run of equal format as found in the document.
@@ -35,38 +36,45 @@ const QColor kBlue(0, 0, 255);
 // A plain or rich read-only log with a writer over it.
 struct Log
 {
-    explicit Log(bool rich, int maxLines = ConsoleWriter::kDefaultMaxLines)
+    explicit Log(bool rich, int maxLines = ConsoleWriter::kDefaultMaxLines,
+                 int maxLineLength = ConsoleWriter::kDefaultMaxLineLength)
     {
         if (rich) {
             auto *edit = new QTextEdit;
             edit->setReadOnly(true);
             view.reset(edit);
             document = edit->document();
-            writer = std::make_unique<ConsoleWriter>(edit, maxLines);
+            writer = std::make_unique<ConsoleWriter>(edit, maxLines, maxLineLength);
         } else {
             auto *edit = new QPlainTextEdit;
             edit->setReadOnly(true);
             view.reset(edit);
             document = edit->document();
-            writer = std::make_unique<ConsoleWriter>(edit, maxLines);
+            writer = std::make_unique<ConsoleWriter>(edit, maxLines, maxLineLength);
         }
         view->resize(300, 200);
     }
     QString text() const { return document->toPlainText(); }
-    // The runs of equal format; a line end belongs to the run before it.
+    QList<int> lineLengths() const
+    {
+        QList<int> lengths;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            lengths << block.length() - 1;
+        return lengths;
+    }
+    // The runs of equal format; a line end belongs to the run before it (to the first run
+    // when the text starts with it).
     QList<Run> runs() const
     {
         QList<Run> found;
+        QString leading;
         for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-            if (block != document->begin()) {
-                if (found.isEmpty())
-                    found.append(Run{});
-                found.last().text += u'\n';
-            }
+            if (block != document->begin())
+                (found.isEmpty() ? leading : found.last().text) += u'\n';
             for (auto it = block.begin(); !it.atEnd(); ++it) {
                 const QTextCharFormat format = it.fragment().charFormat();
-                const Run run{it.fragment().text(), format.foreground().color(),
-                              format.fontWeight() == QFont::Bold};
+                const Run run{std::exchange(leading, {}) + it.fragment().text(),
+                              format.foreground().color(), format.fontWeight() == QFont::Bold};
                 if (!found.isEmpty() && found.last().color == run.color
                     && found.last().bold == run.bold)
                     found.last().text += run.text;
@@ -97,6 +105,9 @@ private slots:
     void appendsAtTheEndWhateverIsSelected();
     void gathersBetweenBeginAndEnd();
     void followsTheEndOnlyWhenThere();
+    void cutsLongLines_data();
+    void cutsLongLines();
+    void dropsTheOldestLines_data();
     void dropsTheOldestLines();
     void outlivesItsView();
 };
@@ -126,6 +137,26 @@ void TestConsoleWriter::writes_data()
     QTest::newRow("text continues the last line")
         << QList<Write>{{u"fics% "_s, kRed}, {u"\r\ndate"_s, kBlue}} << u"fics% \ndate"_s
         << QList<Run>{{u"fics% \n"_s, kRed}, {u"date"_s, kBlue}};
+    const QColor copy(0xA9, 0xC9, 0xE2);
+    QTest::newRow("server text after an echo starts a line")
+        << QList<Write>{{u"fics% "_s, kRed},
+                        {u"\r\ndate"_s, copy, false, true},
+                        {u"Local time\n\rfics% "_s, kRed}}
+        << u"fics% \ndate\nLocal time\nfics% "_s
+        << QList<Run>{{u"fics% \n"_s, kRed}, {u"date\n"_s, copy}, {u"Local time\nfics% "_s, kRed}};
+    QTest::newRow("a line end after an echo adds none")
+        << QList<Write>{{u"\r\naccept"_s, copy, false, true}, {u"\n\rYou accept"_s, kRed}}
+        << u"\naccept\nYou accept"_s
+        << QList<Run>{{u"\naccept\n"_s, copy}, {u"You accept"_s, kRed}};
+    QTest::newRow("an echo after an echo")
+        << QList<Write>{{u"\r\none"_s, copy, false, true}, {u"\r\ntwo"_s, copy, false, true}}
+        << u"\none\ntwo"_s << QList<Run>{{u"\none\ntwo"_s, copy}};
+    QTest::newRow("only the next text moves; an empty one does not count")
+        << QList<Write>{{u"\r\ndate"_s, copy, false, true},
+                        {QString(), kRed},
+                        {u"a"_s, kRed},
+                        {u"b"_s, kRed}}
+        << u"\ndate\nab"_s << QList<Run>{{u"\ndate\n"_s, copy}, {u"ab"_s, kRed}};
     QTest::newRow("empty writes leave nothing")
         << QList<Write>{{QString(), kRed}, {u"x"_s, kBlue}, {QString(), kRed}} << u"x"_s
         << QList<Run>{{u"x"_s, kBlue}};
@@ -138,8 +169,11 @@ void TestConsoleWriter::writes()
     QFETCH(QList<Run>, runs);
     for (bool rich : {false, true}) {
         Log log(rich);
-        for (const Write &w : writes)
+        for (const Write &w : writes) {
             log.writer->write(w.text, w.color, w.bold);
+            if (w.echo)
+                log.writer->endLineBeforeNext();
+        }
         QCOMPARE(log.text(), text);
         QCOMPARE(log.runs(), runs);
     }
@@ -213,21 +247,98 @@ void TestConsoleWriter::followsTheEndOnlyWhenThere()
     QCOMPARE(bar->value(), bar->maximum());
 }
 
+void TestConsoleWriter::cutsLongLines_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<int>("maxLineLength");
+    QTest::addColumn<QList<int>>("lineLengths");
+
+    // A line without a line end arriving a piece at a time, as a flood or a hostile server
+    // sends it: it becomes display lines of the bound however many pieces it came in.
+    QString pattern;
+    for (int i = 0; pattern.size() < 1024 * 1024; ++i)
+        pattern += QString::number(i) + u' ';
+    pattern.truncate(1024 * 1024);
+    QStringList pieces;
+    for (int at = 0; at < pattern.size(); at += 64 * 1024)
+        pieces << pattern.mid(at, 64 * 1024);
+    QTest::newRow("1 MiB in 64 KiB pieces")
+        << pieces << ConsoleWriter::kDefaultMaxLineLength
+        << QList<int>(1024 * 1024 / ConsoleWriter::kDefaultMaxLineLength,
+                      ConsoleWriter::kDefaultMaxLineLength);
+    QTest::newRow("a long line between short ones")
+        << QStringList{u"ab\n"_s + QString(250, u'x') + u"\ncd"_s} << 100
+        << QList<int>{2, 100, 100, 50, 2};
+    QTest::newRow("a line of the bound stays whole")
+        << QStringList{QString(100, u'x') + u"\r\n"_s, QString(100, u'y')} << 100
+        << QList<int>{100, 100};
+    QTest::newRow("the count goes on from write to write")
+        << QStringList{QString(70, u'x'), QString(70, u'y'), QString(70, u'z') + u"\n"_s} << 100
+        << QList<int>{100, 100, 10, 0};
+    QTest::newRow("a full line goes on on the next line")
+        << QStringList{QString(100, u'x'), u"y"_s} << 100 << QList<int>{100, 1};
+}
+
+void TestConsoleWriter::cutsLongLines()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(int, maxLineLength);
+    QFETCH(QList<int>, lineLengths);
+    Log log(false, ConsoleWriter::kDefaultMaxLines, maxLineLength);
+    for (const QString &piece : pieces)
+        log.writer->write(piece, kRed);
+    QCOMPARE(log.lineLengths(), lineLengths);
+    // Nothing is lost: only line ends were added.
+    QString sent = pieces.join(QString());
+    sent.remove(u'\r');
+    sent.remove(u'\n');
+    QCOMPARE(log.text().remove(u'\n'), sent);
+}
+
+void TestConsoleWriter::dropsTheOldestLines_data()
+{
+    QTest::addColumn<bool>("rich");
+    QTest::newRow("plain log") << false;
+    QTest::newRow("rich log") << true;
+}
+
 void TestConsoleWriter::dropsTheOldestLines()
 {
+    QFETCH(bool, rich);
     const int maxLines = 50;
-    Log log(false, maxLines);
-    for (int i = 0; i < 1000; ++i) {
-        log.writer->write(u"line %1\n"_s.arg(i), kRed);
-        QVERIFY(log.document->blockCount() <= maxLines + maxLines / 10 + 1);
+    Log log(rich, maxLines);
+    int next = 0;
+    auto writeLines = [&](int count) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += u"line %1\n"_s.arg(next++);
+        log.writer->write(text, kRed);
+        // Each write drops only as many of the oldest lines as it adds: the log never holds
+        // more than its lines, and no write pays for a large cut.
+        QVERIFY(log.document->blockCount() <= maxLines);
+        const QStringList lines = log.text().split(u'\n');
+        QCOMPARE(lines.last(), QString());
+        const int kept = int(std::min<qsizetype>(next, maxLines - 1));
+        QCOMPARE(lines.size(), kept + 1);
+        for (int i = 0; i < kept; ++i)
+            QCOMPARE(lines.at(i), u"line %1"_s.arg(next - kept + i));
+    };
+    for (int i = 0; i < 300; ++i) {
+        writeLines(1 + i % 3);
+        if (QTest::currentTestFailed())
+            return;
     }
-    const QStringList lines = log.text().split(u'\n');
-    QCOMPARE(lines.at(lines.size() - 2), u"line 999"_s);
-    QVERIFY(lines.size() >= maxLines);
-    // What stays is the newest lines, in order.
-    const int first = lines.first().mid(5).toInt();
-    for (int i = 0; i + 1 < lines.size(); ++i)
-        QCOMPARE(lines.at(i), u"line %1"_s.arg(first + i));
+    // A cleared log fills and trims the same way.
+    if (rich)
+        static_cast<QTextEdit *>(log.view.get())->clear();
+    else
+        static_cast<QPlainTextEdit *>(log.view.get())->clear();
+    next = 0;
+    for (int i = 0; i < 60; ++i) {
+        writeLines(1);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestConsoleWriter::outlivesItsView()

@@ -170,12 +170,14 @@ private slots:
 
 void TestLineDispatch::realSamplesPresent()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     QVERIFY(!boardLine183().isEmpty());
     QVERIFY(!holdings183().isEmpty());
 }
 
 void TestLineDispatch::tellColours_data()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("colour"); // main, tell or shout
     QTest::addColumn<QStringList>("sounds");
@@ -208,7 +210,7 @@ void TestLineDispatch::tellColours()
     QFETCH(QString, line);
     QFETCH(QString, colour);
     QFETCH(QStringList, sounds);
-    QVERIFY(!line.isEmpty());
+    QUORV_VERIFY_REAL(!line.isEmpty());
     Session t;
     const int expected = colour == u"tell"    ? t.s.gColorTell
                          : colour == u"shout" ? t.s.gColorShout
@@ -219,10 +221,11 @@ void TestLineDispatch::tellColours()
 
 void TestLineDispatch::tellToChatWindow()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     Session t;
     t.c.chats = {ChatPartner{u"handle"_s, false}};
     const QString tell = real(u"tells-chat.txt"_s, u"Handle tells you:"_s);
-    QVERIFY(!tell.isEmpty());
+    QUORV_VERIFY_REAL(!tell.isEmpty());
     const DispatchResult r = t.parse({tell, u"\r\n"_s, kPrompt});
     const QString tellColour = QString::number(t.s.gColorTell);
     QCOMPARE(
@@ -235,6 +238,7 @@ void TestLineDispatch::tellToChatWindow()
 
 void TestLineDispatch::continuationFollowsTellIntoChat()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     const QString file = u"tells-chat.txt"_s;
     const QString channel = real(file, u"whitedisc(1):"_s);
     const QString continuation = realNext(file, u"whitedisc(1):"_s);
@@ -254,6 +258,7 @@ void TestLineDispatch::continuationFollowsTellIntoChat()
 
 void TestLineDispatch::continuationKeepsColour()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     const QString file = u"tells-chat.txt"_s;
     const QString channel = real(file, u"whitedisc(1):"_s);
     const QString continuation = realNext(file, u"whitedisc(1):"_s);
@@ -266,6 +271,7 @@ void TestLineDispatch::continuationKeepsColour()
 
 void TestLineDispatch::ownChannelEchoNotWrittenAgain()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     Session t;
     t.s.gMyHandle = u"Gorgonian"_s;
     t.c.chats = {ChatPartner{u"5"_s, false}, ChatPartner{u"50"_s, false}};
@@ -294,6 +300,7 @@ void TestLineDispatch::confirmedPartnerTakesExactHandleOnly()
 
 void TestLineDispatch::toldEcho_data()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("caption");
@@ -313,7 +320,7 @@ void TestLineDispatch::toldEcho()
     QFETCH(QString, target);
     QFETCH(QString, line);
     QFETCH(QString, caption);
-    QVERIFY(!line.isEmpty());
+    QUORV_VERIFY_REAL(!line.isEmpty());
     Session t;
     t.s.gLastChatTarget = target;
     t.c.chats = {ChatPartner{u"someone"_s, true}, ChatPartner{target, true}};
@@ -337,10 +344,11 @@ void TestLineDispatch::arrivals_data()
 
 void TestLineDispatch::arrivals()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     QFETCH(QString, prefix);
     QFETCH(bool, beeps);
     const QString line = real(u"arrivals-notify.txt"_s, prefix);
-    QVERIFY(!line.isEmpty());
+    QUORV_VERIFY_REAL(!line.isEmpty());
     Session t;
     const DispatchResult r = t.parse({line});
     QCOMPARE(actions(r), beeps ? QStringList{u"beep"_s} : QStringList());
@@ -349,6 +357,7 @@ void TestLineDispatch::arrivals()
 
 void TestLineDispatch::gameEnd_data()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("game"); // -1: no game end
     const QString file = u"game-start-end.txt"_s;
@@ -363,6 +372,8 @@ void TestLineDispatch::gameEnd_data()
     QTest::newRow("examining ended") << u"You are no longer examining game 12.\r\n"_s << 12;
     QTest::newRow("adjourned by agreement")
         << u"{Game 12 (Bob vs. Alice) Game adjourned by mutual agreement} *\r\n"_s << 12;
+    QTest::newRow("a negative game number ends no board's game")
+        << u"{Game -3 (Bob vs. Alice) Alice resigns} 1-0\r\n"_s << -1;
     QTest::newRow("game start is no end")
         << real(file, u"{Game 55 (mgatto vs. Thegermain) Cr"_s) << -1;
 }
@@ -371,7 +382,7 @@ void TestLineDispatch::gameEnd()
 {
     QFETCH(QString, line);
     QFETCH(int, game);
-    QVERIFY(!line.isEmpty());
+    QUORV_VERIFY_REAL(!line.isEmpty());
     Session t;
     const DispatchResult r = t.parse({line});
     QCOMPARE(actions(r),
@@ -412,6 +423,7 @@ void TestLineDispatch::gameEndReaction()
 
 void TestLineDispatch::boardLineEffects()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     Session t;
     t.s.gSeekWindowOpen = true;
     const DispatchResult r = t.parse({u"\r\n"_s, boardLine183(), holdings183(), kPrompt});
@@ -430,6 +442,7 @@ void TestLineDispatch::boardLineEffects()
 
 void TestLineDispatch::hideCount_data()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("hideBefore");
     QTest::addColumn<QString>("console");
@@ -482,6 +495,7 @@ void TestLineDispatch::promptWrittenOnceWhenItArrivesTwice()
 
 void TestLineDispatch::verboseModeWritesEverything()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     Session t;
     t.c.verbose = true;
     t.c.chats = {ChatPartner{u"Handle"_s, true}};
@@ -513,8 +527,9 @@ void TestLineDispatch::blockModeHoldsInOrder()
 
 void TestLineDispatch::challengeIsBold()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     const QString challenge = real(u"challenges-offers.txt"_s, u"Challenge: ggbtami"_s);
-    QVERIFY(!challenge.isEmpty());
+    QUORV_VERIFY_REAL(!challenge.isEmpty());
     Session t;
     const DispatchResult r = t.parse({challenge, kPrompt});
     QCOMPARE(describe(r),
@@ -580,6 +595,7 @@ void TestLineDispatch::soughtLines()
 
 void TestLineDispatch::loginPromptsAnswered()
 {
+    QUORV_SKIP_WITHOUT_REALDATA();
     Session t;
     t.c.autoLogon = true;
     t.c.haveHandle = true;

@@ -37,6 +37,7 @@ private slots:
     void placement();
     void registryDump();
     void typedLinesReachServerOnlyWhileConnected();
+    void replyToTypedLineStartsItsOwnLine();
     void typedCommands_data();
     void typedCommands();
     void helpWhileOpenRearmsTimer();
@@ -311,6 +312,22 @@ void TestMainWindow::typedLinesReachServerOnlyWhileConnected()
     QVERIFY(!c.console().contains(u"sought"_s));
 }
 
+void TestMainWindow::replyToTypedLineStartsItsOwnLine()
+{
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    socket.serverSends("fics% ");
+    QTRY_VERIFY(c.console().endsWith(u"fics% "_s));
+    c.window->txtSend->setFocus();
+    QTest::keyClicks(c.window->txtSend, u"date"_s);
+    QTest::keyClick(c.window->txtSend, Qt::Key_Return);
+    socket.serverSends("Local time     - Mon Dec 14 2026\n\rfics% ");
+    QTRY_VERIFY(c.console().contains(u"Local time"_s));
+    const QStringList lines = c.console().split(u'\n');
+    QVERIFY2(lines.contains(u"date"_s), qPrintable(c.console()));
+    QVERIFY2(lines.contains(u"Local time     - Mon Dec 14 2026"_s), qPrintable(c.console()));
+}
+
 void TestMainWindow::typedCommands_data()
 {
     QTest::addColumn<QString>("typed");
@@ -350,7 +367,7 @@ void TestMainWindow::typedCommands()
     if (window == u"help") {
         auto *help = c.mod.firstWindow<frmChessHelp>();
         QVERIFY(help);
-        QTRY_COMPARE(help->topic, topic);
+        QTRY_COMPARE(help->txtHelp->text(), topic);
     } else if (window == u"history") {
         auto *history = c.mod.firstWindow<frmHistory>();
         QVERIFY(history);

@@ -5,6 +5,7 @@
 
 #include "session/logic/style12.h"
 #include "tests/support/boardlines.h"
+#include "tests/support/realdata.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +38,8 @@ class TestStyle12 : public QObject
 private slots:
     void parse_data();
     void parse();
+    void clockRunning_data();
+    void clockRunning();
     void everyFieldLandsInItsRecordField();
     void everyCutOfALine();
     void realServerLines();
@@ -86,9 +89,20 @@ void TestStyle12::parse_data()
         << withFields(kHead + u" 0 0 0"_s, {{9, u"w"_s}}) << true << true << b << 1 << 7 << 1 << 180
         << 180 << 1 << false;
     QTest::newRow("non-numeric fields keep the previous values")
-        << withFields(kHead + u" x 0 0"_s,
-                      {{16, u"game"_s}, {19, u"-"_s}, {24, u"--"_s}, {25, u""_s}, {26, u"."_s}})
-        << true << true << b << 0 << 99 << 5 << 11 << 22 << 33 << true;
+        << withFields(kHead + u" x 0 0"_s, {{19, u"-"_s}, {24, u"--"_s}, {25, u""_s}, {26, u"."_s}})
+        << true << true << b << 0 << 7 << 5 << 11 << 22 << 33 << true;
+    QTest::newRow("a game number that is no number is no board line")
+        << withFields(kHead + u" 0 0 0"_s, {{16, u"game"_s}}) << true << false << u"prior"_s << 1
+        << 99 << 5 << 11 << 22 << 33 << true;
+    QTest::newRow("a negative game number is no board line")
+        << withFields(kHead + u" 0 0 0"_s, {{16, u"-1"_s}}) << true << false << u"prior"_s << 1
+        << 99 << 5 << 11 << 22 << 33 << true;
+    QTest::newRow("a game number beyond the int range is no board line")
+        << withFields(kHead + u" 0 0 0"_s, {{16, u"2147483648"_s}}) << true << false << u"prior"_s
+        << 1 << 99 << 5 << 11 << 22 << 33 << true;
+    QTest::newRow("the largest int is a game number")
+        << withFields(kHead + u" 0 0 0"_s, {{16, u"2147483647"_s}}) << true << true << b << 0
+        << std::numeric_limits<int>::max() << 1 << 180 << 180 << 1 << false;
     QTest::newRow("a number with text after it is its leading number")
         << withFields(kHead + u" 1x 0 0"_s, {{16, u"12abc"_s}, {26, u"3."_s}}) << true << true << b
         << 0 << 12 << 1 << 180 << 180 << 3 << true;
@@ -129,6 +143,27 @@ void TestStyle12::parse()
     QTEST(rec.BlackClock, "blackClock");
     QTEST(rec.MoveNumber, "moveNumber");
     QTEST(rec.Flip, "flip");
+}
+
+// The field after the flip field says whether the side to move's clock runs.
+void TestStyle12::clockRunning_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("running");
+    QTest::newRow("1 runs") << (kHead + u" 0 1 0\r\n"_s) << 1;
+    QTest::newRow("0 stands") << (kHead + u" 0 0 0\r\n"_s) << 0;
+    QTest::newRow("last field before the line break") << (kHead + u" 0 1\r\n"_s) << 1;
+    QTest::newRow("a line ending at the flip field has none") << (kHead + u" 0\r\n"_s) << -1;
+    QTest::newRow("a field that is no number is none") << (kHead + u" 0 x 0"_s) << -1;
+}
+
+void TestStyle12::clockRunning()
+{
+    QFETCH(QString, line);
+    Style12Rec rec;
+    rec.ClockRunning = 7;
+    QVERIFY(parseStyle12(line, rec));
+    QTEST(rec.ClockRunning, "running");
 }
 
 void TestStyle12::everyFieldLandsInItsRecordField()
@@ -181,7 +216,8 @@ void TestStyle12::everyCutOfALine()
 // input road leaves on each line; the board reads a1 first and the numbers come through whole.
 void TestStyle12::realServerLines()
 {
-    QFile file(QStringLiteral(QUORV_REALDATA_DIR "/fics-samples/style12.txt"));
+    QFile file(realdata::path(QStringLiteral("fics-samples/style12.txt")));
+    QUORV_SKIP_WITHOUT_REALDATA();
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     int boardLines = 0;
     while (!file.atEnd()) {

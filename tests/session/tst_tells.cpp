@@ -122,7 +122,7 @@ void TestTells::tellLine()
     QFETCH(QString, channelSender);
     const QString line = rowLine(file, text);
     if (!file.isEmpty())
-        QVERIFY2(!line.isEmpty(), qPrintable(u"no line starts with "_s + text));
+        QUORV_VERIFY_REAL(!line.isEmpty());
     QString sender = u"(unchanged)"_s;
     QCOMPARE(zTellLine(line, prompt, sender), kind);
     QCOMPARE(sender, channelSender);
@@ -155,7 +155,7 @@ void TestTells::getTell()
     QFETCH(QString, partner);
     QFETCH(QString, lineAfter);
     QString line = rowLine(file, text);
-    QVERIFY(!line.isEmpty());
+    QUORV_VERIFY_REAL(!line.isEmpty());
     const QString before = line;
     QCOMPARE(zGetTell(line, u"fics% ", u"Previous"_s), partner);
     QCOMPARE(line, lineAfter.isEmpty() ? before : lineAfter);

@@ -9,7 +9,8 @@
 
 // A game told as the server's board lines. Moves are given by their squares ("e2e4", castling
 // as the king's move "e1g1", a drop as "P@f3") and their algebraic text; the lines carry the
-// move number, the side to move, the clocks and the verbose move as the server writes them.
+// move number, the side to move, the clocks and the verbose move as the server writes them; the
+// clock stands in the first position and runs from the first move on.
 class GameLines
 {
 public:
@@ -112,7 +113,8 @@ private:
           << QString::number(m_relation) << QString::number(m_minutes) << QStringLiteral("0")
           << QStringLiteral("39") << QStringLiteral("39") << QString::number(m_whiteClock)
           << QString::number(m_blackClock) << QString::number(m_moveNumber) << verbose
-          << QStringLiteral("(0:02)") << pretty << QStringLiteral("0") << QStringLiteral("0")
+          << QStringLiteral("(0:02)") << pretty << QStringLiteral("0")
+          << (verbose == u"none" ? QStringLiteral("0") : QStringLiteral("1"))
           << QStringLiteral("0");
         return f.join(u' ') + QStringLiteral("\n\r");
     }

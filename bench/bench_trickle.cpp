@@ -1,0 +1,553 @@
+// Server text at a trickle and in a burst, through the real main window and board windows on the
+// offscreen platform, with the event loop running so that everything is painted as it would be
+// on screen.
+//
+//   bench_trickle [lines]      runs every figure below, each in a process of its own, and
+//                              prints a summary (lines: the size of the workload, 12000 when
+//                              not given)
+//   bench_trickle burst N      the workload as fast as the client takes it: whole messages
+//                              gathered into reads of up to 16 KB, one after the other
+//   bench_trickle paced N      the workload at 500 lines a second, one message (a few lines
+//                              with the prompt) per arrival
+//   bench_trickle idle N       after the workload, 30 s without traffic, connected, six board
+//                              windows: CPU time, event-loop wake-ups and the timers behind them
+//   bench_trickle memory N     the workload on twelve boards: memory before and after
+//
+// The workload: board lines of six games at once (twelve for the memory figure), a tell,
+// channel line, kibitz or notification before every third board line, the answer to "moves"
+// after each new game, and every message followed by the prompt. At its end each game's last
+// board line and its end arrive together, so that no clock ticks after the last position.
+// CPU time is that of the whole process (all threads) from the first arrival until 4.5 s after
+// the last, so that work the text leaves for timers counts in both kinds of run.
+// Every run checks what is shown at the end: the chatter lines in the console in order, and on
+// each board the final position, the clocks and the move list; and prints a digest of it all
+// (console text, board pictures, clocks, move lists), which must be the same for every run.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTextStream>
+#include <QTimer>
+
+#include "bench/benchclient.h"
+#include "bench/workload.h"
+#include "board/frmchessboard.h"
+#include "board/logic/pieces.h"
+
+namespace {
+
+constexpr double kPacedLinesPerSecond = 500;
+constexpr int kBurstReadBytes = 16 * 1024;
+constexpr int kIdleSeconds = 30;
+// Work the text leaves for later (a board laid out clean 4 s after its game began, a layout
+// 1 s after a resize) counts for the run: both kinds of run wait this long after the last line.
+constexpr int kSettleMs = 4500;
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// CPU time of the whole process (every thread), in seconds.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+qint64 statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+double mib(qint64 kib)
+{
+    return double(kib) / 1024;
+}
+
+// The end of one game as the workload leaves it.
+struct FinalGame
+{
+    int number = 0;
+    QString board; // a1 first, as a board keeps it
+    int whiteClock = 0;
+    int blackClock = 0;
+    QStringList moves; // algebraic texts in order, White's first
+};
+
+struct Workload
+{
+    QList<QByteArray> arrivals; // one server message and the prompt each
+    QList<int> lines; // server lines of each arrival
+    // A read of the burst ends after this arrival: a game's start, as the server answers the
+    // client's request for its moves only after it came, and a game's end, as a new game on
+    // its board starts only later.
+    QList<bool> endsRead;
+    int totalLines = 0;
+    QStringList chatter; // in the order sent
+    QList<FinalGame> finals;
+};
+
+QStringList fields(const QString &line)
+{
+    return line.trimmed().split(u' ', Qt::SkipEmptyParts);
+}
+
+Workload buildWorkload(int targetLines, int games)
+{
+    Workload w;
+    workload::RandomGames random(1, games);
+    QList<FinalGame> current(games);
+    auto arrive = [&w](const QString &message, bool endsRead = false) {
+        w.arrivals << (QStringLiteral("\n\r") + message + QStringLiteral("fics% ")).toLatin1();
+        w.endsRead << endsRead;
+        const int n = int(message.count(u'\n')) + 1;
+        w.lines << n;
+        w.totalLines += n;
+    };
+    // Takes a board line into the record of its slot; a game's first position starts a record.
+    auto take = [&current](int slot, const QString &line) {
+        const QStringList f = fields(line);
+        FinalGame &game = current[slot];
+        if (f.value(27) == u"none") {
+            game = FinalGame{};
+            game.number = f.value(16).toInt();
+        } else {
+            game.moves << f.value(29);
+        }
+        game.board.clear();
+        for (int field = 8; field >= 1; --field)
+            game.board += f.value(field); // rank 8 comes first in the line
+        game.whiteClock = f.value(24).toInt();
+        game.blackClock = f.value(25).toInt();
+    };
+    auto nextOf = [&](int slot, bool deliver) {
+        const QString next = random.next(slot);
+        if (!next.startsWith(u"<12>")) {
+            arrive(next + QStringLiteral("\n\r"), true);
+            return QString();
+        }
+        take(slot, next);
+        if (fields(next).value(27) == u"none") {
+            arrive(next, true);
+            arrive(workload::moveList(current[slot].number));
+            return QString();
+        }
+        if (deliver)
+            arrive(next);
+        return next;
+    };
+    for (int i = 0; w.totalLines < targetLines; ++i) {
+        if (i % 3 == 0) {
+            w.chatter << workload::chatter(i);
+            arrive(w.chatter.last() + QStringLiteral("\n\r"));
+        }
+        nextOf(i % games, true);
+    }
+    // Each game's last move and its end in one message.
+    for (int slot = 0; slot < games; ++slot) {
+        QString last;
+        while (last.isEmpty())
+            last = nextOf(slot, false);
+        arrive(last
+               + QStringLiteral("{Game %1 (GuestAAAA vs. GuestBBBB) Game aborted} *\n\r")
+                     .arg(current[slot].number));
+        w.finals << current[slot];
+    }
+    return w;
+}
+
+// Counts what the event loop does: wake-ups, timer events by the timer's owner, paints by
+// widget class, and update requests.
+class EventCounter : public QObject
+{
+public:
+    EventCounter()
+    {
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this,
+                [this] { ++wakeUps; });
+        qApp->installEventFilter(this);
+    }
+    void reset()
+    {
+        wakeUps = 0;
+        timers.clear();
+        paints.clear();
+        updateRequests = 0;
+    }
+
+    int wakeUps = 0;
+    QMap<QString, int> timers;
+    QMap<QString, int> paints;
+    int updateRequests = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Timer: {
+            const QObject *owner =
+                watched->objectName().isEmpty() && watched->parent() ? watched->parent() : watched;
+            ++timers[QString::fromLatin1(watched->metaObject()->className()) + u' '
+                     + owner->objectName()];
+            break;
+        }
+        case QEvent::Paint:
+            ++paints[QString::fromLatin1(watched->metaObject()->className())];
+            break;
+        case QEvent::UpdateRequest:
+            ++updateRequests;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+// Plays the arrivals into the client: at the paced rate one message at its time, else as many
+// whole messages as fit one read, each read on its own turn of the event loop.
+void play(BenchClient &client, const Workload &w, bool paced)
+{
+    fakes::Socket &socket = client.socket();
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QTimer next;
+    next.setSingleShot(true);
+    next.setTimerType(Qt::PreciseTimer);
+    qsizetype index = 0;
+    qint64 linesSent = 0;
+    auto deliver = [&] {
+        if (paced) {
+            const qint64 now = clock.elapsed();
+            while (index < w.arrivals.size()
+                   && double(linesSent) * 1000 / kPacedLinesPerSecond <= double(now)) {
+                socket.serverSends(w.arrivals.at(index));
+                linesSent += w.lines.at(index++);
+            }
+        } else {
+            QByteArray read;
+            while (index < w.arrivals.size()
+                   && (read.isEmpty()
+                       || read.size() + w.arrivals.at(index).size() <= kBurstReadBytes)) {
+                read += w.arrivals.at(index);
+                if (w.endsRead.at(index++))
+                    break;
+            }
+            socket.serverSends(read);
+        }
+        socket.sent.clear();
+        if (index >= w.arrivals.size()) {
+            // What the last read asked to be painted is painted before the run ends.
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+            return;
+        }
+        const double due = double(linesSent) * 1000 / kPacedLinesPerSecond;
+        next.start(paced ? std::max(0, int(due - double(clock.elapsed()))) : 0);
+    };
+    QObject::connect(&next, &QTimer::timeout, &loop, deliver);
+    clock.start();
+    next.start(0);
+    loop.exec();
+    QCoreApplication::sendPostedEvents();
+}
+
+// Runs the event loop for ms milliseconds.
+void idleFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString moveText(const MoveGrid &grid, int row, int col)
+{
+    return grid.text(row, col);
+}
+
+// Checks what the windows show against the workload; returns the faults found and adds what is
+// shown to the digest.
+QStringList checkEndState(BenchClient &client, const Workload &w, QCryptographicHash &digest)
+{
+    QStringList faults;
+    const QString console = client.window.txtOutput->toPlainText();
+    digest.addData(console.toUtf8());
+    qsizetype at = 0;
+    int missing = 0;
+    for (const QString &line : w.chatter) {
+        const qsizetype found = console.indexOf(line + u'\n', at);
+        if (found < 0) {
+            ++missing;
+            continue;
+        }
+        at = found + line.size();
+    }
+    if (missing > 0)
+        faults << QStringLiteral("%1 of %2 chatter lines missing or out of order in the console")
+                      .arg(missing)
+                      .arg(w.chatter.size());
+
+    const QList<frmChessBoard *> boards = client.mod.windowsOf<frmChessBoard>();
+    if (boards.size() != w.finals.size()) {
+        QStringList shown;
+        for (const frmChessBoard *b : boards)
+            shown << QString::number(b->xGameNum());
+        faults << QStringLiteral("%1 board windows for %2 games (games %3)")
+                      .arg(boards.size())
+                      .arg(w.finals.size())
+                      .arg(shown.join(u' '));
+    }
+    for (const FinalGame &game : w.finals) {
+        frmChessBoard *board = nullptr;
+        for (frmChessBoard *b : boards) {
+            if (b->xGameNum() == game.number)
+                board = b;
+        }
+        const QString name = QStringLiteral("game %1: ").arg(game.number);
+        if (!board) {
+            faults << name + QStringLiteral("no board shows it");
+            continue;
+        }
+        QString shown;
+        for (int sq = 0; sq < 64; ++sq)
+            shown += pieces::toLetter(board->boardState().pieceAt(sq));
+        if (shown != game.board)
+            faults << name + QStringLiteral("position %1, expected %2").arg(shown, game.board);
+        const QStringList clocks{board->lblTime[0]->text(), board->lblTime[1]->text()};
+        const QStringList expected{frmChessBoard::zTimeFix(game.whiteClock) + u' ',
+                                   frmChessBoard::zTimeFix(game.blackClock) + u' '};
+        if (clocks != expected)
+            faults << name
+                          + QStringLiteral("clocks \"%1\", expected \"%2\"")
+                                .arg(clocks.join(u'|'), expected.join(u'|'));
+        QStringList listed;
+        for (int row = 1; row <= MoveGridCells::kRows - 1; ++row) {
+            for (int col = 1; col <= 2; ++col) {
+                const QString text = moveText(*board->grdMoves, row, col);
+                if (!text.isEmpty())
+                    listed << text;
+            }
+        }
+        if (listed != game.moves)
+            faults << name
+                          + QStringLiteral("move list of %1 moves differs from the %2 played")
+                                .arg(listed.size())
+                                .arg(game.moves.size());
+        const QImage &picture = board->picChess->image();
+        digest.addData(QByteArrayView(reinterpret_cast<const char *>(picture.constBits()),
+                                      picture.sizeInBytes()));
+        digest.addData((shown + clocks.join(u'|') + listed.join(u' ')).toUtf8());
+    }
+    return faults;
+}
+
+void printEventCounts(const EventCounter &events, const QString &prefix = {})
+{
+    out() << prefix << "wake-ups: " << events.wakeUps << "\n";
+    for (auto it = events.timers.cbegin(); it != events.timers.cend(); ++it)
+        out() << prefix << "timer: " << it.key() << " = " << it.value() << "\n";
+    int paints = 0;
+    for (auto it = events.paints.cbegin(); it != events.paints.cend(); ++it) {
+        out() << prefix << "paint: " << it.key() << " = " << it.value() << "\n";
+        paints += it.value();
+    }
+    out() << prefix << "paints: " << paints << "\n"
+          << prefix << "update requests: " << events.updateRequests << "\n";
+}
+
+int runChild(const QString &mode, int lines)
+{
+    const qint64 startKiB = statusKiB("VmRSS");
+    const bool memory = mode == u"memory";
+    const Workload w = buildWorkload(lines, memory ? 12 : 6);
+    BenchClient client;
+    QCoreApplication::processEvents();
+    const qint64 windowKiB = statusKiB("VmRSS");
+    EventCounter events;
+
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    play(client, w, mode == u"paced");
+    idleFor(kSettleMs);
+    const double cpu = cpuSeconds() - cpu0;
+    const double seconds = double(wall.nsecsElapsed()) / 1e9;
+
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    const QStringList faults = checkEndState(client, w, digest);
+    out() << "mode: " << mode << "\n"
+          << "lines: " << w.totalLines << "\n"
+          << "arrivals: " << w.arrivals.size() << "\n"
+          << "boards: " << client.mod.windowsOf<frmChessBoard>().size() << "\n"
+          << "wall s: " << seconds << "\n"
+          << "cpu s: " << cpu << "\n"
+          << "cpu ms per 1000 lines: " << cpu * 1000 / w.totalLines * 1000 << "\n";
+    printEventCounts(events);
+    out() << "digest: " << digest.result().toHex() << "\n";
+    for (const QString &fault : faults)
+        out() << "fault: " << fault << "\n";
+    out() << "end state: " << (faults.isEmpty() ? "as sent" : "WRONG") << "\n";
+
+    if (mode == u"idle") {
+        // Six games that have ended, connected, no traffic.
+        events.reset();
+        const double idle0 = cpuSeconds();
+        idleFor(kIdleSeconds * 1000);
+        out() << "idle cpu ms per 30 s: " << (cpuSeconds() - idle0) * 1000 * 30 / kIdleSeconds
+              << "\n";
+        printEventCounts(events, QStringLiteral("idle "));
+    }
+    if (memory) {
+        malloc_trim(0);
+        const struct mallinfo2 heap = mallinfo2();
+        out() << "rss at start MiB: " << mib(startKiB) << "\n"
+              << "rss with the main window MiB: " << mib(windowKiB) << "\n"
+              << "rss with 12 boards MiB: " << mib(statusKiB("VmRSS")) << "\n"
+              << "peak rss MiB: " << mib(statusKiB("VmHWM")) << "\n"
+              << "heap in use MiB: " << double(heap.uordblks) / 1048576 << "\n"
+              << "per board window MiB: "
+              << mib(statusKiB("VmRSS") - windowKiB) / std::max<qsizetype>(w.finals.size(), 1)
+              << "\n";
+    }
+    out().flush();
+    return faults.isEmpty() ? 0 : 1;
+}
+
+// The figures of one child run, by key.
+QHash<QString, QString> runOf(const QString &program, const QString &mode, int lines)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, {mode, QString::number(lines)});
+    child.waitForFinished(-1);
+    QHash<QString, QString> figures;
+    const QList<QByteArray> output = child.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : output) {
+        const qsizetype colon = line.indexOf(": ");
+        if (colon < 0)
+            continue;
+        const QString key = QString::fromUtf8(line.left(colon));
+        const QString value = QString::fromUtf8(line.mid(colon + 2));
+        if (figures.contains(key))
+            figures[key] += QStringLiteral("; ") + value;
+        else
+            figures[key] = value;
+    }
+    return figures;
+}
+
+int runAll(const QString &program, int lines)
+{
+    QMap<QString, QStringList> digests; // by the way the text came
+    bool allRight = true;
+    auto report = [&](const QHash<QString, QString> &f) {
+        out() << f.value(QStringLiteral("mode")) << ": " << f.value(QStringLiteral("lines"))
+              << " lines in " << f.value(QStringLiteral("arrivals")) << " arrivals, "
+              << f.value(QStringLiteral("cpu s")) << " s CPU in "
+              << f.value(QStringLiteral("wall s")) << " s, "
+              << f.value(QStringLiteral("cpu ms per 1000 lines"))
+              << " ms CPU per 1000 lines, paints " << f.value(QStringLiteral("paints"))
+              << ", end state " << f.value(QStringLiteral("end state")) << "\n";
+        if (f.contains(QStringLiteral("fault")))
+            out() << "  faults: " << f.value(QStringLiteral("fault")) << "\n";
+        const QString mode = f.value(QStringLiteral("mode"));
+        if (mode != u"memory")
+            digests[mode == u"paced" ? mode : QStringLiteral("burst")]
+                << f.value(QStringLiteral("digest"));
+        allRight = allRight && f.value(QStringLiteral("end state")) == u"as sent";
+        out().flush();
+        return f.value(QStringLiteral("cpu ms per 1000 lines")).toDouble();
+    };
+    QList<double> burst;
+    QList<double> paced;
+    for (int i = 0; i < 2; ++i)
+        burst << report(runOf(program, QStringLiteral("burst"), lines));
+    for (int i = 0; i < 3; ++i)
+        paced << report(runOf(program, QStringLiteral("paced"), lines));
+    const double burstBest = *std::min_element(burst.cbegin(), burst.cend());
+    out() << "paced / burst CPU per line:";
+    for (double p : paced)
+        out() << " " << p / burstBest;
+    out() << "\n";
+
+    const QHash<QString, QString> idle = runOf(program, QStringLiteral("idle"), lines);
+    report(idle);
+    out() << "idle, connected, six boards, 30 s: "
+          << idle.value(QStringLiteral("idle cpu ms per 30 s")) << " ms CPU, "
+          << idle.value(QStringLiteral("idle wake-ups")) << " wake-ups, "
+          << idle.value(QStringLiteral("idle paints")) << " paints\n"
+          << "  timers: " << idle.value(QStringLiteral("idle timer")) << "\n";
+
+    const QHash<QString, QString> memory = runOf(program, QStringLiteral("memory"), lines);
+    report(memory);
+    out() << "memory, 12 boards after the workload: peak "
+          << memory.value(QStringLiteral("peak rss MiB")) << " MiB, now "
+          << memory.value(QStringLiteral("rss with 12 boards MiB")) << " MiB; with Qt started "
+          << memory.value(QStringLiteral("rss with Qt started MiB"))
+          << " MiB, with the main window "
+          << memory.value(QStringLiteral("rss with the main window MiB")) << " MiB; per board "
+          << memory.value(QStringLiteral("per board window MiB")) << " MiB; heap in use "
+          << memory.value(QStringLiteral("heap in use MiB")) << " MiB\n";
+
+    // Where the prompt shows in the console depends on how the text was cut into reads, so
+    // the burst and the paced runs each have a digest of their own; the memory run has twelve
+    // games and is checked against the workload only.
+    bool same = true;
+    for (const QString &mode : {QStringLiteral("burst"), QStringLiteral("paced")}) {
+        QStringList d = digests.value(mode);
+        out() << mode << " digests: " << d.join(u' ') << "\n";
+        d.removeDuplicates();
+        same = same && d.size() == 1 && !d.first().isEmpty();
+    }
+    out() << "same end state in every run of a kind: " << (same ? "yes" : "NO") << "\n";
+    out().flush();
+    return allRight && same ? 0 : 1;
+}
+
+} // namespace
+
+// The offscreen platform cannot raise windows and says so each time; nothing else is dropped.
+void quietRaise(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (message.contains(u"does not support raise()"))
+        return;
+    fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg)
+        abort();
+}
+
+int main(int argc, char *argv[])
+{
+    qInstallMessageHandler(quietRaise);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 3)
+        return runChild(args.at(1), args.at(2).toInt());
+    const int lines = args.size() == 2 ? args.at(1).toInt() : 12000;
+    return runAll(QCoreApplication::applicationFilePath(), std::max(lines, 100));
+}

@@ -1,0 +1,96 @@
+#include "board/frmpgn.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+
+#include "board/frmchessboard.h"
+#include "session/logic/textnum.h"
+#include "session/modchess.h"
+
+namespace {
+
+// Column widths in twips, as the chooser has always drawn them.
+constexpr int kColumnTwips[] = {300, 1500, 1500, 1500, 1020, 990};
+constexpr int kClientWidthTwips = 7110;
+constexpr int kClientHeightTwips = 4185;
+constexpr int kBelowBoardTopTwips = 700;
+
+} // namespace
+
+frmPGN::frmPGN(modChess &mod)
+    : QWidget(nullptr)
+    , fxgPGN(new QTableWidget(this))
+    , m_mod(mod)
+{
+    setObjectName(QStringLiteral("frmPGN"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("PGN"));
+    fxgPGN->setObjectName(QStringLiteral("fxgPGN"));
+    fxgPGN->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fxgPGN->setSelectionBehavior(QAbstractItemView::SelectRows);
+    fxgPGN->setSelectionMode(QAbstractItemView::SingleSelection);
+    fxgPGN->verticalHeader()->hide();
+    const int width = textnum::pixelsFromTwips(kClientWidthTwips);
+    const int height = textnum::pixelsFromTwips(kClientHeightTwips);
+    setFixedSize(width, height);
+    fxgPGN->setGeometry(0, 0, width, height);
+    connect(fxgPGN, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { fxgPGN_DblClick(row); });
+    zSetGrid();
+    m_mod.registerWindow(this);
+}
+
+void frmPGN::zSetGrid()
+{
+    fxgPGN->setColumnCount(6);
+    fxgPGN->setHorizontalHeaderLabels({QString(), QStringLiteral("White"), QStringLiteral("Black"),
+                                       QStringLiteral("Event"), QStringLiteral("Date"),
+                                       QStringLiteral("Res")});
+    for (int c = 0; c < 6; ++c)
+        fxgPGN->setColumnWidth(c, textnum::pixelsFromTwips(kColumnTwips[c]));
+}
+
+void frmPGN::fill(const QString &fileName, const pgnreader::Index &index)
+{
+    setWindowTitle(fileName);
+    fxgPGN->clearContents();
+    fxgPGN->setRowCount(index.count);
+    for (int n = 1; n <= index.count; ++n) {
+        const pgnreader::IndexRecord &rec = index.records[size_t(n)];
+        const QString cells[] = {QString::number(n), rec.white, rec.black,
+                                 rec.event,          rec.date,  rec.result};
+        for (int c = 0; c < 6; ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            if (c >= 4)
+                item->setTextAlignment(Qt::AlignCenter);
+            fxgPGN->setItem(n - 1, c, item);
+        }
+    }
+}
+
+void frmPGN::placeBesideBoard()
+{
+    frmChessBoard *board = m_mod.zFindBoardById(frmCBid);
+    if (!board)
+        return;
+    const QRect frame = board->frameGeometry();
+    move(frame.left(), frame.top() + textnum::pixelsFromTwips(kBelowBoardTopTwips));
+}
+
+void frmPGN::fxgPGN_DblClick(int row)
+{
+    if (row < 0 || row >= fxgPGN->rowCount())
+        return;
+    m_chosen = true;
+    close();
+    m_mod.zSetPGNChoice(row + 1);
+}
+
+void frmPGN::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    m_mod.dropWindow(this);
+    // Closed without a choice: a board waiting for one hears that it was cancelled.
+    if (!m_chosen)
+        m_mod.zSetPGNChoice(0);
+}

@@ -1,0 +1,68 @@
+#include "board/logic/movelistload.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/logic/boardstate.h"
+
+using namespace Qt::StringLiterals;
+
+namespace movelistload {
+
+int rowCount(const MoveListRec &list)
+{
+    const double count = double(list.MoveCount);
+    if (!(count > 0))
+        return 0; // also a count that is not a number
+    return int(std::min<double>(std::ceil(count), BoardState::kLastMove));
+}
+
+QStringList halfMoves(const MoveListRec &list)
+{
+    QStringList moves;
+    const int rows = rowCount(list);
+    for (int i = 1; i <= rows; ++i) {
+        moves << list.WhiteMoves[size_t(i)];
+        if (i <= list.MoveCount)
+            moves << list.BlackMoves[size_t(i)];
+    }
+    return moves;
+}
+
+QString caption(const QString &header1, bool review, int relation)
+{
+    QString title;
+    const qsizetype first = header1.indexOf(u')');
+    const qsizetype second = first < 0 ? -1 : header1.indexOf(u')', first + 1);
+    if (second >= 0)
+        title = header1.left(second + 1);
+    if (review)
+        title += u" - Reviewing"_s;
+    else if (relation == 0)
+        title += u" - Observing"_s;
+    else if (relation == 2)
+        title += u" - Examining"_s;
+    return title;
+}
+
+QString firstWord(const QString &header2)
+{
+    const qsizetype blank = header2.indexOf(u' ');
+    if (blank >= 0)
+        return header2.left(blank);
+    QString word = header2;
+    while (word.endsWith(u'\n') || word.endsWith(u'\r'))
+        word.chop(1);
+    return word;
+}
+
+QString reviewTitle(const MoveListRec &list)
+{
+    QString control = list.TimeControl;
+    if (control.contains(u'+'))
+        control = u'[' + control.replace(u'+', u' ') + u']';
+    return list.White + u" - "_s + list.Black + u"   "_s + control + u"  "_s
+           + firstWord(list.Header2);
+}
+
+} // namespace movelistload

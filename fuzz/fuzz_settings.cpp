@@ -1,0 +1,36 @@
+// The settings file as the client reads it: whatever the file holds, every value read back is
+// one text.
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "fuzz/fuzzinput.h"
+#include "platform/qt/qtsettingsstore.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static QTemporaryDir home;
+    static const bool ready = [] {
+        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+        return QDir(home.path()).mkpath(QStringLiteral("Quorvalent"));
+    }();
+    fuzz::check(ready);
+    {
+        QFile file(home.path() + QStringLiteral("/Quorvalent/Quorvalent.ini"));
+        fuzz::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    platform::QtSettingsStore store;
+    QSettings raw(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvalent"),
+                  QStringLiteral("Quorvalent"));
+    for (const QString &group : raw.childGroups()) {
+        raw.beginGroup(group);
+        const QStringList keys = raw.childKeys();
+        raw.endGroup();
+        for (const QString &key : keys)
+            store.get(group, key, QString());
+    }
+    return 0;
+}

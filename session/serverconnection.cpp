@@ -1,0 +1,219 @@
+#include "session/serverconnection.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include "session/logic/sharedstate.h"
+
+namespace {
+const QString kCaption = QStringLiteral("Quorvalent - Client  ");
+} // namespace
+
+ServerConnection::ServerConnection(SharedState &state, platform::Services &platform,
+                                   quint16 relayPort, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_platform(platform)
+    , m_socket(platform.makeSocket())
+    , m_relay(platform.makeRelay())
+    , m_relayPort(relayPort)
+{
+    // A peer close leaves the socket to be closed here; the tick then sees it closed.
+    connect(m_socket.get(), &platform::Socket::closed, this, [this] { m_socket->close(); });
+    connect(m_socket.get(), &platform::Socket::error, this, &ServerConnection::onError);
+}
+
+ServerConnection::~ServerConnection() = default;
+
+void ServerConnection::wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void ServerConnection::connectDirect(const QString &host, int port, const QString &label)
+{
+    if (m_socket->state() != platform::Socket::Closed)
+        return; // a connect request while not closed changes nothing
+    serverLabel = label;
+    m_socket->connectToHost(host, quint16(port));
+}
+
+void ServerConnection::connectTo(int index, bool useRelay)
+{
+    // One connect at a time: the relay steps wait, and a second command meanwhile is ignored.
+    if (m_connecting || m_stoppingRelay)
+        return;
+    int k = index;
+    if (useRelay) {
+        if (k == 0)
+            k = 3;
+        else if (k == 1)
+            k = 5;
+    }
+    switch (k) {
+    case 0:
+    case 1:
+        connectDirect(m_state.gIP, m_state.gPort, QStringLiteral("FICS"));
+        return;
+    case 4:
+        connectDirect(secondServerHost(), 6000, QStringLiteral("ICC"));
+        return;
+    case 3:
+        runRelay(m_state.gIP, QString::number(m_state.gPort));
+        return;
+    case 5:
+        runRelay(defaultServerHost(), QStringLiteral("5000"));
+        return;
+    default:
+        break;
+    }
+    const std::optional<QString> answer = m_platform.dialogs.input(
+        QStringLiteral("Enter IP, Port"), QStringLiteral("Alternate Server"));
+    if (!answer || answer->isEmpty())
+        return;
+    const qsizetype comma = answer->indexOf(u',');
+    if (comma < 1 || comma >= answer->size() - 1)
+        return;
+    const QString host = answer->left(comma);
+    const QString portText = answer->mid(comma + 1);
+    bool ok = false;
+    const int port = portText.trimmed().toInt(&ok);
+    if (!ok || port <= 0 || port > 65535)
+        return;
+    connectDirect(host, port, host + QStringLiteral(" Port ") + portText);
+}
+
+void ServerConnection::runRelay(const QString &host, const QString &port)
+{
+    if (m_socket->state() != platform::Socket::Closed)
+        return;
+    m_connecting = true;
+    m_connectCancelled = false;
+    stopRelay();
+    wait(waits.beforeRelay);
+    QString program;
+    for (const QString &name : {QStringLiteral("timeseal.exe"), QStringLiteral("timeseal")}) {
+        const QFileInfo info(QDir::current().absoluteFilePath(name));
+        if (info.isFile() && info.isExecutable()) {
+            program = info.absoluteFilePath();
+            break;
+        }
+    }
+    if (m_connectCancelled) {
+        m_connecting = false;
+        return;
+    }
+    if (program.isEmpty()) {
+        m_connecting = false;
+        m_platform.dialogs.message(
+            QStringLiteral("Timeseal.exe not found. TimeSeal is not activated."));
+        emit relayMissing();
+        connectDirect(host, port.toInt(), QStringLiteral("FICS"));
+        return;
+    }
+    m_relay->start(program, {host, port, QStringLiteral("-p"), QString::number(m_relayPort)});
+    wait(waits.relayStart);
+    m_connecting = false;
+    if (m_connectCancelled) {
+        stopRelay();
+        return;
+    }
+    connectDirect(QStringLiteral("127.0.0.1"), m_relayPort, QStringLiteral("Timeseal"));
+    serverName = QStringLiteral("FICS");
+}
+
+void ServerConnection::close()
+{
+    cancelPending();
+    m_socket->close();
+    stopRelay();
+}
+
+void ServerConnection::cancelPending()
+{
+    if (m_connecting)
+        m_connectCancelled = true;
+}
+
+bool ServerConnection::relayRunning() const
+{
+    return m_relay->isRunning();
+}
+
+void ServerConnection::stopRelay()
+{
+    emit captionChanged(kCaption + QStringLiteral("Closing Timeseal"));
+    // No connect starts a relay while this one is being waited for.
+    const QScopedValueRollback stopping(m_stoppingRelay, true);
+    if (m_relay->isRunning()) {
+        // The relay ends by itself when its connection closes.
+        QEventLoop loop;
+        QTimer::singleShot(waits.relayEnd, &loop, &QEventLoop::quit);
+        connect(m_relay.get(), &platform::Relay::finished, &loop, &QEventLoop::quit);
+        if (m_relay->isRunning())
+            loop.exec();
+    }
+    emit captionChanged(QStringLiteral("Quorvalent - Client"));
+    if (m_relay->isRunning())
+        m_relay->terminate();
+}
+
+void ServerConnection::onError(const QString &description)
+{
+    const QString d = description.toLower();
+    if (d.contains(u"host not found") || d.contains(u"connection is"))
+        m_platform.dialogs.message(QStringLiteral("Server not found\nCheck Internet connection"));
+    else
+        m_platform.dialogs.message(description);
+    m_socket->close();
+}
+
+QString ServerConnection::stateCaption(int state, const QString &label)
+{
+    switch (state) {
+    case 0:
+        return kCaption + QStringLiteral("   Closed");
+    case 1:
+        return kCaption + QStringLiteral("   Open");
+    case 2:
+        return kCaption + QStringLiteral("Listening");
+    case 3:
+        return kCaption + QStringLiteral("   Connection pending");
+    case 4:
+        return kCaption + QStringLiteral("   Resolving host");
+    case 5:
+        return kCaption + QStringLiteral("   Host resolved");
+    case 6:
+        return kCaption + QStringLiteral("   Connecting");
+    case 7:
+        return kCaption + QStringLiteral("   Connected to ") + label;
+    case 8:
+        return kCaption + QStringLiteral("   Peer is closing the connection");
+    default:
+        return kCaption + QStringLiteral("   Error");
+    }
+}
+
+void ServerConnection::tick()
+{
+    const int s = m_socket->state();
+    if (s == lastSocketState)
+        return;
+    lastSocketState = s;
+    if (s == platform::Socket::Closed)
+        emit closed();
+    emit captionChanged(stateCaption(s, serverLabel));
+}
+
+void ServerConnection::dataArrived()
+{
+    if (serverLabel != u"Timeseal")
+        return;
+    serverLabel = serverName;
+    emit captionChanged(QStringLiteral("Connected to ") + serverName);
+}

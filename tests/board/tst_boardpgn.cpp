@@ -1,0 +1,323 @@
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include "board/frmpgn.h"
+#include "fentext.h"
+#include "tests/session/clientfixture.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray kThreeGames = "[Event \"Club ch\"]\n[Site \"Here\"]\n[Date \"2024.03.02\"]\n"
+                               "[Round \"1\"]\n[White \"Gamma\"]\n[Black \"Delta\"]\n"
+                               "[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n\n"
+                               "[Event \"Club ch\"]\n[Site \"Here\"]\n[Date \"2024.03.09\"]\n"
+                               "[Round \"2\"]\n[White \"Alpha\"]\n[Black \"Beta\"]\n"
+                               "[Result \"1/2-1/2\"]\n\n1. d4 d5 2. c4 e6\n3. Nc3 Nf6 1/2-1/2\n\n"
+                               "[Event \"Open\"]\n[White \"Eps\"]\n[Black \"Zeta\"]\n"
+                               "[Result \"*\"]\n\n1. e4 {best by test} e5 *\n";
+const QByteArray kTwoGames = "[White \"One\"]\n[Black \"Two\"]\n[Result \"0-1\"]\n\n"
+                             "1. f3 e5 2. g4 Qh4# 0-1\n\n"
+                             "[White \"Three\"]\n[Black \"Four\"]\n[Result \"*\"]\n\n1. c4 *\n";
+
+// The cell text of the chooser's table, or "<none>".
+QString cell(const frmPGN &chooser, int row, int column)
+{
+    const QTableWidgetItem *item = chooser.fxgPGN->item(row, column);
+    return item ? item->text() : u"<none>"_s;
+}
+
+void doubleClickRow(frmPGN &chooser, int row)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    QWidget *viewport = chooser.fxgPGN->viewport();
+    const QRect rect = chooser.fxgPGN->visualRect(chooser.fxgPGN->model()->index(row, 1));
+    // An item view takes a double-click only on the row its press went to.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, rect.center());
+}
+
+QStringList movesOf(const frmChessBoard &board)
+{
+    QStringList list;
+    for (int n = 1; n <= board.lastMoveNo; ++n) {
+        for (int c = 0; c < 2 && (n < board.lastMoveNo || c <= board.lastColumn); ++c)
+            list << board.boardState().moveText(n, c);
+    }
+    return list;
+}
+
+} // namespace
+
+class TestBoardPgn : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir::setCurrent(m_dir.path());
+    }
+
+    void choosingAGameLoadsIt()
+    {
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        const QString path = write(u"games/club.pgn"_s, kThreeGames);
+        c.fx.dialogs.fileAnswers = {path};
+        board->mnuReadPGN->trigger();
+
+        frmPGN *chooser = c.mod.firstWindow<frmPGN>();
+        QVERIFY(chooser);
+        QCOMPARE(chooser->windowTitle(), path);
+        QCOMPARE(chooser->frmCBid, board->id);
+        QCOMPARE(chooser->fxgPGN->rowCount(), 3);
+        QCOMPARE(chooser->fxgPGN->columnCount(), 6);
+        QCOMPARE(chooser->fxgPGN->horizontalHeaderItem(5)->text(), u"Res"_s);
+        QCOMPARE((QStringList{cell(*chooser, 1, 0), cell(*chooser, 1, 1), cell(*chooser, 1, 2),
+                              cell(*chooser, 1, 3), cell(*chooser, 1, 4), cell(*chooser, 1, 5)}),
+                 (QStringList{u"2"_s, u"Alpha"_s, u"Beta"_s, u"Club ch"_s, u"2024.03.09"_s,
+                              u"1/2-1/2"_s}));
+        QCOMPARE(c.mod.gPGNChoice, -1);
+        QVERIFY(board->waitingForGameChoice());
+        // The folder of the file is remembered; the working directory stays.
+        QCOMPARE(c.mod.gPGNPath, m_dir.filePath(u"games"_s));
+        QCOMPARE(QDir::currentPath(), m_dir.path());
+
+        doubleClickRow(*chooser, 1);
+        QCOMPARE(c.mod.gPGNChoice, 2);
+        QVERIFY(!board->waitingForGameChoice());
+        QTRY_COMPARE(c.mod.firstWindow<frmPGN>(), nullptr);
+        QCOMPARE(board->windowTitle(), u"Alpha - Beta  1/2-1/2"_s);
+        QCOMPARE(movesOf(*board),
+                 (QStringList{u"d4"_s, u"d5"_s, u"c4"_s, u"e6"_s, u"Nc3"_s, u"Nf6"_s}));
+        QVERIFY(board->gameLoaded);
+        QVERIFY(board->reviewMode);
+        QCOMPARE(board->stbGame->currentMessage(), QString());
+        QVERIFY(!board->mnuStorePGN->isEnabled());
+    }
+
+    void cancelling_data()
+    {
+        QTest::addColumn<bool>("dialogCancelled");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("open dialog cancelled") << true << QByteArray() << 0;
+        QTest::newRow("chooser closed without a choice") << false << kThreeGames << 3;
+        QTest::newRow("a file without tags lists no game")
+            << false << QByteArray("1. e4 e5 *\n") << 0;
+    }
+    void cancelling()
+    {
+        QFETCH(bool, dialogCancelled);
+        QFETCH(QByteArray, file);
+        QFETCH(int, rows);
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        const QString caption = board->windowTitle();
+        board->boardState().setMoveText(1, 0, u"e4"_s);
+        board->mnuStorePGN->setEnabled(true);
+        if (!dialogCancelled)
+            c.fx.dialogs.fileAnswers = {write(u"club.pgn"_s, file)};
+        board->mnuReadPGN->trigger();
+        if (!dialogCancelled) {
+            frmPGN *chooser = c.mod.firstWindow<frmPGN>();
+            QVERIFY(chooser);
+            QCOMPARE(chooser->fxgPGN->rowCount(), rows);
+            chooser->close();
+        }
+        QCOMPARE(c.mod.gPGNChoice, 0);
+        QVERIFY(!board->waitingForGameChoice());
+        QCOMPARE(board->windowTitle(), caption);
+        QCOMPARE(board->boardState().moveText(1, 0), u"e4"_s);
+        QVERIFY(!board->mnuStorePGN->isEnabled());
+        QCOMPARE(c.mod.gPGNPath, dialogCancelled ? QString() : m_dir.path());
+    }
+
+    void twoBoardsReadTheirOwnFiles()
+    {
+        ClientFixture c;
+        frmChessBoard *first = c.mod.firstWindow<frmChessBoard>();
+        frmChessBoard *second = c.mod.zNewBoard();
+        c.fx.dialogs.fileAnswers = {write(u"three.pgn"_s, kThreeGames),
+                                    write(u"two.pgn"_s, kTwoGames)};
+        first->mnuReadPGN->trigger();
+        second->mnuReadPGN->trigger();
+        frmPGN *chooser = c.mod.firstWindow<frmPGN>();
+        QVERIFY(chooser);
+        // The second board took the chooser over.
+        QCOMPARE(chooser->frmCBid, second->id);
+        QCOMPARE(chooser->fxgPGN->rowCount(), 2);
+        QVERIFY(first->waitingForGameChoice());
+
+        doubleClickRow(*chooser, 0);
+        QCOMPARE(first->windowTitle(), u"Gamma - Delta  1-0"_s);
+        QCOMPARE(second->windowTitle(), u"One - Two  0-1"_s);
+        QCOMPARE(movesOf(*first), (QStringList{u"e4"_s, u"e5"_s, u"Nf3"_s, u"Nc6"_s}));
+        QCOMPARE(movesOf(*second), (QStringList{u"f3"_s, u"e5"_s, u"g4"_s, u"Qh4#"_s}));
+    }
+
+    void closingABoardCancelsTheWait()
+    {
+        ClientFixture c;
+        frmChessBoard *first = c.mod.firstWindow<frmChessBoard>();
+        frmChessBoard *second = c.mod.zNewBoard();
+        c.fx.dialogs.fileAnswers = {write(u"three.pgn"_s, kThreeGames)};
+        first->mnuReadPGN->trigger();
+        QVERIFY(!second->close()); // cancels the choice and stays
+        QVERIFY(!first->waitingForGameChoice());
+        QCOMPARE(c.mod.gPGNChoice, 0);
+        QCOMPARE(c.mod.firstWindow<frmPGN>(), nullptr);
+        QVERIFY(second->close());
+    }
+
+    void closingTheClientEndsTheWait()
+    {
+        ClientFixture c;
+        QPointer<frmChessBoard> board = c.mod.firstWindow<frmChessBoard>();
+        c.fx.dialogs.fileAnswers = {write(u"three.pgn"_s, kThreeGames)};
+        board->mnuReadPGN->trigger();
+        QVERIFY(board->waitingForGameChoice());
+        QVERIFY(c.window->close());
+        QCOMPARE(c.mod.gPGNChoice, 0);
+        QTRY_VERIFY(!board);
+        QCOMPARE(c.mod.firstWindow<frmPGN>(), nullptr);
+    }
+
+    void whereReadingStoppedIsShown()
+    {
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        c.fx.dialogs.fileAnswers = {write(u"three.pgn"_s, kThreeGames)};
+        board->mnuReadPGN->trigger();
+        doubleClickRow(*c.mod.firstWindow<frmPGN>(), 2);
+        QCOMPARE(movesOf(*board), QStringList{u"e4"_s});
+        QVERIFY2(board->stbGame->currentMessage().contains(u"\"{best\""_s),
+                 qPrintable(board->stbGame->currentMessage()));
+        board->mnuNew->trigger();
+        QCOMPARE(board->stbGame->currentMessage(), QString());
+    }
+
+    void storeWritesTheGameAndReports_data()
+    {
+        QTest::addColumn<QString>("target"); // relative to the test folder
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("new file") << u"saved.pgn"_s << true;
+        QTest::newRow("missing folder") << u"no/such/saved.pgn"_s << false;
+    }
+    void storeWritesTheGameAndReports()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, saved);
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        // The board's copy of the last server list is what it stores.
+        MoveListRec &list = board->boardState().movesRec;
+        list.White = u"Bob \"the Rook\""_s;
+        list.Black = u"Alice"_s;
+        list.MoveCount = 1;
+        list.WhiteMoves[1] = u"e4"_s;
+        list.BlackMoves[1] = u"e5"_s;
+        list.EndLine = u"      {Game aborted} *\r\n"_s;
+        c.mod.gMoveList.White = u"Someone else"_s;
+        const QString path = m_dir.filePath(target);
+        c.fx.dialogs.fileAnswers = {path};
+        board->mnuStorePGN->setEnabled(true);
+        board->mnuStorePGN->trigger();
+        const QString report = u"Game was saved to "_s + path;
+        QCOMPARE(c.console().contains(report), saved);
+        QCOMPARE(c.fx.dialogs.messages,
+                 saved ? QStringList{} : QStringList{u"Game could not be saved."_s});
+        if (!saved)
+            return;
+        // What was written reads back, the quoted name included.
+        c.fx.dialogs.fileAnswers = {path};
+        board->mnuReadPGN->trigger();
+        frmPGN *chooser = c.mod.firstWindow<frmPGN>();
+        QVERIFY(chooser);
+        QCOMPARE(cell(*chooser, 0, 1), u"Bob \"the Rook\""_s);
+        doubleClickRow(*chooser, 0);
+        QCOMPARE(board->windowTitle(), u"Bob \"the Rook\" - Alice  *"_s);
+        QCOMPARE(movesOf(*board), (QStringList{u"e4"_s, u"e5"_s}));
+    }
+
+    void chosenGamesReplayToTheirEnd_data()
+    {
+        // Final positions checked with another program's rules.
+        QTest::addColumn<QString>("file"); // a real file's name, or "" for the movetext
+        QTest::addColumn<QByteArray>("movetext");
+        QTest::addColumn<int>("game");
+        QTest::addColumn<int>("plies");
+        QTest::addColumn<QString>("final");
+        QTest::newRow("pinned knight passed over")
+            << QString()
+            << QByteArray("1. e4 e5 2. Nf3 d6 3. Bb5+ Nd7 4. d4 Nf6 5. Nc3 Be7 6. O-O O-O "
+                          "7. Bxd7 Nxd7 *")
+            << 1 << 14 << u"r1bq1rk1/pppnbppp/3p4/4p3/3PP3/2N2N2/PPP2PPP/R1BQ1RK1"_s;
+        QTest::newRow("en passant by White, queenside castling")
+            << QString()
+            << QByteArray("1. e4 Nf6 2. e5 d5 3. exd6 cxd6 4. Nf3 Nc6 5. Bc4 e6 6. O-O Qc7 "
+                          "7. d4 Bd7 8. Nc3 O-O-O *")
+            << 1 << 16 << u"2kr1b1r/ppqb1ppp/2nppn2/8/2BP4/2N2N2/PPP2PPP/R1BQ1RK1"_s;
+        QTest::newRow("promotion")
+            << QString() << QByteArray("1. h4 g5 2. hxg5 h6 3. gxh6 Nf6 4. h7 Ng8 5. hxg8=Q Rxg8 *")
+            << 1 << 10 << u"rnbqkbr1/pppppp2/8/8/8/8/PPPPPPP1/RNBQKBNR"_s;
+        QTest::newRow("en passant by Black")
+            << QString() << QByteArray("1. d4 e5 2. d5 c5 3. dxc6 bxc6 4. Nc3 e4 5. f4 exf3 *") << 1
+            << 10 << u"rnbqkbnr/p2p1ppp/2p5/8/8/2N2p2/PPP1P1PP/R1BQKBNR"_s;
+        QTest::newRow("a hint by rank")
+            << QString()
+            << QByteArray("1. e4 a6 2. Nf3 b6 3. Ng5 c6 4. Nc3 d6 5. Ne2 e6 6. Ng1 f6 7. N5f3 *")
+            << 1 << 13 << u"rnbqkbnr/6pp/pppppp2/8/4P3/5N2/PPPP1PPP/R1BQKBNR"_s;
+        QTest::newRow("real: 348 half-moves") << u"pychess-bilbao.pgn"_s << QByteArray() << 1 << 348
+                                              << u"8/6b1/8/5k2/3np1b1/4Q3/5P2/6K1"_s;
+        QTest::newRow("real: knights out and back")
+            << u"pychess-3fold.pgn"_s << QByteArray() << 2 << 12
+            << u"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"_s;
+    }
+    void chosenGamesReplayToTheirEnd()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, movetext);
+        QFETCH(int, game);
+        QFETCH(int, plies);
+        QFETCH(QString, final);
+        const QString dir = QStringLiteral(QUORV_REALDATA_DIR "/pgn/");
+        if (!file.isEmpty() && !QFile::exists(dir + file))
+            QSKIP("real PGN files are missing: " QUORV_REALDATA_DIR "/pgn");
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        c.fx.dialogs.fileAnswers = {file.isEmpty()
+                                        ? write(u"one.pgn"_s, "[White \"A\"]\n\n" + movetext + "\n")
+                                        : dir + file};
+        board->mnuReadPGN->trigger();
+        doubleClickRow(*c.mod.firstWindow<frmPGN>(), game - 1);
+        // The game is shown from its start.
+        QCOMPARE(fentext::placement(board->boardState().board()),
+                 u"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"_s);
+        board->cmdScroll[3]->click();
+        QCOMPARE(board->boardState().zDevMove(), plies);
+        QCOMPARE(fentext::placement(board->boardState().board()), final);
+    }
+
+private:
+    QString write(const QString &relative, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestBoardPgn)
+#include "tst_boardpgn.moc"

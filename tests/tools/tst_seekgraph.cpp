@@ -1,0 +1,356 @@
+#include <QTest>
+
+#include "session/logic/textnum.h"
+#include "tests/session/serversession.h"
+#include "tests/tools/realseeks.h"
+#include "tools/frmmatch.h"
+#include "tools/frmseek.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A client connected to the scripted server with the seek graph opened from the menu and its
+// first poll answered.
+struct SeekSession
+{
+    SeekSession()
+    {
+        session.client.window->mnuSeekGrf->trigger();
+        seek = session.client.mod.firstWindow<frmSeek>();
+        polled = session.server.waitForLine(u"sought"_s);
+    }
+    modChess &mod() { return session.client.mod; }
+    frmChessClient &main() { return *session.client.window; }
+    ScriptedServer &server() { return session.server; }
+
+    // The server answers the poll with a listing of these ads; the graph draws it.
+    bool serve(const QList<SeekAd> &ads)
+    {
+        const QString before = seek->windowTitle();
+        if (mod().gSeekAds.size() < ads.size())
+            mod().gSeekAds.resize(ads.size()); // the table grows as a listing needs
+        for (qsizetype i = 0; i < ads.size(); ++i)
+            mod().gSeekAds[i] = ads[i];
+        mod().gSeekAdCount = int(ads.size());
+        mod().gAwaitSought = false;
+        seek->zGraph();
+        return seek->windowTitle() == seekchart::caption(ads.size());
+    }
+    // The pixel point of a drawn ad's marker that hits that ad and no earlier one.
+    QPoint markerOf(qsizetype ad) const
+    {
+        const seekchart::Marker &m = seek->markers().at(ad);
+        return frmSeek::pixelPoint(m.x, m.y);
+    }
+    qsizetype firstClickable(const std::function<bool(const SeekAd &)> &test) const
+    {
+        for (qsizetype i = 0; i < seek->drawnAds().size(); ++i) {
+            const QPoint p = markerOf(i);
+            if (test(seek->drawnAds()[i])
+                && seekchart::hitTest(seek->markers(), p.x() * 15.0, p.y() * 15.0,
+                                      seek->chartFrame().cell)
+                       == i)
+                return i;
+        }
+        return -1;
+    }
+
+    ServerSession session;
+    QPointer<frmSeek> seek;
+    bool polled = false;
+};
+
+// The pointer moves over the window with no button held.
+void hover(QWidget *w, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, {}, {});
+    QApplication::sendEvent(w, &move);
+}
+
+} // namespace
+
+class TestSeekGraph : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void opensThenPollsOnTheCadence();
+    void clickAcceptsTheDrawnAd();
+    void playerMenu_data();
+    void playerMenu();
+    void hoverShowsTheAd();
+    void typedKeysGoToTheCommandLine();
+    void tellRightAfterOpeningIsShown();
+    void closing_data();
+    void closing();
+    void seekButtonAndMatchItemOpenTheDialog();
+    void picture_data();
+    void picture();
+};
+
+void TestSeekGraph::init()
+{
+    if (realseeks::ads().isEmpty())
+        QSKIP("real server text is missing: ../shared/realdata/fics-samples/seeks-sought.txt");
+}
+
+void TestSeekGraph::opensThenPollsOnTheCadence()
+{
+    SeekSession s;
+    QVERIFY(s.seek);
+    QVERIFY(s.polled);
+    QCOMPARE(s.server().received(), (QStringList{u"Set Seek 0"_s, u"sought"_s}));
+    QVERIFY(s.mod().gSeekWindowOpen);
+    QVERIFY(s.mod().gAwaitSought);
+    QVERIFY(s.seek->cmdSeek->isVisible());
+    QCOMPARE(s.seek->tmrSeek->interval(), 4000);
+
+    const QList<SeekAd> ads = realseeks::ads();
+    QVERIFY(s.serve(ads));
+    QCOMPARE(s.seek->windowTitle(), u"Seek Graph (%1 Ads)"_s.arg(ads.size()));
+    QCOMPARE(s.mod().gSeekAdCount, 0);
+    QCOMPARE(s.seek->markers().size(), ads.size());
+    // A drawn listing restarts the poll at 2 s; the tick polls and waits 4 s for the next.
+    QVERIFY(s.seek->tmrSeek->isActive());
+    QCOMPARE(s.seek->tmrSeek->interval(), 2000);
+    s.server().clearReceived();
+    s.seek->tmrSeek_Timer();
+    QVERIFY(s.server().waitForLine(u"sought"_s));
+    QCOMPARE(s.seek->tmrSeek->interval(), 4000);
+    // No listing came back: the poll is still awaited, so the next tick only retries in 2 s.
+    s.server().clearReceived();
+    s.seek->tmrSeek_Timer();
+    QCOMPARE(s.seek->tmrSeek->interval(), 2000);
+    QTest::qWait(50);
+    QCOMPARE(s.server().received(), QStringList{});
+}
+
+void TestSeekGraph::clickAcceptsTheDrawnAd()
+{
+    SeekSession s;
+    QVERIFY(s.serve(realseeks::ads()));
+    const qsizetype i = s.firstClickable([](const SeekAd &) { return true; });
+    QVERIFY(i >= 0);
+    const int number = s.seek->drawnAds()[i].AdNumber;
+    // A newer listing has begun to fill the shared table: the marker still means its own ad.
+    s.mod().gSeekAds[size_t(i)].AdNumber = 999;
+    s.mod().gSeekAdCount = 1;
+    s.server().clearReceived();
+    QTest::mouseClick(s.seek, Qt::LeftButton, {}, s.markerOf(i));
+    QVERIFY(s.server().waitForLine(u"Play "_s + QString::number(number)));
+
+    // Between the markers, nothing is sent.
+    s.server().clearReceived();
+    const seekchart::Frame &f = s.seek->chartFrame();
+    const QPoint empty = frmSeek::pixelPoint(f.rightX - f.cell / 4, f.topY);
+    QCOMPARE(seekchart::hitTest(s.seek->markers(), empty.x() * 15.0, empty.y() * 15.0, f.cell),
+             qsizetype(-1));
+    QTest::mouseClick(s.seek, Qt::LeftButton, {}, empty);
+    QTest::mouseClick(s.seek, Qt::RightButton, {}, empty);
+    QTest::qWait(50);
+    QCOMPARE(s.server().received(), QStringList{});
+}
+
+void TestSeekGraph::playerMenu_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("Finger") << u"mnuFinger"_s << u"fi Mainflame"_s;
+    QTest::newRow("Assess") << u"mnuAssess"_s << u"ass Mainflame"_s;
+    QTest::newRow("Play") << u"mnuPlay"_s << u"Play Mainflame"_s;
+}
+
+void TestSeekGraph::playerMenu()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, sent);
+    SeekSession s;
+    QVERIFY(s.serve(realseeks::ads()));
+    const qsizetype i =
+        s.firstClickable([](const SeekAd &ad) { return ad.Player == u"Mainflame(C)"; });
+    QVERIFY(i >= 0);
+    s.server().clearReceived();
+    QTest::mouseClick(s.seek, Qt::RightButton, {}, s.markerOf(i));
+    QVERIFY(s.seek->mnuCmd->isVisible());
+    s.seek->mnuCmd->close();
+    s.seek->findChild<QAction *>(item)->trigger();
+    QVERIFY(s.server().waitForLine(sent));
+    QCOMPARE(s.server().received(), QStringList{sent});
+}
+
+void TestSeekGraph::hoverShowsTheAd()
+{
+    SeekSession s;
+    QVERIFY(s.serve(realseeks::ads()));
+    const qsizetype i =
+        s.firstClickable([](const SeekAd &ad) { return ad.Player == u"GuestDJXR"; });
+    QVERIFY(i >= 0);
+    hover(s.seek, s.markerOf(i));
+    QCOMPARE(s.seek->stbSeek->currentMessage(),
+             u"GuestDJXR (0) seeks standard 15 5 unrated 0-9999"_s);
+    const seekchart::Frame &f = s.seek->chartFrame();
+    hover(s.seek, frmSeek::pixelPoint(f.rightX - f.cell / 4, f.topY));
+    QCOMPARE(s.seek->stbSeek->currentMessage(), QString());
+}
+
+void TestSeekGraph::typedKeysGoToTheCommandLine()
+{
+    SeekSession s;
+    s.main().txtSend->setText(u"tell "_s);
+    s.seek->activateWindow();
+    s.seek->setFocus();
+    QTest::keyClicks(s.seek, u"fi"_s);
+    QCOMPARE(s.main().txtSend->text(), u"tell fi"_s);
+    QCOMPARE(s.main().txtSend->cursorPosition(), 7);
+    // Enter and Backspace reach the window too, but are no text for a command.
+    QTest::keyClick(s.seek, Qt::Key_Return);
+    QTest::keyClick(s.seek, Qt::Key_Backspace);
+    QTest::keyClick(s.seek, Qt::Key_Escape);
+    QCOMPARE(s.main().txtSend->text(), u"tell fi"_s);
+    QVERIFY(!s.server().received().contains(u"tell fi"_s));
+}
+
+void TestSeekGraph::tellRightAfterOpeningIsShown()
+{
+    // Tells from the real server: one before the first poll, one right after it.
+    const QString first = realdata::ficsLine(u"tells-chat.txt"_s, u"Handle tells you:"_s);
+    const QString second = realdata::ficsLine(u"tells-chat.txt"_s, u"GuestQRDR(U) tells you:"_s);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    ServerSession session;
+    session.client.window->mnuSeekGrf->trigger();
+    QVERIFY(session.server.waitForLine(u"Set Seek 0"_s));
+    session.server.sendLines({first}, "fics% ");
+    QVERIFY(session.server.waitForLine(u"sought"_s));
+    session.server.sendLines({second}, "fics% ");
+    QTRY_VERIFY(session.client.console().contains(second));
+    QVERIFY(session.client.console().contains(first));
+}
+
+void TestSeekGraph::closing_data()
+{
+    QTest::addColumn<bool>("byUser");
+    QTest::newRow("closed by the user: the menu item is unticked") << true;
+    QTest::newRow("closed as the connection ends: the item stays ticked") << false;
+}
+
+void TestSeekGraph::closing()
+{
+    QFETCH(bool, byUser);
+    SeekSession s;
+    QVERIFY(s.main().mnuSeekGrf->isChecked());
+    s.seek->move(300, 200);
+    // The main window notices a connection change at its next second's check.
+    QTRY_VERIFY(s.main().windowTitle().endsWith(u"Connected to FICS"_s));
+    if (byUser)
+        s.seek->close();
+    else
+        s.server().disconnectClient();
+    QTRY_VERIFY(!s.seek);
+    QCOMPARE(s.main().mnuSeekGrf->isChecked(), !byUser);
+    QVERIFY(!s.mod().gSeekWindowOpen);
+    QCOMPARE(s.session.client.fx.settings.values.value({u"Seek"_s, u"Left"_s}), u"4500"_s);
+    QCOMPARE(s.session.client.fx.settings.values.value({u"Seek"_s, u"Top"_s}), u"3000"_s);
+    if (byUser) {
+        s.server().clearReceived();
+        QTest::qWait(300);
+        QCOMPARE(s.server().received(), QStringList{});
+        // Opened again, it comes back where it was.
+        s.mod().gRegistryOK = u"Yes"_s;
+        s.main().mnuSeekGrf->trigger();
+        frmSeek *again = s.mod().firstWindow<frmSeek>();
+        QVERIFY(again);
+        QCOMPARE(again->pos(), QPoint(300, 200));
+    }
+}
+
+void TestSeekGraph::seekButtonAndMatchItemOpenTheDialog()
+{
+    SeekSession s;
+    QVERIFY(s.serve(realseeks::ads()));
+    QTest::mouseClick(s.seek->cmdSeek, Qt::LeftButton);
+    frmMatch *match = s.mod().firstWindow<frmMatch>();
+    QVERIFY(match);
+    QCOMPARE(match->windowTitle(), u"Seek"_s);
+    QVERIFY(!match->txtOpp->isVisibleTo(match));
+
+    // The player menu's Match while the dialog is open for a seek turns it into a challenge.
+    const qsizetype i =
+        s.firstClickable([](const SeekAd &ad) { return ad.Player == u"Goober(C)"; });
+    QVERIFY(i >= 0);
+    QTest::mouseClick(s.seek, Qt::RightButton, {}, s.markerOf(i));
+    s.seek->mnuCmd->close();
+    s.seek->mnuMatch->trigger();
+    QCOMPARE(s.mod().firstWindow<frmMatch>(), match);
+    QCOMPARE(match->windowTitle(), u"Match"_s);
+    QVERIFY(match->txtOpp->isVisibleTo(match));
+    QVERIFY(!match->fraRating->isVisibleTo(match));
+    QCOMPARE(match->txtOpp->text(), u"Goober"_s);
+    s.server().clearReceived();
+    QTest::mouseClick(match->cmdOK, Qt::LeftButton);
+    QVERIFY(s.server().waitForLine(u"Match Goober 2 12 r "_s));
+    QTRY_VERIFY(!s.mod().firstWindow<frmMatch>());
+    QCOMPARE(s.mod().gLastOpponent, u"Goober"_s);
+}
+
+void TestSeekGraph::picture_data()
+{
+    QTest::addColumn<QSize>("size"); // pixels, as the user drags the window to
+    QTest::addColumn<int>("cell"); // twips
+    QTest::addColumn<QString>("file");
+    QTest::newRow("small") << QSize(392, 306) << 165 << u"seek-graph-small.png"_s;
+    QTest::newRow("large") << QSize(800, 600) << 345 << u"seek-graph-large.png"_s;
+}
+
+void TestSeekGraph::picture()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, cell);
+    QFETCH(QString, file);
+    SeekSession s;
+    const QList<SeekAd> ads = realseeks::ads();
+    QVERIFY(ads.size() >= 20);
+    QVERIFY(s.serve(ads));
+    // The user resizes the window: the next listing lays the chart out again for the new size.
+    s.seek->resize(size);
+    QVERIFY(s.serve(ads));
+    const seekchart::Frame &f = s.seek->chartFrame();
+    QCOMPARE(f.cell, cell);
+    hover(s.seek, s.markerOf(0));
+    QVERIFY(!s.seek->stbSeek->currentMessage().isEmpty());
+    const QImage shot = s.seek->grab().toImage();
+    QCOMPARE(shot.size(), s.seek->size());
+    const QRgb ink = s.seek->palette().color(QPalette::WindowText).rgb();
+    // The axis line and both zone lines are drawn.
+    QCOMPARE(shot.pixel(frmSeek::pixelPoint((f.x3 + f.x15) / 2, f.bottomY)), ink);
+    QCOMPARE(shot.pixel(frmSeek::pixelPoint(f.x3, (f.topY + f.bottomY) / 2)), ink);
+    QCOMPARE(shot.pixel(frmSeek::pixelPoint(f.x15, (f.topY + f.bottomY) / 2)), ink);
+    // Every marker lies inside the chart; a disc that no later marker covers shows its colour
+    // at its centre.
+    const QList<seekchart::Marker> &markers = s.seek->markers();
+    int discs = 0;
+    for (qsizetype i = 0; i < markers.size(); ++i) {
+        const seekchart::Marker &m = markers[i];
+        QVERIFY(m.x >= 0 && m.x <= f.rightX && m.y >= f.cell && m.y <= f.bottomY);
+        bool covered = false;
+        for (qsizetype j = i + 1; j < markers.size(); ++j)
+            covered =
+                covered
+                || (std::abs(markers[j].x - m.x) < f.cell && std::abs(markers[j].y - m.y) < f.cell);
+        if (!m.filled || covered)
+            continue;
+        ++discs;
+        const QColor c = QColor::fromRgb(textnum::rgbFromBgr(m.bgr));
+        QCOMPARE(QColor(shot.pixel(frmSeek::pixelPoint(m.x, m.y))), c);
+    }
+    QVERIFY(discs >= 5);
+    // Covered and uncovered again, the frame is still there.
+    s.seek->update();
+    QCOMPARE(s.seek->grab().toImage(), shot);
+    const QString dir = qEnvironmentVariable("QUORV_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        QVERIFY(shot.save(dir + u'/' + file));
+}
+
+QTEST_MAIN(TestSeekGraph)
+#include "tst_seekgraph.moc"

@@ -1,0 +1,598 @@
+#include "tools/frmoptions.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "board/frmboardcolors.h"
+#include "board/frmchessboard.h"
+#include "session/commandline.h"
+#include "session/frmchessclient.h"
+#include "session/logic/positionfile.h"
+#include "session/logic/textnum.h"
+#include "session/modchess.h"
+#include "tools/frmchat.h"
+#include "tools/frmchesshelp.h"
+#include "tools/toolwindows.h"
+
+using namespace Qt::StringLiterals;
+using optionvalues::ConsoleScheme;
+
+namespace {
+
+const QString kSection = u"Options"_s;
+constexpr qint64 kPositionFileLimit = 4096;
+
+QColor colourOf(int bgr)
+{
+    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
+}
+
+// An on/off setting held as a number is on for any value other than 0.
+Qt::CheckState ticked(int value)
+{
+    return value != 0 ? Qt::Checked : Qt::Unchecked;
+}
+
+int onOff(const QCheckBox *box)
+{
+    return box->isChecked() ? 1 : 0;
+}
+
+} // namespace
+
+frmOptions::frmOptions(modChess &mod)
+    : QWidget(nullptr)
+    , txtHandle(new QLineEdit(this))
+    , txtPassword(new QLineEdit(this))
+    , txtICS_IP(new QLineEdit(this))
+    , txtPort(new QLineEdit(this))
+    , cboDefaults(new QComboBox(this))
+    , picMain(new QFrame(this))
+    , lblMain(new QLabel(u"Main Window"_s, picMain))
+    , lblTellRec(new QLabel(u"Tell Text"_s, picMain))
+    , lblCopy(new QLabel(u"Copy Text"_s, picMain))
+    , lblShout(new QLabel(u"Shout Text"_s, picMain))
+    , lblType(new QLabel(u" Typing Bar"_s, this))
+    , cmdBkGn(new QPushButton(u"Main BackGnd"_s, this))
+    , cmdBar(new QPushButton(u"Bar BackGnd"_s, this))
+    , cmdMain(new QPushButton(u"Change"_s, this))
+    , cmdTell(new QPushButton(u"Change"_s, this))
+    , cmdCopy(new QPushButton(u"Change"_s, this))
+    , cmdShout(new QPushButton(u"Change"_s, this))
+    , cmdType(new QPushButton(u"Change"_s, this))
+    , chkSounds(new QCheckBox(u"Use Sounds"_s, this))
+    , chkMoves(new QCheckBox(u"Moves"_s, this))
+    , chkGame(new QCheckBox(u"Game Start / End"_s, this))
+    , chkArrival(new QCheckBox(u"Arrival"_s, this))
+    , chkTell(new QCheckBox(u"Tell"_s, this))
+    , chkPreMove(new QCheckBox(u"Pre-Move"_s, this))
+    , chkDrag(new QCheckBox(u"Drag Mode"_s, this))
+    , cboSlip(new QComboBox(this))
+    , lblSlip(new QLabel(u"Anti-Mouse Slip"_s, this))
+    , chkSeekOff(new QCheckBox(u"Seek Off During Games"_s, this))
+    , chkQueen(new QCheckBox(u"Always Promote to Queen"_s, this))
+    , chkCnfResign(new QCheckBox(u"Confirm Resign / Draw"_s, this))
+    , txtWarn(new QLineEdit(this))
+    , cmdBoard(new QPushButton(u"Board Colors"_s, this))
+    , cmdOK(new QPushButton(u"OK"_s, this))
+    , cmdCancel(new QPushButton(u"Cancel"_s, this))
+    , m_mod(mod)
+{
+    setObjectName(u"frmOptions"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(u"Options"_s);
+    buildControls();
+    setFixedSize(sizeHint());
+    mod.registerWindow(this);
+    formLoad();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void frmOptions::buildControls()
+{
+    auto name = [](QWidget *w, const QString &objectName) {
+        w->setObjectName(objectName);
+    };
+    auto pair = [](std::array<QRadioButton *, 2> &options, const QString &objectName,
+                   const QString &first, const QString &second, QGroupBox *frame) {
+        auto *layout = new QHBoxLayout(frame);
+        auto *buttons = new QButtonGroup(frame);
+        const std::array<QString, 2> captions{first, second};
+        for (size_t i = 0; i < 2; ++i) {
+            options[i] = new QRadioButton(captions[i], frame);
+            options[i]->setObjectName(objectName + QString::number(i));
+            buttons->addButton(options[i]);
+            layout->addWidget(options[i]);
+        }
+    };
+
+    // A row of a caption and a text box.
+    auto row = [&name](QGridLayout *grid, int at, const QString &caption, const QString &labelName,
+                       QLineEdit *box, const QString &boxName) {
+        auto *label = new QLabel(caption, grid->parentWidget());
+        name(label, labelName);
+        name(box, boxName);
+        grid->addWidget(label, at, 0);
+        grid->addWidget(box, at, 1);
+    };
+
+    // "User"
+    auto *user = new QGroupBox(u"User"_s, this);
+    auto *userGrid = new QGridLayout(user);
+    row(userGrid, 0, u"Handle"_s, u"lblHandle"_s, txtHandle, u"txtHandle"_s);
+    row(userGrid, 1, u"Password"_s, u"lblPassword"_s, txtPassword, u"txtPassword"_s);
+    txtPassword->setEchoMode(QLineEdit::Password);
+
+    // "Button Commands"
+    auto *commands = new QGroupBox(u"Button Commands"_s, this);
+    auto *commandGrid = new QGridLayout(commands);
+    commandGrid->setVerticalSpacing(2);
+    for (size_t i = 0; i < txtTell.size(); ++i) {
+        txtTell[i] = new QLineEdit(commands);
+        row(commandGrid, int(i), QString::number(i + 1), u"lblTell%1"_s.arg(i), txtTell[i],
+            u"txtTell%1"_s.arg(i));
+    }
+
+    // "Server"
+    auto *server = new QGroupBox(u"Server"_s, this);
+    auto *serverGrid = new QGridLayout(server);
+    row(serverGrid, 0, u"IP Address"_s, u"Label1"_s, txtICS_IP, u"txtICS_IP"_s);
+    row(serverGrid, 1, u"Port"_s, u"Label2"_s, txtPort, u"txtPort"_s);
+    connect(txtICS_IP, &QLineEdit::textChanged, this, &frmOptions::txtICS_IP_Change);
+    connect(txtPort, &QLineEdit::textChanged, this, &frmOptions::txtPort_Change);
+
+    // "Text Colors": the samples with their colour buttons, and the ready-made schemes.
+    auto *colours = new QGroupBox(u"Text Colors"_s, this);
+    auto *colourGrid = new QGridLayout(colours);
+    name(cboDefaults, u"cboDefaults"_s);
+    cboDefaults->addItems(
+        {u"Defaults"_s, u"Black"_s, u"Pastel"_s, u"White"_s, u"FixedSys"_s, u"Lucida"_s});
+    cboDefaults->setToolTip(u"Allows changing to standard color and font schemes "_s);
+    name(picMain, u"picMain"_s);
+    picMain->setAutoFillBackground(true);
+    picMain->setFrameShape(QFrame::Panel);
+    picMain->setFrameShadow(QFrame::Sunken);
+    auto *sampleRows = new QVBoxLayout(picMain);
+    sampleRows->setSpacing(0);
+    const std::array<std::pair<QLabel *, QString>, 4> samples{{{lblMain, u"lblMain"_s},
+                                                               {lblTellRec, u"lblTellRec"_s},
+                                                               {lblCopy, u"lblCopy"_s},
+                                                               {lblShout, u"lblShout"_s}}};
+    for (const auto &[label, objectName] : samples) {
+        name(label, objectName);
+        sampleRows->addWidget(label);
+    }
+    name(lblType, u"lblType"_s);
+    lblType->setAutoFillBackground(true);
+    lblType->setFrameShape(QFrame::Panel);
+    lblType->setFrameShadow(QFrame::Sunken);
+    const std::array<std::pair<QPushButton *, QString>, 7> buttons{{{cmdBkGn, u"cmdBkGn"_s},
+                                                                    {cmdBar, u"cmdBar"_s},
+                                                                    {cmdMain, u"cmdMain"_s},
+                                                                    {cmdTell, u"cmdTell"_s},
+                                                                    {cmdCopy, u"cmdCopy"_s},
+                                                                    {cmdShout, u"cmdShout"_s},
+                                                                    {cmdType, u"cmdType"_s}}};
+    for (const auto &[button, objectName] : buttons)
+        name(button, objectName);
+    auto *changes = new QVBoxLayout;
+    changes->setSpacing(0);
+    for (QPushButton *b : {cmdMain, cmdTell, cmdCopy, cmdShout})
+        changes->addWidget(b);
+    colourGrid->addWidget(cboDefaults, 0, 0, 1, 2);
+    colourGrid->addWidget(picMain, 1, 0);
+    colourGrid->addLayout(changes, 1, 1);
+    colourGrid->addWidget(lblType, 2, 0);
+    colourGrid->addWidget(cmdType, 2, 1);
+    colourGrid->addWidget(cmdBkGn, 3, 0);
+    colourGrid->addWidget(cmdBar, 3, 1);
+    connect(cboDefaults, &QComboBox::activated, this, &frmOptions::cboDefaults_Click);
+    connect(cmdBkGn, &QPushButton::clicked, this,
+            [this] { pickSample(&ConsoleScheme::background); });
+    connect(cmdBar, &QPushButton::clicked, this,
+            [this] { pickSample(&ConsoleScheme::barBackground); });
+    connect(cmdMain, &QPushButton::clicked, this, [this] { pickSample(&ConsoleScheme::main); });
+    connect(cmdTell, &QPushButton::clicked, this, [this] { pickSample(&ConsoleScheme::tell); });
+    connect(cmdCopy, &QPushButton::clicked, this, [this] { pickSample(&ConsoleScheme::copy); });
+    connect(cmdShout, &QPushButton::clicked, this, [this] { pickSample(&ConsoleScheme::shout); });
+    connect(cmdType, &QPushButton::clicked, this, [this] { pickSample(&ConsoleScheme::type); });
+
+    // "Seek Graph"
+    auto *seek = new QGroupBox(u"Seek Graph"_s, this);
+    auto *seekRow = new QHBoxLayout(seek);
+    auto *seekButtons = new QButtonGroup(seek);
+    optSeekColors[1] = new QRadioButton(u"White"_s, seek);
+    optSeekColors[0] = new QRadioButton(u"Text Colors"_s, seek);
+    for (size_t i : {size_t(1), size_t(0)}) {
+        name(optSeekColors[i], u"optSeekColors%1"_s.arg(i));
+        seekButtons->addButton(optSeekColors[i]);
+        seekRow->addWidget(optSeekColors[i]);
+    }
+    optSeekColors[1]->setChecked(true);
+
+    // "Sounds", with the notifications and the three choices between a beep and a wave file.
+    auto *sounds = new QGroupBox(u"Sounds"_s, this);
+    auto *soundRows = new QVBoxLayout(sounds);
+    name(chkSounds, u"chkSounds"_s);
+    soundRows->addWidget(chkSounds);
+    auto *notifications = new QGroupBox(u"Notifications"_s, sounds);
+    auto *notificationRows = new QGridLayout(notifications);
+    const std::array<std::pair<QCheckBox *, QString>, 4> checks{{{chkMoves, u"chkMoves"_s},
+                                                                 {chkGame, u"chkGame"_s},
+                                                                 {chkArrival, u"chkArrival"_s},
+                                                                 {chkTell, u"chkTell"_s}}};
+    for (size_t i = 0; i < checks.size(); ++i) {
+        name(checks[i].first, checks[i].second);
+        notificationRows->addWidget(checks[i].first, int(i / 2), int(i % 2));
+    }
+    soundRows->addWidget(notifications);
+    auto *moves = new QGroupBox(u"Moves"_s, sounds);
+    auto *start = new QGroupBox(u"Game Start/End"_s, sounds);
+    auto *tell = new QGroupBox(u"Tell"_s, sounds);
+    pair(optMoves, u"optMoves"_s, u"Ding"_s, u"Clop"_s, moves);
+    pair(optStart, u"optStart"_s, u"Ding"_s, u"Clang"_s, start);
+    pair(optTell, u"optTell"_s, u"Ding"_s, u"Whistle"_s, tell);
+    for (auto *options : {&optMoves, &optStart, &optTell})
+        (*options)[1]->setChecked(true);
+    soundRows->addWidget(moves);
+    soundRows->addWidget(start);
+    soundRows->addWidget(tell);
+    connect(chkMoves, &QCheckBox::toggled, this,
+            [this](bool on) { preview(on, optMoves[1], u"capture.wav"_s); });
+    connect(chkGame, &QCheckBox::toggled, this,
+            [this](bool on) { preview(on, optStart[1], u"fitebell.wav"_s); });
+    connect(chkTell, &QCheckBox::toggled, this,
+            [this](bool on) { preview(on, optTell[1], u"whistle.wav"_s); });
+    connect(chkArrival, &QCheckBox::toggled, this,
+            [this](bool on) { preview(on, nullptr, QString()); });
+    const std::array<std::pair<std::array<QRadioButton *, 2> *, QString>, 3> choices{
+        {{&optMoves, u"move.wav"_s}, {&optStart, u"fitebell.wav"_s}, {&optTell, u"whistle.wav"_s}}};
+    for (const auto &[options, file] : choices) {
+        QRadioButton *wave = (*options)[1];
+        for (QRadioButton *option : *options) {
+            connect(option, &QRadioButton::toggled, this, [this, wave, file](bool selected) {
+                if (selected)
+                    previewChoice(wave, file);
+            });
+        }
+    }
+
+    // "Moving"
+    auto *moving = new QGroupBox(u"Moving"_s, this);
+    auto *movingGrid = new QGridLayout(moving);
+    name(chkPreMove, u"chkPreMove"_s);
+    name(chkDrag, u"chkDrag"_s);
+    name(cboSlip, u"cboSlip"_s);
+    name(lblSlip, u"lblSlip"_s);
+    cboSlip->addItems({u"Inactive"_s, u"150 mSec"_s, u"200 mSec"_s, u"250 mSec"_s, u"300 mSec"_s,
+                       u"400 mSec"_s, u"500 mSec"_s, u"750 mSec"_s, u"1 Sec"_s, u"2 Sec"_s,
+                       u"5 Sec"_s, u"Infinite"_s});
+    cboSlip->setToolTip(u"Mouse-up delay time for moves.  Defeated with right-click"_s);
+    movingGrid->addWidget(chkPreMove, 0, 0);
+    movingGrid->addWidget(chkDrag, 0, 1);
+    movingGrid->addWidget(lblSlip, 1, 0);
+    movingGrid->addWidget(cboSlip, 1, 1);
+    connect(chkDrag, &QCheckBox::toggled, this, [this](bool on) {
+        cboSlip->setEnabled(on);
+        lblSlip->setEnabled(on);
+    });
+
+    // "Misc"
+    auto *misc = new QGroupBox(u"Misc"_s, this);
+    auto *miscGrid = new QGridLayout(misc);
+    name(chkSeekOff, u"chkSeekOff"_s);
+    name(chkQueen, u"chkQueen"_s);
+    name(chkCnfResign, u"chkCnfResign"_s);
+    name(txtWarn, u"txtWarn"_s);
+    auto *label3 = new QLabel(u"Warning below"_s, misc);
+    auto *label4 = new QLabel(u"sec"_s, misc);
+    name(label3, u"Label3"_s);
+    name(label4, u"Label4"_s);
+    txtWarn->setMaximumWidth(txtWarn->fontMetrics().horizontalAdvance(u"000000"_s) + 12);
+    miscGrid->addWidget(chkSeekOff, 0, 0, 1, 3);
+    miscGrid->addWidget(chkQueen, 1, 0, 1, 3);
+    miscGrid->addWidget(chkCnfResign, 2, 0, 1, 3);
+    miscGrid->addWidget(label3, 3, 0);
+    miscGrid->addWidget(txtWarn, 3, 1);
+    miscGrid->addWidget(label4, 3, 2);
+    connect(txtWarn, &QLineEdit::textChanged, this, &frmOptions::txtWarn_Change);
+
+    name(cmdBoard, u"cmdBoard"_s);
+    name(cmdOK, u"cmdOK"_s);
+    name(cmdCancel, u"cmdCancel"_s);
+    cmdOK->setDefault(true);
+    connect(cmdBoard, &QPushButton::clicked, this, &frmOptions::cmdBoard_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(user);
+    left->addWidget(commands);
+    left->addWidget(server);
+    left->addStretch();
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(colours);
+    middle->addWidget(seek);
+    middle->addWidget(misc);
+    middle->addStretch();
+    auto *right = new QVBoxLayout;
+    right->addWidget(sounds);
+    right->addWidget(moving);
+    right->addStretch();
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(cmdBoard);
+    bottom->addStretch();
+    bottom->addWidget(cmdOK);
+    bottom->addWidget(cmdCancel);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(middle);
+    columns->addLayout(right);
+    auto *whole = new QVBoxLayout(this);
+    whole->addLayout(columns);
+    whole->addLayout(bottom);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and placement
+
+void frmOptions::formLoad()
+{
+    m_loading = true;
+    placeWindow();
+
+    frmChessClient *main = m_mod.mainWindow();
+    if (main) {
+        for (size_t i = 0; i < txtTell.size(); ++i)
+            txtTell[i]->setText(main->cmdTell[i]->toolTip());
+        txtHandle->setText(main->handle);
+        txtPassword->setText(main->password);
+    }
+    // Their change handlers run and write the same values back.
+    txtICS_IP->setText(m_mod.gIP);
+    txtPort->setText(QString::number(m_mod.gPort));
+
+    chkPreMove->setCheckState(ticked(m_mod.gPreMoveOK));
+    chkQueen->setCheckState(ticked(m_mod.gAutoQueen));
+    chkCnfResign->setCheckState(ticked(m_mod.gConfirmResign));
+    chkSeekOff->setCheckState(ticked(m_mod.gSeekOff));
+
+    m_samples = {m_mod.gColorBackground, m_mod.gColorBarBackgnd, m_mod.gColorMain,
+                 m_mod.gColorTell,       m_mod.gColorCopy,       m_mod.gColorType,
+                 m_mod.gColorShout,      m_mod.gMainFont};
+    showSamples();
+
+    chkMoves->setCheckState(ticked(m_mod.gSoundMove & 1));
+    chkGame->setCheckState(ticked(m_mod.gSoundStart & 1));
+    chkTell->setCheckState(ticked(m_mod.gSoundTell & 1));
+    chkArrival->setCheckState(ticked(m_mod.gSoundArrive & 1));
+    chkSounds->setCheckState(ticked(m_mod.gSoundOn));
+    const std::array<std::pair<std::array<QRadioButton *, 2> *, int>, 3> groups{
+        {{&optMoves, m_mod.gSoundMove},
+         {&optStart, m_mod.gSoundStart},
+         {&optTell, m_mod.gSoundTell}}};
+    for (const auto &[options, mode] : groups) {
+        if ((mode & 2) == 0)
+            (*options)[0]->setChecked(true);
+    }
+
+    // An index the list does not hold leaves "Inactive" chosen.
+    if (m_mod.gMouseSlip >= 0 && m_mod.gMouseSlip < cboSlip->count())
+        cboSlip->setCurrentIndex(m_mod.gMouseSlip);
+    chkDrag->setCheckState(ticked(m_mod.gDragMode));
+    cboSlip->setEnabled(chkDrag->isChecked());
+    lblSlip->setEnabled(chkDrag->isChecked());
+
+    optSeekColors[m_mod.gSeekColor != 0 ? 1 : 0]->setChecked(true);
+    txtWarn->setText(QString::number(m_mod.gWarnTime));
+    m_loading = false;
+}
+
+void frmOptions::placeWindow()
+{
+    m_left = 0;
+    m_top = 0;
+    if (m_mod.gRegistryOK != u"Yes") {
+        QFile file(QDir::current().filePath(u"options.def"_s));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QStringList fields =
+                positionFileFields(QString::fromLatin1(file.read(kPositionFileLimit)));
+            m_left = textnum::leadingInt(fields.value(0));
+            m_top = textnum::leadingInt(fields.value(1));
+        }
+    } else {
+        zGetReg();
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const bool onScreen = m_left < textnum::twipsFromPixels(area.width())
+                          && m_top < textnum::twipsFromPixels(area.height());
+    if (!onScreen || m_left < 1 || m_top < 1)
+        move(0, 0);
+    else
+        move(textnum::pixelsFromTwips(m_left), textnum::pixelsFromTwips(m_top));
+}
+
+void frmOptions::zGetReg()
+{
+    platform::SettingsStore &settings = m_mod.platform().settings;
+    m_left = textnum::leadingInt(settings.get(kSection, u"Left"_s, u"0"_s));
+    m_top = textnum::leadingInt(settings.get(kSection, u"Top"_s, u"0"_s));
+}
+
+void frmOptions::zSaveReg()
+{
+    platform::SettingsStore &settings = m_mod.platform().settings;
+    settings.save(kSection, u"Left"_s, QString::number(textnum::twipsFromPixels(x())));
+    settings.save(kSection, u"Top"_s, QString::number(textnum::twipsFromPixels(y())));
+}
+
+void frmOptions::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    zSaveReg();
+    m_mod.dropWindow(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Samples
+
+void frmOptions::showSamples()
+{
+    QPalette console = picMain->palette();
+    console.setColor(QPalette::Window, colourOf(m_samples.background));
+    picMain->setPalette(console);
+    const std::array<std::pair<QLabel *, int>, 5> texts{{{lblMain, m_samples.main},
+                                                         {lblTellRec, m_samples.tell},
+                                                         {lblCopy, m_samples.copy},
+                                                         {lblShout, m_samples.shout},
+                                                         {lblType, m_samples.type}}};
+    // A font the machine lacks shows as its fixed-width font; the name is kept for OK.
+    const QFont font = CommandLine::consoleFont(m_samples.font);
+    for (const auto &[label, colour] : texts) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, colourOf(colour));
+        if (label == lblType)
+            p.setColor(QPalette::Window, colourOf(m_samples.barBackground));
+        label->setPalette(p);
+        label->setFont(font);
+    }
+}
+
+bool frmOptions::zPickColor(int &bgr)
+{
+    const std::optional<int> chosen = m_mod.platform().dialogs.color(bgr);
+    if (!chosen)
+        return false;
+    bgr = *chosen;
+    return true;
+}
+
+void frmOptions::pickSample(int ConsoleScheme::*colour)
+{
+    if (zPickColor(m_samples.*colour))
+        showSamples();
+}
+
+void frmOptions::cboDefaults_Click(int index)
+{
+    const optionvalues::SeekChoice seek = optionvalues::applyPreset(index, m_samples);
+    if (seek == optionvalues::SeekChoice::White)
+        optSeekColors[1]->setChecked(true);
+    else if (seek == optionvalues::SeekChoice::TextColors)
+        optSeekColors[0]->setChecked(true);
+    showSamples();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sound previews: the raw player, whatever "Use Sounds" says; nothing while the dialog fills.
+
+void frmOptions::preview(bool ticked, QRadioButton *wave, const QString &waveFile)
+{
+    if (m_loading || !ticked)
+        return;
+    if (wave && wave->isChecked())
+        m_mod.platform().sound.playWave(waveFile);
+    else
+        m_mod.platform().sound.beep();
+}
+
+void frmOptions::previewChoice(QRadioButton *wave, const QString &waveFile)
+{
+    preview(true, wave, waveFile);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields that take effect as they are typed
+
+void frmOptions::txtICS_IP_Change(const QString &text)
+{
+    m_mod.gIP = text;
+}
+
+void frmOptions::txtPort_Change(const QString &text)
+{
+    // A box that holds no port yet (empty, or half typed) keeps the port in use.
+    if (const std::optional<int> port = optionvalues::portFromText(text))
+        m_mod.gPort = *port;
+}
+
+void frmOptions::txtWarn_Change(const QString &text)
+{
+    m_mod.gWarnTime = optionvalues::warnTimeFromText(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+void frmOptions::cmdBoard_Click()
+{
+    frmBoardColors *colours = m_mod.showTool<frmBoardColors>();
+    colours->move(pos());
+}
+
+void frmOptions::cmdOK_Click()
+{
+    frmChessClient *main = m_mod.mainWindow();
+    if (main) {
+        for (size_t i = 0; i < txtTell.size(); ++i)
+            main->cmdTell[i]->setToolTip(txtTell[i]->text());
+        main->handle = txtHandle->text();
+        main->password = txtPassword->text();
+    }
+    for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>()) {
+        for (size_t i = 0; i < txtTell.size(); ++i)
+            board->cmdTell[i]->setToolTip(txtTell[i]->text());
+    }
+
+    m_mod.gColorBackground = m_samples.background;
+    m_mod.gColorBarBackgnd = m_samples.barBackground;
+    m_mod.gColorMain = m_samples.main;
+    m_mod.gColorTell = m_samples.tell;
+    m_mod.gColorCopy = m_samples.copy;
+    m_mod.gColorType = m_samples.type;
+    m_mod.gColorShout = m_samples.shout;
+    m_mod.gMainFont = m_samples.font;
+
+    // Every open window takes the new colours and font, in the order the windows opened.
+    for (QWidget *window : m_mod.openWindows()) {
+        if (auto *board = qobject_cast<frmChessBoard *>(window))
+            board->applyStyle();
+        else if (auto *chat = qobject_cast<frmChat *>(window))
+            chat->applyStyle();
+        else if (auto *help = qobject_cast<frmChessHelp *>(window))
+            help->applyStyle();
+    }
+    if (main)
+        main->applyStyle();
+
+    using optionvalues::soundMode;
+    m_mod.gSoundStart = soundMode(chkGame->isChecked(), optStart[1]->isChecked());
+    m_mod.gSoundMove = soundMode(chkMoves->isChecked(), optMoves[1]->isChecked());
+    m_mod.gSoundTell = soundMode(chkTell->isChecked(), optTell[1]->isChecked());
+    m_mod.gSoundArrive = onOff(chkArrival);
+    m_mod.gSoundOn = onOff(chkSounds);
+    if (cboSlip->currentIndex() >= 0)
+        m_mod.gMouseSlip = cboSlip->currentIndex();
+    m_mod.gConfirmResign = onOff(chkCnfResign);
+    m_mod.gAutoQueen = onOff(chkQueen);
+    m_mod.gPreMoveOK = onOff(chkPreMove);
+    m_mod.gDragMode = onOff(chkDrag);
+    m_mod.gSeekOff = onOff(chkSeekOff);
+    m_mod.gSeekColor = optSeekColors[1]->isChecked() ? -1 : 0; // True as the settings hold it
+
+    for (frmSeek *seek : m_mod.windowsOf<frmSeek>())
+        seek->applyStyle();
+    close();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include "tools/logic/optionvalues.h"
+
+class modChess;
+
+// The options dialog ("Options"): the shared settings on copies. It fills its controls from the
+// settings when it opens and shows colour and font choices on samples; OK writes the settings
+// back and restyles every open window, Cancel or the close box applies nothing. The server
+// address, the port and the warning time are the exception: each change of their text takes
+// effect at once and stays after Cancel. Only one dialog is open at a time; it keeps its place
+// in settings section "Options".
+class frmOptions : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmOptions(modChess &mod);
+
+    // Placement in section "Options", in twips.
+    void zGetReg();
+    void zSaveReg();
+
+    // The colours and font the samples show (not applied before OK).
+    const optionvalues::ConsoleScheme &samples() const { return m_samples; }
+
+    // Controls.
+    QLineEdit *txtHandle;
+    QLineEdit *txtPassword;
+    std::array<QLineEdit *, 10> txtTell{};
+    QLineEdit *txtICS_IP;
+    QLineEdit *txtPort;
+    QComboBox *cboDefaults;
+    QFrame *picMain;
+    QLabel *lblMain;
+    QLabel *lblTellRec;
+    QLabel *lblCopy;
+    QLabel *lblShout;
+    QLabel *lblType;
+    QPushButton *cmdBkGn;
+    QPushButton *cmdBar;
+    QPushButton *cmdMain;
+    QPushButton *cmdTell; // the tell text colour
+    QPushButton *cmdCopy;
+    QPushButton *cmdShout;
+    QPushButton *cmdType;
+    QCheckBox *chkSounds;
+    QCheckBox *chkMoves;
+    QCheckBox *chkGame;
+    QCheckBox *chkArrival;
+    QCheckBox *chkTell;
+    std::array<QRadioButton *, 2> optMoves{}; // "Ding", "Clop"
+    std::array<QRadioButton *, 2> optStart{}; // "Ding", "Clang"
+    std::array<QRadioButton *, 2> optTell{}; // "Ding", "Whistle"
+    QCheckBox *chkPreMove;
+    QCheckBox *chkDrag;
+    QComboBox *cboSlip;
+    QLabel *lblSlip;
+    std::array<QRadioButton *, 2> optSeekColors{}; // 0 "Text Colors", 1 "White"
+    QCheckBox *chkSeekOff;
+    QCheckBox *chkQueen;
+    QCheckBox *chkCnfResign;
+    QLineEdit *txtWarn;
+    QPushButton *cmdBoard;
+    QPushButton *cmdOK;
+    QPushButton *cmdCancel;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void formLoad();
+    void placeWindow();
+    void showSamples();
+    // Opens the colour dialog on a sample colour; true when a colour was picked.
+    bool zPickColor(int &bgr);
+    void pickSample(int optionvalues::ConsoleScheme::*colour);
+    void cboDefaults_Click(int index);
+    void preview(bool ticked, QRadioButton *wave, const QString &waveFile);
+    void previewChoice(QRadioButton *wave, const QString &waveFile);
+    void txtICS_IP_Change(const QString &text);
+    void txtPort_Change(const QString &text);
+    void txtWarn_Change(const QString &text);
+    void cmdBoard_Click();
+    void cmdOK_Click();
+
+    modChess &m_mod;
+    bool m_loading = false;
+    optionvalues::ConsoleScheme m_samples;
+    int m_left = 0;
+    int m_top = 0;
+};
