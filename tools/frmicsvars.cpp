@@ -127,8 +127,8 @@ void frmICSVars::zSetDisp()
 
 void frmICSVars::txtVar_Change(int index)
 {
-    setMark(lblVar[index],
-            icsvars::numberChanged(txtVar[index]->text(), m_mod.toolStates().vars.values.vals[index]));
+    setMark(lblVar[index], icsvars::numberChanged(txtVar[index]->text(),
+                                                  m_mod.toolStates().vars.values.vals[index]));
 }
 
 void frmICSVars::chkVar_Click(int index)
@@ -153,8 +153,8 @@ bool frmICSVars::zSendChanges()
         ticks[j] = chkVar[j]->isChecked();
     const icsvars::Changes changes = icsvars::changes(server, boxes, ticks, txtPrompt->text());
     if (!changes.refused.isEmpty()) {
-        m_mod.platform().dialogs.message(
-            u"Not a whole number: "_s + changes.refused.join(u", "_s) + u". Nothing was sent."_s);
+        m_mod.platform().dialogs.message(u"Not a whole number: "_s + changes.refused.join(u", "_s)
+                                         + u". Nothing was sent."_s);
         return false;
     }
     if (changes.lines.isEmpty())

@@ -74,11 +74,6 @@ bool monospace(const QFont &font)
     return m.horizontalAdvance(u'i') == m.horizontalAdvance(u'W');
 }
 
-QLabel *note(QWidget *placeholder)
-{
-    return placeholder->findChild<QLabel *>();
-}
-
 const ConsoleScheme kStored = {0x111111, 0x222222, 0x333333, 0x444444,
                                0x555555, 0x666666, 0x777777, u"DejaVu Sans Mono"_s};
 
