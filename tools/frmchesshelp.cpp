@@ -1,30 +1,208 @@
 #include "tools/frmchesshelp.h"
 
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "session/commandline.h"
+#include "session/frmchessclient.h"
+#include "session/logic/awaitedreply.h"
+#include "session/logic/textnum.h"
 #include "session/modchess.h"
 
-frmChessHelp::frmChessHelp(modChess &mod)
-    : PlaceholderWindow(mod, QStringLiteral("FICS Help"), QStringLiteral("frmChessHelp"))
-    , tmrHelp(new QTimer(this))
+using namespace Qt::StringLiterals;
+using textnum::pixelsFromTwips;
+using textnum::twipsFromPixels;
+
+namespace {
+
+QColor colorOf(int bgr)
 {
-    tmrHelp->setObjectName(QStringLiteral("tmrHelp"));
-    tmrHelp->setSingleShot(true);
-    tmrHelp->setInterval(100);
-    connect(tmrHelp, &QTimer::timeout, this, &frmChessHelp::takeTopic);
-    tmrHelp->start();
-    // Until the panel is written, the note shows what the last page held.
-    connect(&mod.toolStates().help, &HelpState::changed, this, [this] {
-        const HelpState &state = m_mod.toolStates().help;
-        m_note->setText(state.received + u'\n' + state.lines.join(QString()));
-    });
+    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
 }
 
-void frmChessHelp::takeTopic()
+} // namespace
+
+frmChessHelp::frmChessHelp(modChess &mod)
+    : ToolWindow(mod, u"frmChessHelp"_s)
+    , txtHelpInfo(new QPlainTextEdit(this))
+    , txtHelp(new QLineEdit(this))
+    , cmdGo(new QPushButton(u"Go"_s, this))
+    , cmdClear(new QPushButton(u"Clear"_s, this))
+    , cmdExit(new QPushButton(u"Exit"_s, this))
+    , chkAuto(new QCheckBox(u"Auto Clear"_s, this))
+    , lblRcvData(new QLabel(u"Receiving Data"_s, this))
+    , tmrHelp(new QTimer(this))
 {
-    topic = m_mod.gPendingTopic;
-    m_note->setText(QStringLiteral("Help topic: ") + topic);
+    setWindowTitle(u"Help Panel"_s);
+    txtHelpInfo->setObjectName(u"txtHelpInfo"_s);
+    txtHelpInfo->setReadOnly(true);
+    txtHelpInfo->setUndoRedoEnabled(false);
+    txtHelpInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtHelp->setObjectName(u"txtHelp"_s);
+    txtHelp->installEventFilter(this);
+    cmdGo->setObjectName(u"cmdGo"_s);
+    cmdClear->setObjectName(u"cmdClear"_s);
+    cmdExit->setObjectName(u"cmdExit"_s);
+    chkAuto->setObjectName(u"chkAuto"_s);
+    chkAuto->setChecked(true);
+    lblRcvData->setObjectName(u"lblRcvData"_s);
+    QPalette red = lblRcvData->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    lblRcvData->setPalette(red);
+    lblRcvData->hide();
+    tmrHelp->setObjectName(u"tmrHelp"_s);
+    tmrHelp->setSingleShot(true);
+    tmrHelp->setInterval(100);
+
+    connect(tmrHelp, &QTimer::timeout, this, &frmChessHelp::tmrHelp_Timer);
+    connect(cmdGo, &QPushButton::clicked, this, &frmChessHelp::cmdGo_Click);
+    connect(cmdClear, &QPushButton::clicked, txtHelpInfo, &QPlainTextEdit::clear);
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    HelpState &state = m_mod.toolStates().help;
+    connect(&state, &ToolState::changed, this, &frmChessHelp::showState);
+    connect(&state, &HelpState::progress, this, [this] {
+        lblRcvData->setText(m_mod.toolStates().help.received);
+        lblRcvData->show();
+    });
+
+    resizeOuterTwips(8505 + kFrameWidthTwips, 5265 + kFrameHeightTwips);
+    usePlacement(u"Help"_s, u"chesshelp.def"_s, placement::Keys::PositionAndSize);
+    applyStyle();
+    tmrHelp->start();
 }
 
 void frmChessHelp::applyStyle()
 {
-    styleNote(m_mod.gColorBackground, m_mod.gColorMain);
+    QPalette log = txtHelpInfo->palette();
+    log.setColor(QPalette::Base, colorOf(m_mod.gColorBackground));
+    log.setColor(QPalette::Text, colorOf(m_mod.gColorMain));
+    txtHelpInfo->setPalette(log);
+    QPalette topic = txtHelp->palette();
+    topic.setColor(QPalette::Base, colorOf(m_mod.gColorBarBackgnd));
+    topic.setColor(QPalette::Text, colorOf(m_mod.gColorType));
+    txtHelp->setPalette(topic);
+    const QFont font = CommandLine::consoleFont(m_mod.gMainFont);
+    txtHelpInfo->setFont(font);
+    txtHelp->setFont(font);
+}
+
+void frmChessHelp::tmrHelp_Timer()
+{
+    txtHelp->setFocus();
+    if (m_mod.gPendingTopic.isEmpty())
+        return;
+    txtHelp->setText(m_mod.gPendingTopic);
+    m_mod.gPendingTopic.clear();
+    cmdGo_Click();
+}
+
+void frmChessHelp::cmdGo_Click()
+{
+    lblRcvData->setText(u"Sending Help Cmd"_s);
+    lblRcvData->show();
+    m_mod.gHelpBlocks = 0;
+    zGo();
+}
+
+void frmChessHelp::zGo()
+{
+    if (chkAuto->isChecked())
+        txtHelpInfo->clear();
+    const QString topic = txtHelp->text();
+    m_mod.gHelpLineCount = 0;
+    m_mod.zRequestListing(ReplyKind::Help, u"Help "_s + topic);
+}
+
+void frmChessHelp::showState()
+{
+    const HelpState &state = m_mod.toolStates().help;
+    zShowHelp(state.lines, int(state.lines.size()));
+}
+
+void frmChessHelp::zShowHelp(const QStringList &lines, int n)
+{
+    n = std::clamp(n, 0, int(lines.size()));
+    QString page;
+    for (int i = 0; i < n; ++i) {
+        QStringView line = lines[i];
+        if (line == m_mod.gPrompt)
+            continue;
+        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+            line.chop(1);
+        page += line;
+        page += u'\n';
+    }
+    if (page.endsWith(u'\n'))
+        page.chop(1);
+    // The page goes at the end of the log, whatever the user clicked or selected there; its
+    // first line is brought into view.
+    QTextCursor end(txtHelpInfo->document());
+    end.movePosition(QTextCursor::End);
+    const bool empty = txtHelpInfo->document()->isEmpty();
+    if (!empty)
+        end.insertBlock();
+    const int startBlock = end.blockNumber();
+    end.insertText(page);
+    QTextCursor start(txtHelpInfo->document()->findBlockByNumber(startBlock));
+    txtHelpInfo->setTextCursor(start);
+    txtHelpInfo->verticalScrollBar()->setValue(
+        std::min(startBlock, txtHelpInfo->verticalScrollBar()->maximum()));
+    lblRcvData->hide();
+}
+
+int frmChessHelp::xpOffsetTwips() const
+{
+    const frmChessClient *main = m_mod.mainWindow();
+    return main && main->mnuXP->isChecked() ? 135 : 0;
+}
+
+void frmChessHelp::resizeEvent(QResizeEvent *event)
+{
+    ToolWindow::resizeEvent(event);
+    if (isMinimized())
+        return;
+    const int x = xpOffsetTwips();
+    const int w = outerWidthTwips();
+    const int h = outerHeightTwips();
+    // The bottom row is as tall as the font needs; the log takes the rest, never less than a line.
+    const int rowHeight = std::max(txtHelp->sizeHint().height(), cmdGo->sizeHint().height());
+    const int rowTop = std::max(pixelsFromTwips(h - 780 - x), rowHeight);
+    txtHelpInfo->setGeometry(0, 0, pixelsFromTwips(w - 120), std::max(rowTop - 1, rowHeight));
+    const int topicWidth = std::max(pixelsFromTwips(1935), txtHelp->sizeHint().width());
+    txtHelp->setGeometry(0, rowTop, topicWidth, rowHeight);
+    // Each control at its design place, or just after the one before when the font is wider.
+    int nextLeft = topicWidth + 4;
+    const auto place = [&](QWidget *control, int leftTwips, int dy) {
+        const int left = std::max(pixelsFromTwips(leftTwips), nextLeft);
+        const int width = std::max(control->sizeHint().width(), pixelsFromTwips(855));
+        control->setGeometry(left, rowTop + dy, width, rowHeight - dy);
+        nextLeft = left + width + 4;
+    };
+    place(cmdGo, 2100, 0);
+    place(cmdClear, 3015, 0);
+    place(cmdExit, 3930, 0);
+    place(chkAuto, 5100, pixelsFromTwips(60));
+    place(lblRcvData, 6300, pixelsFromTwips(60));
+}
+
+bool frmChessHelp::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the topic box requests the topic without the status label.
+    if (watched == txtHelp && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            zGo();
+            return true;
+        }
+    }
+    return ToolWindow::eventFilter(watched, event);
 }

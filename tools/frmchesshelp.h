@@ -1,20 +1,49 @@
 #pragma once
 
-#include <QTimer>
+#include <QStringList>
 
-#include "tools/placeholderwindow.h"
+#include "tools/toolwindow.h"
 
-// The help panel: takes the topic handed over in gPendingTopic after it is shown.
-class frmChessHelp : public PlaceholderWindow
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+// The help panel: asks the server for "Help <topic>" and shows the page, which may come in
+// several blocks, in a scrolling log.
+class frmChessHelp : public ToolWindow
 {
     Q_OBJECT
 public:
     explicit frmChessHelp(modChess &mod);
-    QTimer *tmrHelp;
-    QString topic;
-    // The shared colours and font again: the text on the console background in the main colour.
+
+    // Requests the topic in the topic box.
+    void zGo();
+    // Shows lines 0 to n - 1 of a collected page (each with its line end), leaving out the
+    // prompt line, at the end of the log.
+    void zShowHelp(const QStringList &lines, int n);
+    // Colours and font from the shared settings.
     void applyStyle();
 
+    QPlainTextEdit *txtHelpInfo;
+    QLineEdit *txtHelp;
+    QPushButton *cmdGo;
+    QPushButton *cmdClear;
+    QPushButton *cmdExit;
+    QCheckBox *chkAuto;
+    QLabel *lblRcvData;
+    // One-shot hand-over of a topic typed in a command line (gPendingTopic).
+    QTimer *tmrHelp;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void takeTopic();
+    void tmrHelp_Timer();
+    void cmdGo_Click();
+    void showState();
+    int xpOffsetTwips() const;
 };

@@ -1,29 +1,13 @@
 #pragma once
 
+#include "tools/frmicsvars.h"
 #include "tools/frmmatch.h"
+#include "tools/frmnotes.h"
 #include "tools/frmoptions.h"
 #include "tools/frmseek.h"
 #include "tools/placeholderwindow.h"
 
 // Tool windows that open as placeholders until they are written.
-
-class frmICSVars : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmICSVars(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Variables"), QStringLiteral("frmICSVars"))
-    { }
-};
-
-class frmNotes : public PlaceholderWindow
-{
-    Q_OBJECT
-public:
-    explicit frmNotes(modChess &mod)
-        : PlaceholderWindow(mod, QStringLiteral("Notes"), QStringLiteral("frmNotes"))
-    { }
-};
 
 class frmExamine : public PlaceholderWindow
 {

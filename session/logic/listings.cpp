@@ -289,7 +289,10 @@ bool ListingParsers::zNotesLines(LineBatch &batch, qsizetype X)
 {
     const QString line = batch.lines.at(X);
     batch.zClearLines(X);
-    if (line.size() >= 11) {
+    if (line == m_s.gPrompt)
+        return true;
+    // " n: text" and its line end; a short note (" 3: Hi") is a note too.
+    if (line.size() >= 6) {
         const QStringView text = QStringView(line).chopped(2);
         if (charAt(text, 3) == u':') {
             // Only notes 1 to 10 exist; other numbers (a finger line such as "12:...") are not
@@ -298,9 +301,8 @@ bool ListingParsers::zNotesLines(LineBatch &batch, qsizetype X)
             if (n >= 1 && n <= int(m_s.gNotes.size()))
                 m_s.gNotes[size_t(n - 1)] = charsFrom(text, 5).toString();
         }
-        return false;
     }
-    return line == m_s.gPrompt;
+    return false;
 }
 
 bool ListingParsers::zVarsLines(LineBatch &batch, qsizetype X)

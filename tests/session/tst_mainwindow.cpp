@@ -367,7 +367,7 @@ void TestMainWindow::typedCommands()
     if (window == u"help") {
         auto *help = c.mod.firstWindow<frmChessHelp>();
         QVERIFY(help);
-        QTRY_COMPARE(help->topic, topic);
+        QTRY_COMPARE(help->txtHelp->text(), topic);
     } else if (window == u"history") {
         auto *history = c.mod.firstWindow<frmHistory>();
         QVERIFY(history);
@@ -384,7 +384,7 @@ void TestMainWindow::helpWhileOpenRearmsTimer()
     c.mod.zUserCommand(u"help"_s);
     c.mod.zUserCommand(u"help mate"_s);
     QCOMPARE(c.mod.windowsOf<frmChessHelp>().size(), 1);
-    QTRY_COMPARE(c.mod.firstWindow<frmChessHelp>()->topic, u"mate"_s);
+    QTRY_COMPARE(c.mod.firstWindow<frmChessHelp>()->txtHelp->text(), u"mate"_s);
 }
 
 void TestMainWindow::recallList()

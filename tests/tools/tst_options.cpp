@@ -74,11 +74,6 @@ bool monospace(const QFont &font)
     return m.horizontalAdvance(u'i') == m.horizontalAdvance(u'W');
 }
 
-QLabel *note(QWidget *placeholder)
-{
-    return placeholder->findChild<QLabel *>();
-}
-
 const ConsoleScheme kStored = {0x111111, 0x222222, 0x333333, 0x444444,
                                0x555555, 0x666666, 0x777777, u"DejaVu Sans Mono"_s};
 
@@ -354,7 +349,7 @@ void TestOptions::okRestylesEveryWindow()
     QCOMPARE(colours(board->txtSend, QPalette::Base, QPalette::Text), qMakePair(white, black));
     QCOMPARE(colours(chat->txtChat, QPalette::Base, QPalette::Text),
              qMakePair(black, colourOf(0xFF)));
-    QCOMPARE(colours(note(help), QPalette::Window, QPalette::WindowText), qMakePair(black, orange));
+    QCOMPARE(colours(help->txtHelpInfo, QPalette::Base, QPalette::Text), qMakePair(black, orange));
     // Black chose the white seek graph.
     QCOMPARE(colours(seek, QPalette::Window, QPalette::WindowText), qMakePair(white, black));
 

@@ -94,7 +94,8 @@ void TestToolWindows::sequenceOutlivesItsWindow()
     frmNotes *notes = c.mod.showTool<frmNotes>();
     c.mod.pacedSender().sendSequence({u"Set 2 second"_s, u"Set 9 ninth"_s}, 50);
     notes->close();
-    QTRY_COMPARE(socket.sent, (QStringList{u"Set 2 second"_s, u"Set 9 ninth"_s}));
+    // (The notes window asks for its notes when it opens; only the sequence matters here.)
+    QTRY_COMPARE(socket.sent.filter(u"Set "_s), (QStringList{u"Set 2 second"_s, u"Set 9 ninth"_s}));
 }
 
 void TestToolWindows::requestWhileDisconnected_data()
@@ -163,7 +164,7 @@ void TestToolWindows::listingsReachTheirStates()
                        "12: not a note, no crash\n\r 3: Hi\n\rfics% ");
     QTRY_VERIFY(!c.mod.gAwaitNotes);
     QCOMPARE(c.mod.toolStates().notes.notes[0], u"First note text"_s);
-    QCOMPARE(c.mod.toolStates().notes.notes[2], QString()); // shorter than a note line
+    QCOMPARE(c.mod.toolStates().notes.notes[2], u"Hi"_s); // a short note is a note too
 
     QVERIFY(c.mod.zRequestListing(ReplyKind::Vars, u"Vars"_s));
     socket.serverSends("Variable settings of Alpha:\n\r\n\rtime=2       private=0\n\r"
@@ -181,6 +182,7 @@ void TestToolWindows::helpPageInBlocks()
     c.mod.gPrompt = u"fics% "_s;
     frmChessHelp *help = c.mod.showTool<frmChessHelp>();
     QSignalSpy changed(&c.mod.toolStates().help, &ToolState::changed);
+    QSignalSpy progress(&c.mod.toolStates().help, &HelpState::progress);
     c.mod.gHelpLineCount = 0;
     c.mod.gHelpBlocks = 0;
     QVERIFY(c.mod.zRequestListing(ReplyKind::Help, u"Help mate"_s));
@@ -194,7 +196,8 @@ void TestToolWindows::helpPageInBlocks()
     QCOMPARE(c.mod.toolStates().help.lines,
              (QStringList{u"mate\r\n"_s, u"\r\n"_s, u"Usage: first block text\r\n"_s,
                           u"second block text\r\n"_s}));
-    QVERIFY(changed.count() >= 2);
+    QCOMPARE(progress.count(), 1);
+    QCOMPARE(changed.count(), 1);
     QVERIFY(!c.console().contains(u"block text"_s));
     QCOMPARE(c.mod.firstWindow<frmChessHelp>(), help);
 }

@@ -14,4 +14,8 @@ public:
     QStringList lines; // each line with its line break
     int blocks = 0; // blocks received of the page under way
     QString received; // "Received Blk n" while a page comes in blocks
+
+signals:
+    // Another block of the page under way was asked for (received says which).
+    void progress();
 };

@@ -49,5 +49,5 @@ void ToolStates::helpBlock(const SharedState &s)
 {
     help.blocks = s.gHelpBlocks;
     help.received = QStringLiteral("Received Blk ") + QString::number(s.gHelpBlocks);
-    emit help.changed();
+    emit help.progress();
 }

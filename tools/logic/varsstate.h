@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "tools/logic/icsvars.h"
 #include "tools/logic/toolstate.h"
 
 // What the server variables editor keeps: the last listing.
@@ -11,4 +12,5 @@ class VarsState : public ToolState
 public:
     using ToolState::ToolState;
     QString text; // its "=" lines through the "Prompt:" line
+    icsvars::Values values; // what the server reported, as the editor read it
 };

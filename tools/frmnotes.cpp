@@ -1,0 +1,123 @@
+#include "tools/frmnotes.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolTip>
+
+#include "session/logic/awaitedreply.h"
+#include "session/logic/textnum.h"
+#include "session/modchess.h"
+#include "tools/logic/icsvars.h"
+#include "tools/pacedsender.h"
+
+using namespace Qt::StringLiterals;
+
+frmNotes::frmNotes(modChess &mod)
+    : ToolWindow(mod, u"frmNotes"_s)
+    , cmdOK(new QPushButton(u"OK"_s, this))
+    , cmdCancel(new QPushButton(u"Cancel"_s, this))
+    , cmdCurrent(new QPushButton(u"Current"_s, this))
+{
+    // The caption is the variables editor's, as the window has always had it.
+    setWindowTitle(u"Variables"_s);
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(2);
+    QPalette tip = palette();
+    tip.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
+    for (int i = 0; i < 10; ++i) {
+        lblNote[i] = new QLabel(QString::number(i + 1), this);
+        lblNote[i]->setObjectName(u"lblNote%1"_s.arg(i));
+        lblNote[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        txtNote[i] = new QLineEdit(this);
+        txtNote[i]->setObjectName(u"txtNote%1"_s.arg(i));
+        txtNote[i]->setPalette(tip);
+        txtNote[i]->setMinimumWidth(textnum::pixelsFromTwips(5235));
+        grid->addWidget(lblNote[i], i, 0);
+        grid->addWidget(txtNote[i], i, 1);
+        connect(txtNote[i], &QLineEdit::textChanged, this, [this, i] { txtNote_Change(i); });
+    }
+    cmdOK->setObjectName(u"cmdOK"_s);
+    cmdCancel->setObjectName(u"cmdCancel"_s);
+    cmdCurrent->setObjectName(u"cmdCurrent"_s);
+    grid->addWidget(cmdOK, 0, 2);
+    grid->addWidget(cmdCancel, 1, 2);
+    grid->addWidget(cmdCurrent, 4, 2);
+    grid->setColumnStretch(1, 1);
+    connect(cmdOK, &QPushButton::clicked, this, &frmNotes::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdCurrent, &QPushButton::clicked, this, &frmNotes::zSetDisp);
+    connect(&m_mod.toolStates().notes, &ToolState::changed, this, &frmNotes::zParseNotes);
+    setEditable(false);
+
+    resize(sizeHint().expandedTo(
+        QSize(textnum::pixelsFromTwips(6585), textnum::pixelsFromTwips(3705))));
+    usePlacement(u"Notes"_s, u"notes.def"_s, placement::Keys::Position);
+    QTimer::singleShot(0, this, &frmNotes::requestNotes);
+}
+
+void frmNotes::requestNotes()
+{
+    // Notes of an earlier opening stay until the new reply replaces them.
+    if (!m_mod.zRequestListing(ReplyKind::Notes, u"Fi"_s))
+        setEditable(true);
+}
+
+void frmNotes::zParseNotes()
+{
+    zSetDisp();
+    setEditable(true);
+}
+
+void frmNotes::zSetDisp()
+{
+    const auto &notes = m_mod.toolStates().notes.notes;
+    for (int i = 0; i < 10; ++i)
+        txtNote[i]->setText(notes[i]);
+}
+
+void frmNotes::txtNote_Change(int index)
+{
+    QPalette p = lblNote[index]->palette();
+    const bool marked = txtNote[index]->text() != m_mod.toolStates().notes.notes[index];
+    p.setColor(QPalette::WindowText, marked ? QColor(Qt::red) : QColor(Qt::black));
+    lblNote[index]->setPalette(p);
+}
+
+bool frmNotes::isMarked(int index) const
+{
+    return lblNote[index]->palette().color(QPalette::WindowText) == QColor(Qt::red);
+}
+
+bool frmNotes::zSendChanges()
+{
+    std::array<QString, 10> boxes;
+    for (int i = 0; i < 10; ++i)
+        boxes[i] = txtNote[i]->text();
+    const QStringList lines = icsvars::noteChanges(m_mod.toolStates().notes.notes, boxes);
+    if (lines.isEmpty())
+        return true;
+    if (!m_mod.isConnected()) {
+        m_mod.platform().dialogs.message(u"Not connected: the changes were not sent."_s);
+        return false;
+    }
+    m_mod.pacedSender().sendSequence(lines);
+    return true;
+}
+
+void frmNotes::cmdOK_Click()
+{
+    if (zSendChanges())
+        close();
+}
+
+void frmNotes::setEditable(bool editable)
+{
+    for (QLineEdit *box : txtNote)
+        box->setReadOnly(!editable);
+    cmdOK->setEnabled(editable);
+    cmdCurrent->setEnabled(editable);
+}

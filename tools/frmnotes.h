@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+
+#include "tools/toolwindow.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The notes editor: asks for "Fi", shows the user's ten notes, marks the changed ones in red
+// and sends only those.
+class frmNotes : public ToolWindow
+{
+    Q_OBJECT
+public:
+    explicit frmNotes(modChess &mod);
+
+    // The reply has ended: shows the notes it held. Until then the boxes can't be edited.
+    void zParseNotes();
+    // Shows the server's notes and clears every mark.
+    void zSetDisp();
+    // Sends the marked notes; false when they could not go out (the window then stays open).
+    bool zSendChanges();
+
+    std::array<QLineEdit *, 10> txtNote{};
+    std::array<QLabel *, 10> lblNote{};
+    QPushButton *cmdOK;
+    QPushButton *cmdCancel;
+    QPushButton *cmdCurrent;
+
+    bool isMarked(int index) const;
+
+private:
+    void requestNotes();
+    void txtNote_Change(int index);
+    void cmdOK_Click();
+    void setEditable(bool editable);
+};
