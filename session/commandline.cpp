@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "session/logic/recall.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 
@@ -45,25 +46,14 @@ QFont CommandLine::consoleFont(const QString &family)
 
 void CommandLine::recallOlder()
 {
-    if (m_mod.gRecallPos == 0)
-        m_mod.gRecall[0] = m_line->text();
-    const int next = m_mod.gRecallPos + 1;
-    if (next >= 1 && next < int(m_mod.gRecall.size()) && !m_mod.gRecall[size_t(next)].isEmpty()) {
-        m_mod.gRecallPos = next;
-        m_line->setText(m_mod.gRecall[size_t(next)]);
-    }
+    if (const auto entry = recall::older(m_mod.gRecall, m_mod.gRecallPos, m_line->text()))
+        m_line->setText(*entry);
 }
 
 void CommandLine::recallNewer()
 {
-    const int pos = m_mod.gRecallPos;
-    if (pos > 1 && pos < int(m_mod.gRecall.size())) {
-        m_mod.gRecallPos = pos - 1;
-        m_line->setText(m_mod.gRecall[size_t(pos - 1)]);
-    } else if (pos == 1 && m_mod.gRecall[0] != m_mod.gRecall[1]) {
-        m_mod.gRecallPos = 0;
-        m_line->setText(m_mod.gRecall[0]);
-    }
+    if (const auto entry = recall::newer(m_mod.gRecall, m_mod.gRecallPos))
+        m_line->setText(*entry);
 }
 
 bool CommandLine::keyDown(QKeyEvent *event)

@@ -82,8 +82,15 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     , m_connection(new ServerConnection(mod, mod.platform(), relayPort, this))
     , m_dispatcher(mod)
     , m_replies(mod)
+    , m_listings(mod, {[this](const QString &command) { return zSendMsg(command); },
+                       [this](int kind) { zSetstate(kind); },
+                       [this] { m_mod.toolStates().helpBlock(m_mod); },
+                       [this] {
+                           m_mod.toolStates().gameListHeader(m_mod);
+                       }})
 {
     m_clock.start();
+    m_listings.install(m_dispatcher);
     setObjectName(QStringLiteral("frmChessClient"));
     setWindowTitle(QStringLiteral("Quorvalent - Client    No Connection"));
     mod.setMainWindow(this);
@@ -682,13 +689,14 @@ void frmChessClient::echoTypedLine(const QString &line)
     m_console->endLineBeforeNext();
 }
 
-void frmChessClient::zSendMsg(const QString &Msg)
+bool frmChessClient::zSendMsg(const QString &Msg)
 {
     if (tcpClient().state() != platform::Socket::Connected)
-        return;
+        return false;
     m_mod.zSendLine(Msg);
     m_mod.gLastSent = Msg;
     txtOld = Msg;
+    return true;
 }
 
 void frmChessClient::zTxtSend(int &KeyAscii)
@@ -770,6 +778,7 @@ void frmChessClient::mnuConnect_Click(int Index)
 void frmChessClient::mnuClose_Click()
 {
     m_connection->close();
+    connectionChanged();
 }
 
 bool frmChessClient::zTimeSealHandle() const
@@ -966,6 +975,19 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         showPosition();
         break;
     case E::ListingDone:
+        // The window's state takes the listing; an open window shows it, a closed one is not
+        // opened for it.
+        m_mod.toolStates().listingEnded(effect.number, m_mod, effect.number2);
+        if (effect.number == ReplyKind::GameList) {
+            if (auto *history = m_mod.firstWindow<frmHistory>()) {
+                if (effect.number2 == 1)
+                    history->zJournalList();
+                else if (effect.number2 == 2)
+                    history->zStoredList();
+                else
+                    history->zHistoryList();
+            }
+        }
         if (effect.number == ReplyKind::Moves)
             m_mod.zMovesArrived(effect.number2);
         if (effect.number == ReplyKind::Sought) {

@@ -19,6 +19,7 @@
 #include "session/logic/arrivalbuffer.h"
 #include "session/logic/awaitedreply.h"
 #include "session/logic/linedispatch.h"
+#include "session/logic/listings.h"
 
 class CommandLine;
 class ConsoleWriter;
@@ -48,7 +49,8 @@ public:
     void zDumpReg();
 
     // Send paths.
-    void zSendMsg(const QString &Msg);
+    // Writes a command to the server while connected; true when it went out.
+    bool zSendMsg(const QString &Msg);
     // Enter in the command line: sends its text while connected; KeyAscii 0 when swallowed.
     void zTxtSend(int &KeyAscii);
     // Writes a typed line into the console in the echo colour.
@@ -80,6 +82,7 @@ public:
     // pending reply did not end within 4 seconds.
     bool waitForReplySlot();
     LineDispatcher &dispatcher() { return m_dispatcher; }
+    ListingParsers &listings() { return m_listings; }
     AwaitedReplies &replies() { return m_replies; }
 
     // Window geometry in twips, as the layout and the settings count it.
@@ -201,6 +204,7 @@ private:
     ArrivalBuffer m_arrival;
     LineDispatcher m_dispatcher;
     AwaitedReplies m_replies;
+    ListingParsers m_listings;
     QElapsedTimer m_clock; // monotonic time for the reply timer and waits
     std::unique_ptr<ConsoleWriter> m_console;
 };

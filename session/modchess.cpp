@@ -9,10 +9,12 @@
 #include "session/frmchessclient.h"
 #include "session/logic/commandmatch.h"
 #include "session/logic/pgnwriter.h"
+#include "session/logic/recall.h"
 #include "session/logic/style12.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"
+#include "tools/pacedsender.h"
 
 modChess::modChess(platform::Services &platform, QObject *parent)
     : QObject(parent)
@@ -79,6 +81,36 @@ void modChess::zSendLine(const QString &s)
         m_main->tcpClient().sendLine(s);
 }
 
+bool modChess::isConnected() const
+{
+    return m_main && m_main->tcpClient().state() == platform::Socket::Connected;
+}
+
+bool modChess::zSendMsg(const QString &command)
+{
+    return m_main && m_main->zSendMsg(command);
+}
+
+bool modChess::zRequestListing(int kind, const QString &command)
+{
+    if (!isConnected())
+        return false;
+    QPointer<frmChessClient> main = m_main;
+    if (!main->waitForReplySlot() || !main || !isConnected())
+        return false;
+    main->zSetstate(kind);
+    return main->zSendMsg(command);
+}
+
+PacedSender &modChess::pacedSender()
+{
+    if (!m_pacedSender) {
+        m_pacedSender =
+            new PacedSender([this](const QString &command) { return zSendMsg(command); }, this);
+    }
+    return *m_pacedSender;
+}
+
 void modChess::zUserCommand(const QString &line)
 {
     QString rest = line;
@@ -114,10 +146,7 @@ void modChess::zUserCommand(const QString &line)
 
 void modChess::zPushHistory(const QString &line)
 {
-    for (int i = 20; i >= 2; --i)
-        gRecall[i] = gRecall[i - 1];
-    gRecall[1] = line;
-    gRecallPos = 0;
+    recall::push(gRecall, gRecallPos, line);
 }
 
 bool modChess::zRouteStyle12(QStringView line, bool full)
@@ -237,7 +266,9 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
 
 void modChess::zMovesArrived(int target)
 {
-    if (target == -2) {
+    if (target == -1) {
+        zSavePGN(gPGNFile, gMoveList);
+    } else if (target == -2) {
         if (frmChessBoard *board = zFindFreeBoard())
             board->zReviewGame();
     } else if (target > 0) {

@@ -10,10 +10,12 @@
 #include "platform/services.h"
 #include "session/logic/sharedstate.h"
 #include "tools/logic/matchrequest.h"
+#include "tools/logic/toolstates.h"
 
 class frmChessClient;
 class frmChessBoard;
 class PieceSets;
+class PacedSender;
 
 // The shared state of one run and the procedures every window uses: the registry of open
 // windows in load order, sounds, sending, typed commands, new boards and chat windows, waits.
@@ -90,6 +92,19 @@ public:
 
     // Writes a line to the server; callers check the connection first.
     void zSendLine(const QString &s);
+    // The main window's socket is connected.
+    bool isConnected() const;
+    // The main window's zSendMsg: true when the command went out.
+    bool zSendMsg(const QString &command);
+    // The request road of a tool window: while connected, waits for a free reply slot (up to
+    // 4 s, yielding to the event loop), marks the reply kind (ReplyKind) as awaited and sends
+    // the command. False when nothing went out; then nothing is awaited either.
+    bool zRequestListing(int kind, const QString &command);
+
+    // What the single-instance tool windows keep between openings.
+    ToolStates &toolStates() { return m_toolStates; }
+    // Sends command sequences paced apart; outlives the window that starts one.
+    PacedSender &pacedSender();
     // Handles one line typed in a command line.
     void zUserCommand(const QString &line);
     // Puts a line at the top of the recall list.
@@ -149,4 +164,6 @@ private:
     QList<QPointer<QWidget>> m_windows;
     QList<int> m_droppedGames; // games whose board lines were dropped, reported once each
     std::unique_ptr<PieceSets> m_pieceSets;
+    ToolStates m_toolStates;
+    PacedSender *m_pacedSender = nullptr;
 };

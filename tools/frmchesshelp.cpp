@@ -11,6 +11,11 @@ frmChessHelp::frmChessHelp(modChess &mod)
     tmrHelp->setInterval(100);
     connect(tmrHelp, &QTimer::timeout, this, &frmChessHelp::takeTopic);
     tmrHelp->start();
+    // Until the panel is written, the note shows what the last page held.
+    connect(&mod.toolStates().help, &HelpState::changed, this, [this] {
+        const HelpState &state = m_mod.toolStates().help;
+        m_note->setText(state.received + u'\n' + state.lines.join(QString()));
+    });
 }
 
 void frmChessHelp::takeTopic()

@@ -1,27 +1,14 @@
 #include "tools/placeholderwindow.h"
 
-#include <QCloseEvent>
 #include <QVBoxLayout>
 
-#include "session/modchess.h"
-
 PlaceholderWindow::PlaceholderWindow(modChess &mod, const QString &caption, const QString &name)
-    : QWidget(nullptr)
-    , m_mod(mod)
+    : ToolWindow(mod, name)
     , m_note(new QLabel(this))
 {
-    setObjectName(name);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
     m_note->setText(caption + QStringLiteral(" is not available in this version."));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_note);
     resize(320, 120);
-    mod.registerWindow(this);
-}
-
-void PlaceholderWindow::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    m_mod.dropWindow(this);
 }

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "session/logic/records.h"
 
@@ -69,16 +71,14 @@ struct SharedState
     // Collected replies.
     Style12Rec gStyle12;
     MoveListRec gMoveList;
-    static constexpr int kSeekAds = 201;
-    std::array<SeekAd, kSeekAds> gSeekAds;
+    QList<SeekAd> gSeekAds; // grows as a listing needs; rows from gSeekAdCount on are stale
     int gSeekAdCount = 0;
     static constexpr int kGameListRows = 10;
     std::array<GameListRow, kGameListRows> gGameList;
     int gGameListCount = 0;
     int gGameListKind = 0;
     QString gGameListPlayer;
-    static constexpr int kHelpLines = 501;
-    std::array<QString, kHelpLines> gHelpLines;
+    QStringList gHelpLines; // grows as a page needs; rows from gHelpLineCount on are stale
     int gHelpLineCount = 0;
     int gHelpBlocks = 0;
     QString gVarsText;

@@ -111,8 +111,10 @@ ChatMatch zFindChat(const QList<ChatPartner> &chats, QStringView partner)
         if (trimBlanks(chats[i].buddy).compare(handle, Qt::CaseInsensitive) == 0)
             return {int(i), false};
     }
+    // A window still asking for its partner has none: it takes nobody's tells.
     for (qsizetype i = 0; i < chats.size(); ++i) {
-        if (!chats[i].known && zStartsWith(chats[i].buddy, partner))
+        if (!chats[i].known && !trimBlanks(chats[i].buddy).isEmpty()
+            && zStartsWith(chats[i].buddy, partner))
             return {int(i), false};
     }
     return {};

@@ -56,7 +56,7 @@ struct ChatMatch
 
 // A channel number (or a one-character partner) takes the first window whose partner is exactly
 // that text. A handle takes the first window whose partner is that handle in any case, else the
-// first window whose partner is still unconfirmed and a prefix of it (an empty partner takes
-// anybody). A confirmed partner takes that exact handle only: a window for "bob" never takes
-// a tell from "bobby".
+// first window whose partner is still unconfirmed and a prefix of it. A window without a
+// partner yet (its question is still open) takes nothing. A confirmed partner takes that exact
+// handle only: a window for "bob" never takes a tell from "bobby".
 ChatMatch zFindChat(const QList<ChatPartner> &chats, QStringView partner);

@@ -155,15 +155,17 @@ void TestDispatch::chatWindowTakesItsPartnerOnly()
     auto s = connected(false);
     ClientFixture &c = *s->client;
     c.mod.gTellPartner = u"bob"_s;
+    c.fx.dialogs.inputAnswers.push_back(u"bob"_s);
     c.mod.zOpenChat();
-    frmChat *chat = c.mod.firstWindow<frmChat>();
+    QPointer<frmChat> chat = c.mod.firstWindow<frmChat>();
     QVERIFY(chat);
+    QTRY_COMPARE(chat->xBuddy, u"bob"_s);
     s->server.send("bob(1834) tells you: first\n\rfics% ");
-    QTRY_VERIFY(chat->log.contains(u"first"_s));
+    QTRY_VERIFY(chat->txtChat->toPlainText().contains(u"first"_s));
     QVERIFY(chat->xBuddyKnown);
     s->server.send("\n\rbobby tells you: not for bob's window\n\rfics% ");
     QTRY_VERIFY(c.console().contains(u"not for bob's window"_s));
-    QVERIFY(!chat->log.contains(u"not for bob"_s));
+    QVERIFY(!chat->txtChat->toPlainText().contains(u"not for bob"_s));
     QCOMPARE(chat->xBuddy, u"bob"_s);
 }
 

@@ -371,7 +371,7 @@ void TestMainWindow::typedCommands()
     } else if (window == u"history") {
         auto *history = c.mod.firstWindow<frmHistory>();
         QVERIFY(history);
-        QTRY_COMPARE(history->player, topic);
+        QTRY_COMPARE(history->txtPlayer->text(), topic);
     } else {
         QVERIFY(!c.mod.firstWindow<frmChessHelp>() && !c.mod.firstWindow<frmHistory>());
     }
@@ -491,12 +491,14 @@ void TestMainWindow::functionKeys()
     c.mod.gTellPartner = u"bob"_s;
     QTest::keyClick(line, Qt::Key_F9);
     QCOMPARE(line->text(), u"Tell bob "_s);
+    c.fx.dialogs.inputAnswers.push_back(u"bob"_s);
     QTest::keyClick(line, Qt::Key_F9, Qt::ShiftModifier);
     QCOMPARE(c.mod.windowsOf<frmChat>().size(), 1);
-    QCOMPARE(c.mod.firstWindow<frmChat>()->xBuddy, u"bob"_s);
-    // A second window for the same partner starts without one.
+    QCOMPARE(c.mod.gPendingBuddy, u"bob"_s); // offered by the partner question
+    QTRY_COMPARE(c.mod.firstWindow<frmChat>()->xBuddy, u"bob"_s);
+    // A second window for the same partner is offered none.
     c.mod.zOpenChat();
-    QCOMPARE(c.mod.windowsOf<frmChat>().at(1)->xBuddy, QString());
+    QCOMPARE(c.mod.gPendingBuddy, QString());
 }
 
 void TestMainWindow::consoleTypingGoesToCommandLine()

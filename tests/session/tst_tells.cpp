@@ -191,8 +191,10 @@ void TestTells::findChat_data()
     QTest::addColumn<bool>("byChannel");
     QTest::newRow("typed prefix in another case takes the tell")
         << QStringList{u"bo"_s} << u"Bob"_s << 0 << false;
-    QTest::newRow("window without partner takes anybody")
-        << QStringList{QString()} << u"Bob"_s << 0 << false;
+    QTest::newRow("window without partner takes nobody")
+        << QStringList{QString()} << u"Bob"_s << -1 << false;
+    QTest::newRow("window without partner is passed over for a later one")
+        << QStringList{u"  "_s, u"bo"_s} << u"Bob"_s << 1 << false;
     QTest::newRow("unconfirmed bob takes bobby")
         << QStringList{u"bob"_s} << u"bobby"_s << 0 << false;
     QTest::newRow("confirmed bob never takes bobby")

@@ -1,0 +1,112 @@
+#include "tools/logic/placement.h"
+
+#include <QFile>
+
+#include "platform/settingsstore.h"
+#include "session/logic/positionfile.h"
+#include "session/logic/textnum.h"
+
+namespace placement {
+
+namespace {
+
+// An old position file holds a few numbers; more than this is not one.
+constexpr qint64 kPositionFileLimit = 4096;
+
+const QString &keyName(int i)
+{
+    static const QString names[4] = {QStringLiteral("Left"), QStringLiteral("Top"),
+                                     QStringLiteral("Width"), QStringLiteral("Height")};
+    return names[i];
+}
+
+int &field(Stored &s, int i)
+{
+    switch (i) {
+    case 0:
+        return s.left;
+    case 1:
+        return s.top;
+    case 2:
+        return s.width;
+    default:
+        return s.height;
+    }
+}
+
+} // namespace
+
+std::optional<int> fieldInt16(QStringView text)
+{
+    const std::optional<double> number = textnum::tryLeadingNumber(text);
+    if (!number || *number < -32768.5 || *number > 32767.5)
+        return std::nullopt;
+    const int value = textnum::roundHalfEven(*number);
+    if (value < -32768 || value > 32767)
+        return std::nullopt;
+    return value;
+}
+
+QList<int> positionFileNumbers(QStringView text, int count)
+{
+    QList<int> numbers;
+    const QStringList fields = positionFileFields(text);
+    for (const QString &f : fields) {
+        if (numbers.size() >= count)
+            break;
+        const std::optional<int> value = fieldInt16(f);
+        if (!value)
+            break;
+        numbers << *value;
+    }
+    return numbers;
+}
+
+Stored load(const platform::SettingsStore &settings, bool registryWritten, const QString &section,
+            const QString &defFile, Keys keys, const Stored &start)
+{
+    Stored result = start;
+    const int count = int(keys);
+    if (!registryWritten) {
+        QFile file(defFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return result;
+        const QList<int> numbers =
+            positionFileNumbers(QString::fromLatin1(file.read(kPositionFileLimit)), count);
+        for (int i = 0; i < numbers.size(); ++i)
+            field(result, i) = numbers.at(i);
+        return result;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::optional<int> value =
+            fieldInt16(settings.get(section, keyName(i), QString::number(field(result, i))));
+        if (!value)
+            break;
+        field(result, i) = *value;
+    }
+    return result;
+}
+
+void save(platform::SettingsStore &settings, const QString &section, Keys keys, const Stored &value)
+{
+    Stored copy = value;
+    for (int i = 0; i < int(keys); ++i)
+        settings.save(section, keyName(i), QString::number(field(copy, i)));
+}
+
+Placed fit(const Stored &stored, Keys keys, int screenWidth, int screenHeight)
+{
+    Placed placed;
+    if (stored.left < screenWidth && stored.top < screenHeight && stored.left >= 1
+        && stored.top >= 1) {
+        placed.left = stored.left;
+        placed.top = stored.top;
+        if (keys == Keys::PositionAndSize) {
+            placed.width = stored.width;
+            placed.height = stored.height;
+        }
+    }
+    return placed;
+}
+
+} // namespace placement

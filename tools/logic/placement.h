@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringView>
+
+namespace platform {
+class SettingsStore;
+}
+
+// Where a tool window opens: Left, Top, Width and Height in twips, read from the window's
+// settings section, or from its old position file while the settings have never been written.
+namespace placement {
+
+struct Stored
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Stored &) const = default;
+};
+
+// How many of Left, Top, Width, Height a window keeps: 2 (position) or 4 (position and size).
+enum class Keys
+{
+    Position = 2,
+    PositionAndSize = 4
+};
+
+// A 16-bit number as a stored field holds it: the text's leading number rounded half to even;
+// nothing when the text starts with no number or the value lies outside -32768..32767.
+std::optional<int> fieldInt16(QStringView text);
+
+// The numbers of an old position file's text, in order, up to count of them; reading stops at
+// the first field that is not a 16-bit number (the ones before it are kept).
+QList<int> positionFileNumbers(QStringView text, int count);
+
+// Reads the placement. While the settings were never written (registryWritten false) the old
+// position file `defFile` in the current directory gives the values when it exists, and the
+// others keep those of start; else the section's keys, each defaulting to start's value, with
+// reading stopping at the first key that is not a 16-bit number (it and the rest stay as in
+// start).
+Stored load(const platform::SettingsStore &settings, bool registryWritten, const QString &section,
+            const QString &defFile, Keys keys, const Stored &start);
+
+// Writes Left, Top (and Width, Height) as decimal text.
+void save(platform::SettingsStore &settings, const QString &section, Keys keys,
+          const Stored &value);
+
+// Where the window goes on a screen of screenWidth by screenHeight twips. A position with Left
+// below the screen width and Top below its height is taken when both are at least 1 (with the
+// size when the window keeps one); any other stored position opens the window at (0, 0) with its
+// size unchanged.
+struct Placed
+{
+    int left = 0;
+    int top = 0;
+    std::optional<int> width;
+    std::optional<int> height;
+
+    bool operator==(const Placed &) const = default;
+};
+Placed fit(const Stored &stored, Keys keys, int screenWidth, int screenHeight);
+
+} // namespace placement

@@ -1,0 +1,74 @@
+#include "tools/toolwindow.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "session/logic/textnum.h"
+#include "session/modchess.h"
+
+using textnum::pixelsFromTwips;
+using textnum::twipsFromPixels;
+
+ToolWindow::ToolWindow(modChess &mod, const QString &name)
+    : QWidget(nullptr)
+    , m_mod(mod)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    mod.registerWindow(this);
+}
+
+int ToolWindow::outerWidthTwips() const
+{
+    return twipsFromPixels(width()) + kFrameWidthTwips;
+}
+
+int ToolWindow::outerHeightTwips() const
+{
+    return twipsFromPixels(height()) + kFrameHeightTwips;
+}
+
+void ToolWindow::resizeOuterTwips(int outerWidth, int outerHeight)
+{
+    // A size too small for any layout (a damaged value) is not taken.
+    constexpr int kMinTwips = 1500;
+    resize(pixelsFromTwips(std::max(outerWidth, kMinTwips) - kFrameWidthTwips),
+           pixelsFromTwips(std::max(outerHeight, kMinTwips) - kFrameHeightTwips));
+}
+
+void ToolWindow::usePlacement(const QString &section, const QString &defFile, placement::Keys keys)
+{
+    m_section = section;
+    m_keys = keys;
+    const placement::Stored current{0, 0, outerWidthTwips(), outerHeightTwips()};
+    const placement::Stored stored = placement::load(
+        m_mod.platform().settings, m_mod.gRegistryOK == u"Yes", section, defFile, keys, current);
+    const QScreen *screenNow = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = screenNow ? screenNow->geometry() : QRect(0, 0, 1024, 768);
+    const placement::Placed placed =
+        placement::fit(stored, keys, twipsFromPixels(area.width()), twipsFromPixels(area.height()));
+    move(pixelsFromTwips(placed.left), pixelsFromTwips(placed.top));
+    if (placed.width && placed.height)
+        resizeOuterTwips(*placed.width, *placed.height);
+}
+
+void ToolWindow::savePlacement()
+{
+    if (m_section.isEmpty())
+        return;
+    placement::save(
+        m_mod.platform().settings, m_section, m_keys,
+        {twipsFromPixels(x()), twipsFromPixels(y()), outerWidthTwips(), outerHeightTwips()});
+}
+
+void ToolWindow::closeEvent(QCloseEvent *event)
+{
+    if (isMinimized())
+        showNormal();
+    savePlacement();
+    event->accept();
+    m_mod.dropWindow(this);
+}

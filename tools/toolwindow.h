@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "tools/logic/placement.h"
+
+class modChess;
+
+// The base of every tool window.
+//
+// A tool window registers with the session when it is made and drops out when it closes (it is
+// deleted on close), so the session finds it by class: modChess::showTool<T>() creates it on
+// first show or brings the open one forward, firstWindow<T>() finds it, nullptr when closed.
+// What must outlive the window lives in its state object in modChess::toolStates(); the window
+// reads it when it loads and connects to its `changed` signal.
+//
+// Placement: call usePlacement(section, defFile, keys) from the constructor; the window is
+// placed from its settings section (or the old ".def" file while the settings were never
+// written) and saves Left, Top (Width, Height) when it closes.
+//
+// Requests: modChess::zRequestListing(kind, command) waits for a free reply slot, marks the
+// reply as awaited and sends; false when nothing went out. Command sequences go through
+// modChess::pacedSender(), which outlives the window.
+class ToolWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    ToolWindow(modChess &mod, const QString &name);
+
+    // The window's outer size in twips as its settings keep it.
+    int outerWidthTwips() const;
+    int outerHeightTwips() const;
+    // Client size from an outer size in twips.
+    void resizeOuterTwips(int width, int height);
+
+    // The allowance for borders and caption around the client area.
+    static constexpr int kFrameWidthTwips = 105;
+    static constexpr int kFrameHeightTwips = 405;
+
+protected:
+    // Reads the placement and puts the window there.
+    void usePlacement(const QString &section, const QString &defFile, placement::Keys keys);
+    // Writes the window's current placement to its section.
+    void savePlacement();
+
+    // Saves the placement (when the window keeps one) and drops out of the registry.
+    void closeEvent(QCloseEvent *event) override;
+
+    modChess &m_mod;
+
+private:
+    QString m_section;
+    placement::Keys m_keys = placement::Keys::Position;
+};
