@@ -997,6 +997,16 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         // The window's state takes the listing; an open window shows it, a closed one is not
         // opened for it.
         m_mod.toolStates().listingEnded(effect.number, m_mod, effect.number2);
+        if (effect.number == ReplyKind::GameList) {
+            if (auto *history = m_mod.firstWindow<frmHistory>()) {
+                if (effect.number2 == 1)
+                    history->zJournalList();
+                else if (effect.number2 == 2)
+                    history->zStoredList();
+                else
+                    history->zHistoryList();
+            }
+        }
         if (effect.number == ReplyKind::Moves)
             m_mod.zMovesArrived(effect.number2);
         if (effect.number == ReplyKind::Sought) {

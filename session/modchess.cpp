@@ -266,7 +266,9 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
 
 void modChess::zMovesArrived(int target)
 {
-    if (target == -2) {
+    if (target == -1) {
+        zSavePGN(gPGNFile, gMoveList);
+    } else if (target == -2) {
         if (frmChessBoard *board = zFindFreeBoard())
             board->zReviewGame();
     } else if (target == -1) {

@@ -1,27 +1,332 @@
 #include "tools/frmhistory.h"
 
+#include <array>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+#include "session/frmchessclient.h"
 #include "session/modchess.h"
 
-frmHistory::frmHistory(modChess &mod)
-    : PlaceholderWindow(mod, QStringLiteral("History"), QStringLiteral("frmHistory"))
-    , tmrHist(new QTimer(this))
+namespace {
+
+struct Column
 {
+    const char *header;
+    int width; // twips
+    Qt::Alignment align;
+    int field; // -1: no cell
+};
+
+constexpr Qt::Alignment L = Qt::AlignLeft;
+constexpr Qt::Alignment C = Qt::AlignHCenter;
+constexpr Qt::Alignment R = Qt::AlignRight;
+
+// Columns per list kind: history, journal, stored.
+const std::array<std::array<Column, 10>, 3> kLayouts{{
+    {{{"#", 330, L, 0},
+      {"R", 300, C, 1},
+      {"Rat", 600, C, 3},
+      {"C", 300, C, 2},
+      {"vs", 600, C, 4},
+      {"Opponent", 1590, L, 6},
+      {"Type", 1140, L, 7},
+      {"ECO", 510, L, 8},
+      {"End", 510, L, 9},
+      {"Date", 2280, L, 10}}},
+    {{{"#", 330, L, 0},
+      {"White", 1590, L, 5},
+      {"Rat", 600, C, 3},
+      {"Black", 1590, L, 6},
+      {"Rat", 600, C, 4},
+      {"Type", 1140, L, 7},
+      {"ECO", 510, L, 8},
+      {"End", 510, L, 9},
+      {"Result", 1140, C, 1},
+      {"", 150, {}, -1}}},
+    {{{"#", 330, L, 0},
+      {"C", 300, C, 2},
+      {"Opponent", 1590, L, 6},
+      {"On", 510, R, 4},
+      {"Type", 1140, L, 7},
+      {"Str", 750, C, 1},
+      {"M", 600, L, 9},
+      {"ECO", 510, L, 8},
+      {"Date", 2280, L, 10},
+      {"", 150, {}, -1}}},
+}};
+
+const std::array<QString, 3> kWords{QStringLiteral("History"), QStringLiteral("Journal"),
+                                    QStringLiteral("Stored")};
+
+const std::array<QString, 3> kEmpty{QStringLiteral(" has played no games."),
+                                    QStringLiteral(" has no games in the journal."),
+                                    QStringLiteral(" has no stored games.")};
+
+} // namespace
+
+frmHistory::frmHistory(modChess &mod)
+    : ToolWindow(mod, QStringLiteral("frmHistory"))
+    , tmrHist(new QTimer(this))
+    , txtPlayer(new QLineEdit(this))
+    , lvwHistory(new QTreeWidget(this))
+    , cmdHistory(new QPushButton(QStringLiteral("History"), this))
+    , cmdJournal(new QPushButton(QStringLiteral("Journal"), this))
+    , cmdStored(new QPushButton(QStringLiteral("Stored"), this))
+    , cmdExit(new QPushButton(QStringLiteral("Exit"), this))
+    , mnuGame(new QMenu(QStringLiteral("Game"), this))
+{
+    setWindowTitle(QStringLiteral("History"));
+    setFixedSize(8220 / 15, 3105 / 15);
+    txtPlayer->setObjectName(QStringLiteral("txtPlayer"));
+    lvwHistory->setObjectName(QStringLiteral("lvwHistory"));
+    cmdHistory->setObjectName(QStringLiteral("cmdHistory"));
+    cmdJournal->setObjectName(QStringLiteral("cmdJournal"));
+    cmdStored->setObjectName(QStringLiteral("cmdStored"));
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    mnuGame->setObjectName(QStringLiteral("mnuGame"));
+    lvwHistory->setGeometry(0, 60 / 15, 8235 / 15, 2595 / 15);
+    txtPlayer->setGeometry(0, 2730 / 15, 1935 / 15, 315 / 15);
+    const std::array<QPushButton *, 4> buttons{cmdHistory, cmdJournal, cmdStored, cmdExit};
+    const std::array<int, 4> lefts{2160, 3075, 3990, 7260};
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setGeometry(lefts[i] / 15, 2700 / 15, 915 / 15, 375 / 15);
+    QPalette tip = txtPlayer->palette();
+    tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
+    txtPlayer->setPalette(tip);
+
+    lvwHistory->setColumnCount(10);
+    lvwHistory->setRootIsDecorated(false);
+    lvwHistory->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvwHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvwHistory->setContextMenuPolicy(Qt::CustomContextMenu);
+    lvwHistory->setAllColumnsShowFocus(true);
+
+    auto item = [this](const QString &text, auto slot) {
+        QAction *a = mnuGame->addAction(text);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    item(QStringLiteral("Examine"), &frmHistory::mnuExamine_Click);
+    item(QStringLiteral("Review"), &frmHistory::mnuReview_Click);
+    item(QStringLiteral("Move List"), &frmHistory::mnuMoves_Click);
+    item(QStringLiteral("Save PGN"), &frmHistory::mnuSavePGN_Click);
+    item(QStringLiteral("Mail Stored"), &frmHistory::mnuMailStored_Click);
+    QMenu *add = mnuGame->addMenu(QStringLiteral("Add Journal"));
+    mnuAddJourn = add->menuAction();
+    for (int i = 0; i < 10; ++i) {
+        QAction *a = add->addAction(QString(QChar(u'A' + i)));
+        connect(a, &QAction::triggered, this, [this, i] { mnuAdd_Click(i); });
+    }
+    mnuRemove = item(QStringLiteral("Remove"), &frmHistory::mnuRemove_Click);
+
+    connect(cmdHistory, &QPushButton::clicked, this, [this] { ask(0); });
+    connect(cmdJournal, &QPushButton::clicked, this, [this] { ask(1); });
+    connect(cmdStored, &QPushButton::clicked, this, [this] { ask(2); });
+    connect(txtPlayer, &QLineEdit::returnPressed, this, [this] { ask(0); });
+    connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(lvwHistory, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (takeSelection())
+            mnuGame->popup(lvwHistory->viewport()->mapToGlobal(at));
+    });
+    connect(lvwHistory, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (takeSelection())
+            mnuReview_Click();
+    });
+
+    GameListState &state = mod.toolStates().gameList;
+    connect(&state, &GameListState::changed, this, &frmHistory::showListing);
+
+    zSetHistory();
+    usePlacement(QStringLiteral("History"), QStringLiteral("chesshist.def"),
+                 placement::Keys::Position);
     tmrHist->setObjectName(QStringLiteral("tmrHist"));
     tmrHist->setSingleShot(true);
     tmrHist->setInterval(100);
     connect(tmrHist, &QTimer::timeout, this, &frmHistory::takePlayer);
     tmrHist->start();
-    // Until the list is written, the caption and the note show what the last listing held.
-    connect(&mod.toolStates().gameList, &GameListState::changed, this, [this] {
-        const GameListState &state = m_mod.toolStates().gameList;
-        if (!state.caption.isEmpty())
-            setWindowTitle(state.caption);
-        m_note->setText(QStringLiteral("%1 games of %2").arg(state.rows.size()).arg(state.player));
-    });
+}
+
+void frmHistory::setLayout(int kind)
+{
+    lvwHistory->clear();
+    QTreeWidgetItem *header = lvwHistory->headerItem();
+    const auto &layout = kLayouts[size_t(kind)];
+    for (int c = 0; c < 10; ++c) {
+        const Column &col = layout[size_t(c)];
+        header->setText(c, QString::fromLatin1(col.header));
+        if (col.field >= 0)
+            header->setTextAlignment(c, col.align | Qt::AlignVCenter);
+        lvwHistory->header()->resizeSection(c, col.width / 15);
+    }
+    mnuAddJourn->setVisible(kind == 0);
+    mnuRemove->setVisible(kind == 1);
+}
+
+void frmHistory::zSetHistory()
+{
+    setLayout(0);
+}
+void frmHistory::zSetJournal()
+{
+    setLayout(1);
+}
+void frmHistory::zSetStored()
+{
+    setLayout(2);
+}
+
+void frmHistory::ask(int kind)
+{
+    m_mod.gGameListKind = kind;
+    setLayout(kind);
+    zGo(kWords[size_t(kind)]);
+}
+
+void frmHistory::zGo(const QString &a)
+{
+    // The reply slot is awaited inside the request; the list is marked as awaited only when
+    // the command went out.
+    m_mod.gGameListCount = 0;
+    m_mod.gGameListPlayer.clear();
+    if (a == kWords[2])
+        setWindowTitle(QStringLiteral("Stored games for ") + txtPlayer->text());
+    else
+        setWindowTitle(a + QStringLiteral(" for ") + txtPlayer->text());
+    m_mod.zRequestListing(9, a + u' ' + txtPlayer->text());
+}
+
+void frmHistory::showListing()
+{
+    const GameListState &state = m_mod.toolStates().gameList;
+    // The header of a listing names the player as the server spells it; the name goes into
+    // later commands, so only a handle (letters, at most 17) is taken.
+    static const QRegularExpression handle(QStringLiteral("^[A-Za-z]{1,17}$"));
+    if (handle.match(state.player).hasMatch() && txtPlayer->text() != state.player)
+        txtPlayer->setText(state.player);
+    if (!state.caption.isEmpty())
+        setWindowTitle(state.caption);
+}
+
+void frmHistory::fill(int kind)
+{
+    lvwHistory->clear();
+    const QList<GameListRow> &rows = m_mod.toolStates().gameList.rows;
+    if (rows.isEmpty()) {
+        m_mod.platform().dialogs.message(txtPlayer->text() + kEmpty[size_t(kind)]);
+        return;
+    }
+    const auto &layout = kLayouts[size_t(kind)];
+    for (const GameListRow &row : rows) {
+        auto *item = new QTreeWidgetItem(lvwHistory);
+        for (int c = 0; c < 10; ++c) {
+            const Column &col = layout[size_t(c)];
+            if (col.field < 0)
+                continue;
+            item->setText(c, row.F[size_t(col.field)]);
+            item->setTextAlignment(c, col.align | Qt::AlignVCenter);
+        }
+    }
+}
+
+void frmHistory::zHistoryList()
+{
+    fill(0);
+}
+void frmHistory::zJournalList()
+{
+    fill(1);
+}
+void frmHistory::zStoredList()
+{
+    fill(2);
+}
+
+bool frmHistory::takeSelection()
+{
+    const QList<QTreeWidgetItem *> selected = lvwHistory->selectedItems();
+    if (selected.isEmpty())
+        return false;
+    selGame = selected.first()->text(0);
+    selRow = lvwHistory->indexOfTopLevelItem(selected.first()) + 1;
+    return true;
+}
+
+QString frmHistory::opponentOrGame() const
+{
+    if (m_mod.gGameListKind == 2) {
+        const QTreeWidgetItem *row = lvwHistory->topLevelItem(selRow - 1);
+        return row ? row->text(2).trimmed() : QString();
+    }
+    return selGame;
+}
+
+void frmHistory::mnuExamine_Click()
+{
+    const QString game = m_mod.gGameListKind == 2 ? opponentOrGame() : selGame.trimmed();
+    m_mod.zSendMsg(QStringLiteral("ex ") + txtPlayer->text() + u' ' + game);
+}
+
+void frmHistory::mnuReview_Click()
+{
+    m_mod.gMovesTarget = -2;
+    if (m_mod.zSendMsg(QStringLiteral("smoves ") + txtPlayer->text() + u' ' + opponentOrGame()))
+        m_mod.mainWindow()->zSetstate(4);
+}
+
+void frmHistory::mnuMoves_Click()
+{
+    m_mod.zSendMsg(QStringLiteral("smoves ") + txtPlayer->text() + u' ' + opponentOrGame());
+}
+
+void frmHistory::mnuSavePGN_Click()
+{
+    m_mod.gPGNFile = zSaveFile();
+    if (m_mod.gPGNFile.isEmpty())
+        return;
+    m_mod.gMovesTarget = -1;
+    m_mod.zGetMoves(100, txtPlayer->text() + u' ' + opponentOrGame());
+}
+
+void frmHistory::mnuMailStored_Click()
+{
+    m_mod.zSendMsg(QStringLiteral("Mailstored ") + txtPlayer->text() + u' ' + opponentOrGame());
+}
+
+void frmHistory::mnuAdd_Click(int index)
+{
+    m_mod.zSendMsg(QStringLiteral("jsave ") + QChar(u'A' + index) + u' ' + txtPlayer->text() + u' '
+                   + selGame);
+}
+
+void frmHistory::mnuRemove_Click()
+{
+    if (m_mod.platform().dialogs.question(
+            QStringLiteral("Are you sure you want to permenantly remove game ") + selGame + u'?',
+            QString())
+        == platform::Dialogs::Answer::Yes)
+        m_mod.zSendMsg(QStringLiteral("jkill ") + selGame);
+}
+
+QString frmHistory::zSaveFile()
+{
+    return m_mod.platform().dialogs.saveFileName(QString(), m_mod.gPGNPath,
+                                                 QStringLiteral("PGN Files (*.pgn)"));
 }
 
 void frmHistory::takePlayer()
 {
-    player = m_mod.gPendingTopic;
-    m_note->setText(QStringLiteral("Games of ") + player);
+    txtPlayer->setFocus();
+    if (!m_mod.gPendingTopic.isEmpty()) {
+        txtPlayer->setText(m_mod.gPendingTopic);
+        m_mod.gPendingTopic.clear();
+        ask(0);
+    } else {
+        txtPlayer->setText(m_mod.mainWindow() ? m_mod.mainWindow()->handle : QString());
+        txtPlayer->selectAll();
+    }
 }

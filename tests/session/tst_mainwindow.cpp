@@ -371,7 +371,7 @@ void TestMainWindow::typedCommands()
     } else if (window == u"history") {
         auto *history = c.mod.firstWindow<frmHistory>();
         QVERIFY(history);
-        QTRY_COMPARE(history->player, topic);
+        QTRY_COMPARE(history->txtPlayer->text(), topic);
     } else {
         QVERIFY(!c.mod.firstWindow<frmChessHelp>() && !c.mod.firstWindow<frmHistory>());
     }
