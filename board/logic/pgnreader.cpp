@@ -293,9 +293,22 @@ Moves parseMovetext(QStringView text)
     bool stored = false;
     qsizetype pos = 0;
     for (;;) {
+        const qsizetype start = pos;
         const qsizetype blank = text.indexOf(u' ', pos);
-        const QStringView token = blank < 0 ? text.mid(pos) : text.mid(pos, blank - pos);
+        QStringView token = blank < 0 ? text.mid(pos) : text.mid(pos, blank - pos);
         pos = blank < 0 ? text.size() : blank + 1;
+        // A move number written against its move ("1.e4", "12...Nf6", as most programs write
+        // them) is read as the number, then the move.
+        qsizetype digits = 0;
+        while (digits < token.size() && token[digits] >= u'0' && token[digits] <= u'9')
+            ++digits;
+        qsizetype dots = digits;
+        while (dots < token.size() && token[dots] == u'.')
+            ++dots;
+        if (digits > 0 && dots > digits && dots < token.size()) {
+            token = token.first(dots);
+            pos = start + dots;
+        }
         while (pos < text.size() && text[pos] == u' ')
             ++pos;
         if (pos >= text.size()) {

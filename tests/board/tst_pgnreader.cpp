@@ -396,7 +396,8 @@ private slots:
             << u"1. e4 e5 2. Nf3 "_s << QStringList{u"e4"_s, u"e5"_s} << 1 << 1 << u"Nf3"_s
             << false;
         QTest::newRow("no blank after the number")
-            << u"1.e4 e5 "_s << QStringList{} << 0 << 1 << u"e5"_s << false;
+            << u"1.e4 e5 2.Nf3 1-0 "_s << QStringList{u"e4"_s, u"e5"_s, u"Nf3"_s} << 2 << 0
+            << u"1-0"_s << true;
         QTest::newRow("comment where Black's move stands")
             << u"1. e4 {best by test} e5 * "_s << QStringList{u"e4"_s} << 1 << 0 << u"{best"_s
             << false;
@@ -526,8 +527,6 @@ private slots:
             << u"pychess-fenSetup.pgn"_s << 1 << 7 << u"*"_s << QString();
         QTest::newRow("no result: the last move is lost")
             << u"pychess-promotion.pgn"_s << 1 << 21 << u"Qxc1"_s << QString();
-        QTest::newRow("numbers without a blank")
-            << u"raptor-afewgames.pgn"_s << 1 << 0 << u"1/2-1/2"_s << u"1.e4"_s;
         QTest::newRow("markup in a comment")
             << u"raptor-malformed.pgn"_s << 1 << 3 << u"{TEST"_s << QString();
         QTest::newRow("nested variations")
