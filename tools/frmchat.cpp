@@ -58,17 +58,7 @@ frmChat::frmChat(modChess &mod)
 
 void frmChat::applyStyle()
 {
-    QPalette log = txtChat->palette();
-    log.setColor(QPalette::Base, colorOf(m_mod.gColorBackground));
-    log.setColor(QPalette::Text, colorOf(m_mod.gColorTell));
-    txtChat->setPalette(log);
-    QPalette input = txtTell->palette();
-    input.setColor(QPalette::Base, colorOf(m_mod.gColorBarBackgnd));
-    input.setColor(QPalette::Text, colorOf(m_mod.gColorType));
-    txtTell->setPalette(input);
-    const QFont font = CommandLine::consoleFont(m_mod.gMainFont);
-    txtChat->setFont(font);
-    txtTell->setFont(font);
+    styleLogAndInput(txtChat, m_mod.gColorTell, txtTell);
 }
 
 QString frmChat::captionFor(const QString &buddy)

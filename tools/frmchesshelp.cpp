@@ -22,15 +22,6 @@ using namespace Qt::StringLiterals;
 using textnum::pixelsFromTwips;
 using textnum::twipsFromPixels;
 
-namespace {
-
-QColor colorOf(int bgr)
-{
-    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
-}
-
-} // namespace
-
 frmChessHelp::frmChessHelp(modChess &mod)
     : ToolWindow(mod, u"frmChessHelp"_s)
     , txtHelpInfo(new QPlainTextEdit(this))
@@ -82,17 +73,7 @@ frmChessHelp::frmChessHelp(modChess &mod)
 
 void frmChessHelp::applyStyle()
 {
-    QPalette log = txtHelpInfo->palette();
-    log.setColor(QPalette::Base, colorOf(m_mod.gColorBackground));
-    log.setColor(QPalette::Text, colorOf(m_mod.gColorMain));
-    txtHelpInfo->setPalette(log);
-    QPalette topic = txtHelp->palette();
-    topic.setColor(QPalette::Base, colorOf(m_mod.gColorBarBackgnd));
-    topic.setColor(QPalette::Text, colorOf(m_mod.gColorType));
-    txtHelp->setPalette(topic);
-    const QFont font = CommandLine::consoleFont(m_mod.gMainFont);
-    txtHelpInfo->setFont(font);
-    txtHelp->setFont(font);
+    styleLogAndInput(txtHelpInfo, m_mod.gColorMain, txtHelp);
 }
 
 void frmChessHelp::tmrHelp_Timer()

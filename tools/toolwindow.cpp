@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "session/commandline.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 
@@ -71,4 +72,22 @@ void ToolWindow::closeEvent(QCloseEvent *event)
     savePlacement();
     event->accept();
     m_mod.dropWindow(this);
+}
+
+void ToolWindow::styleLogAndInput(QWidget *log, int textBgr, QWidget *input)
+{
+    const auto colour = [](int bgr) {
+        return QColor::fromRgb(textnum::rgbFromBgr(bgr));
+    };
+    QPalette logColours = log->palette();
+    logColours.setColor(QPalette::Base, colour(m_mod.gColorBackground));
+    logColours.setColor(QPalette::Text, colour(textBgr));
+    log->setPalette(logColours);
+    QPalette inputColours = input->palette();
+    inputColours.setColor(QPalette::Base, colour(m_mod.gColorBarBackgnd));
+    inputColours.setColor(QPalette::Text, colour(m_mod.gColorType));
+    input->setPalette(inputColours);
+    const QFont font = CommandLine::consoleFont(m_mod.gMainFont);
+    log->setFont(font);
+    input->setFont(font);
 }

@@ -43,6 +43,9 @@ protected:
     void usePlacement(const QString &section, const QString &defFile, placement::Keys keys);
     // Writes the window's current placement to its section.
     void savePlacement();
+    // The shared look of a log and its input line: the log on the console background in
+    // textBgr, the input line in the typing colours, both in the console font.
+    void styleLogAndInput(QWidget *log, int textBgr, QWidget *input);
 
     // Saves the placement (when the window keeps one) and drops out of the registry.
     void closeEvent(QCloseEvent *event) override;
