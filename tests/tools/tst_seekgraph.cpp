@@ -1,4 +1,5 @@
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "session/logic/textnum.h"
@@ -115,6 +116,7 @@ private slots:
     void tellRightAfterOpeningIsShown();
     void closing_data();
     void closing();
+    void placedFromTheOldFile();
     void seekButtonAndMatchItemOpenTheDialog();
     void picture_data();
     void picture();
@@ -201,6 +203,8 @@ void TestSeekGraph::playerMenu_data()
     QTest::newRow("Finger") << u"mnuFinger"_s << u"fi Mainflame"_s;
     QTest::newRow("Assess") << u"mnuAssess"_s << u"ass Mainflame"_s;
     QTest::newRow("Play") << u"mnuPlay"_s << u"Play Mainflame"_s;
+    QTest::newRow("History opens the game lists for the player")
+        << u"mnuHistory"_s << u"History Mainflame"_s;
 }
 
 void TestSeekGraph::playerMenu()
@@ -282,6 +286,12 @@ void TestSeekGraph::closing()
     SeekSession s;
     QVERIFY(s.main().mnuSeekGrf->isChecked());
     s.seek->move(300, 200);
+    // The user makes it larger; the next listing fits the chart to that size.
+    s.seek->resize(600, 450);
+    QVERIFY(s.serve(realseeks::ads()));
+    const QSize size = s.seek->size();
+    const int cell = s.seek->chartFrame().cell;
+    QCOMPARE_GT(cell, 165);
     // The main window notices a connection change at its next second's check.
     QTRY_VERIFY(s.main().windowTitle().endsWith(u"Connected to FICS"_s));
     if (byUser)
@@ -293,17 +303,41 @@ void TestSeekGraph::closing()
     QVERIFY(!s.mod().gSeekWindowOpen);
     QCOMPARE(s.session.client.fx.settings.values.value({u"Seek"_s, u"Left"_s}), u"4500"_s);
     QCOMPARE(s.session.client.fx.settings.values.value({u"Seek"_s, u"Top"_s}), u"3000"_s);
+    QCOMPARE(s.session.client.fx.settings.values.value({u"Seek"_s, u"Width"_s}),
+             QString::number(size.width() * 15 + ToolWindow::kFrameWidthTwips));
+    QCOMPARE(s.session.client.fx.settings.values.value({u"Seek"_s, u"Height"_s}),
+             QString::number(size.height() * 15 + ToolWindow::kFrameHeightTwips));
     if (byUser) {
         s.server().clearReceived();
         QTest::qWait(300);
         QCOMPARE(s.server().received(), QStringList{});
-        // Opened again, it comes back where it was.
+        // Opened again, it comes back where it was, as large as it was.
         s.mod().gRegistryOK = u"Yes"_s;
         s.main().mnuSeekGrf->trigger();
         frmSeek *again = s.mod().firstWindow<frmSeek>();
         QVERIFY(again);
         QCOMPARE(again->pos(), QPoint(300, 200));
+        QCOMPARE(again->size(), size);
+        QCOMPARE(again->chartFrame().cell, cell);
     }
+}
+
+void TestSeekGraph::placedFromTheOldFile()
+{
+    // Settings never written: the old position file in the current directory places the window
+    // and sizes the chart.
+    QTemporaryDir dir;
+    QFile def(dir.filePath(u"seek.def"_s));
+    QVERIFY(def.open(QIODevice::WriteOnly));
+    def.write("1500\r\n1200\r\n9000\r\n7000\r\n");
+    def.close();
+    const QString was = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    SeekSession s;
+    QDir::setCurrent(was);
+    QVERIFY(s.mod().gRegistryOK != u"Yes"_s);
+    QCOMPARE(s.seek->pos(), QPoint(100, 80));
+    QCOMPARE(s.seek->chartFrame().cell, 240);
 }
 
 void TestSeekGraph::seekButtonAndMatchItemOpenTheDialog()
