@@ -161,6 +161,11 @@ void TestSeekGraph::opensThenPollsOnTheCadence()
     QTest::qWait(100);
     QCOMPARE(s.log, (Stamped{{0, u"Set Seek 0"_s}, {100, u"sought"_s}, {2100, u"sought"_s}}));
     QCOMPARE(s.now, 6100);
+
+    // A listing without ads: the caption counts none and no marker is left.
+    QVERIFY(s.serve({}));
+    QCOMPARE(s.seek->windowTitle(), u"Seek Graph (0 Ads)"_s);
+    QVERIFY(s.seek->markers().isEmpty());
 }
 
 void TestSeekGraph::clickAcceptsTheDrawnAd()
