@@ -108,7 +108,8 @@ void TestExamine::examinePausesThenSends()
         QVERIFY(board->close());
     QCOMPARE(bool(s.client.mod.firstWindow<frmExamine>()), closing.isEmpty());
     QVERIFY(s.server.waitForLine(u"ex Alpha 12"_s));
-    QVERIFY(clock.elapsed() >= frmExamine::kExaminePauseMs);
+    // The pause is kept, give or take the 5 % by which a coarse timer may fire early.
+    QVERIFY(clock.elapsed() >= frmExamine::kExaminePauseMs * 95 / 100);
     QCOMPARE(s.server.received(), (QStringList{u"unex"_s, u"ex Alpha 12"_s}));
 }
 
