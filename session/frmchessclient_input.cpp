@@ -278,7 +278,7 @@ void frmChessClient::tmrState_Timer()
 
 bool frmChessClient::waitForReplySlot()
 {
-    ReplyWait wait(m_clock.elapsed());
+    ReplyWait wait(m_clock.elapsed(), replyWaitLimitMs);
     QPointer<frmChessClient> self(this);
     for (;;) {
         switch (wait.next(m_clock.elapsed(), m_replies.zAwaitingReply())) {

@@ -75,15 +75,16 @@ void AwaitedReplies::zNewGameMoves(bool requested)
         m_state.gNewGame = false;
 }
 
-ReplyWait::ReplyWait(qint64 startMs)
+ReplyWait::ReplyWait(qint64 startMs, qint64 limitMs)
     : m_startMs(startMs)
+    , m_limitMs(limitMs)
 { }
 
 ReplyWait::Step ReplyWait::next(qint64 nowMs, bool awaiting)
 {
     if (m_yielded && !awaiting)
         return Step::Send;
-    if (nowMs - m_startMs > kLimitMs)
+    if (nowMs - m_startMs > m_limitMs)
         return Step::GiveUp;
     m_yielded = true;
     return Step::Yield;

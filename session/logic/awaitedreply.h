@@ -91,14 +91,15 @@ public:
         GiveUp
     };
 
-    explicit ReplyWait(qint64 startMs);
+    explicit ReplyWait(qint64 startMs, qint64 limitMs = kLimitMs);
 
     // What to do now; awaiting is zAwaitingReply at this moment.
     Step next(qint64 nowMs, bool awaiting);
     // The moment after which the wait gives up.
-    qint64 deadlineMs() const { return m_startMs + kLimitMs; }
+    qint64 deadlineMs() const { return m_startMs + m_limitMs; }
 
 private:
     qint64 m_startMs;
+    qint64 m_limitMs;
     bool m_yielded = false;
 };
