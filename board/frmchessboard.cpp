@@ -58,7 +58,6 @@ constexpr int kExtraHeight = boardlayout::kExtraHeight;
 constexpr int kCommandLineHeight = 21;
 constexpr int kStatusHeight = 17;
 constexpr int kClockInterval = 100; // ms between looks at the second of the day
-constexpr int kNoPlayPause = 4000; // ms move entry rests when a new game takes the board
 
 // A navigation button's picture: a triangle pointing left or right, with a bar before it for
 // the buttons that go to the start or the end.
@@ -535,7 +534,7 @@ void frmChessBoard::resizeEvent(QResizeEvent *event)
     if (isMinimized() || loading)
         return;
     resizePending = true;
-    tmrResize->start(1000);
+    tmrResize->start(m_mod.timings.boardResizeMs);
 }
 
 void frmChessBoard::tmrResize_Timer()
@@ -971,7 +970,7 @@ void frmChessBoard::zSetBughouse(const QString &a)
 void frmChessBoard::zExitMove()
 {
     noPlay = true;
-    tmrNoPlay->start(kNoPlayPause);
+    tmrNoPlay->start(m_mod.timings.newGamePauseMs);
     m_mouse->exitMove();
     zBoardSetup(false);
     zUpdate();
