@@ -10,11 +10,6 @@
 // What a position from the server brings to the board: the squares, the move list, the
 // clocks, the holdings of a drop game.
 
-namespace {
-
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Operations the session calls
 
