@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMap>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextStream>
@@ -181,8 +182,8 @@ Workload buildWorkload(int targetLines, int games)
     return w;
 }
 
-// Counts what the event loop does: wake-ups, timer events by the timer's owner, paints by
-// widget class, and update requests.
+// Counts what the event loop does: wake-ups, timer events by the timer's owner, paints and the
+// pixels they cover by widget class, and update requests.
 class EventCounter : public QObject
 {
 public:
@@ -197,12 +198,14 @@ public:
         wakeUps = 0;
         timers.clear();
         paints.clear();
+        paintedPixels.clear();
         updateRequests = 0;
     }
 
     int wakeUps = 0;
     QMap<QString, int> timers;
     QMap<QString, int> paints;
+    QMap<QString, qint64> paintedPixels;
     int updateRequests = 0;
 
 protected:
@@ -216,9 +219,13 @@ protected:
                      + owner->objectName()];
             break;
         }
-        case QEvent::Paint:
-            ++paints[QString::fromLatin1(watched->metaObject()->className())];
+        case QEvent::Paint: {
+            const QString name = QString::fromLatin1(watched->metaObject()->className());
+            ++paints[name];
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                paintedPixels[name] += qint64(r.width()) * r.height();
             break;
+        }
         case QEvent::UpdateRequest:
             ++updateRequests;
             break;
@@ -372,7 +379,8 @@ void printEventCounts(const EventCounter &events, const QString &prefix = {})
         out() << prefix << "timer: " << it.key() << " = " << it.value() << "\n";
     int paints = 0;
     for (auto it = events.paints.cbegin(); it != events.paints.cend(); ++it) {
-        out() << prefix << "paint: " << it.key() << " = " << it.value() << "\n";
+        out() << prefix << "paint: " << it.key() << " = " << it.value() << ", "
+              << events.paintedPixels.value(it.key()) << " pixels\n";
         paints += it.value();
     }
     out() << prefix << "paints: " << paints << "\n"
@@ -500,7 +508,8 @@ int runAll(const QString &program, int lines)
           << idle.value(QStringLiteral("idle cpu ms per 30 s")) << " ms CPU, "
           << idle.value(QStringLiteral("idle wake-ups")) << " wake-ups, "
           << idle.value(QStringLiteral("idle paints")) << " paints\n"
-          << "  timers: " << idle.value(QStringLiteral("idle timer")) << "\n";
+          << "  timers: " << idle.value(QStringLiteral("idle timer")) << "\n"
+          << "  paints: " << idle.value(QStringLiteral("idle paint")) << "\n";
 
     const QHash<QString, QString> memory = runOf(program, QStringLiteral("memory"), lines);
     report(memory);
