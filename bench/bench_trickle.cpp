@@ -47,6 +47,8 @@
 #include "board/frmchessboard.h"
 #include "board/logic/pieces.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr double kPacedLinesPerSecond = 500;
@@ -220,7 +222,11 @@ protected:
             break;
         }
         case QEvent::Paint: {
-            const QString name = QString::fromLatin1(watched->metaObject()->className());
+            // A plain QWidget is named by its parent: most are the viewports of scroll areas.
+            QString name = QString::fromLatin1(watched->metaObject()->className());
+            if (name == u"QWidget" && watched->parent())
+                name +=
+                    u" in "_s + QString::fromLatin1(watched->parent()->metaObject()->className());
             ++paints[name];
             for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
                 paintedPixels[name] += qint64(r.width()) * r.height();
