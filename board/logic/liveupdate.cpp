@@ -62,6 +62,12 @@ Step takePosition(bool writeList, BoardState &state, PlayState &play, MoveGridCe
             }
             step.firstRow = step.lastRow = moveNumber;
         }
+        // The list now ends at the move that led here (none at the first position); moves past
+        // the last recorded one leave the end where it is.
+        if (justPlayed <= BoardState::kLastMove) {
+            marks.lastMoveNo = std::max(justPlayed, 0);
+            marks.lastColumn = justPlayed >= 1 ? 1 - sideFlag : 0;
+        }
     } else {
         if (justPlayed >= 1 && justPlayed < MoveGridCells::kRows) {
             cells.setText(justPlayed, 0, QString::number(justPlayed));

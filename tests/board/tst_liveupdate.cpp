@@ -45,6 +45,10 @@ struct Game
             cells.setText(moveNumber, 1, u"w%1"_s.arg(moveNumber));
         }
         play.newestCode = 2 * moveNumber + sideFlag;
+        // The list ends at the newest recorded half-move.
+        const int justPlayed = sideFlag == 1 ? moveNumber : moveNumber - 1;
+        marks.lastMoveNo = std::min(justPlayed, 200);
+        marks.lastColumn = justPlayed > 200 ? 1 : 1 - sideFlag;
     }
     liveupdate::Step take(int moveNumber, int sideFlag, const QString &pretty)
     {
@@ -87,33 +91,38 @@ void TestLiveUpdate::positions_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("shownRow");
     QTest::addColumn<QStringList>("row"); // the cells of that row after it
-    QTest::addColumn<int>("lastMoveNo");
+    QTest::addColumn<int>("lastMoveNo"); // where the list ends after it
+    QTest::addColumn<int>("lastColumn");
+    QTest::addColumn<bool>("recorded"); // a new half-move is stored
     QTest::addColumn<int>("newestCode");
 
     QTest::newRow("White's move enters number and move")
         << 10 << 0 << 10 << 1 << u"10. Qd1"_s << 10 << QStringList{u"10"_s, u"Qd1"_s, QString()}
-        << 10 << 21;
+        << 10 << 0 << true << 21;
     QTest::newRow("Black's move fills the row")
         << 10 << 1 << 11 << 0 << u"10.. Qd1"_s << 10 << QStringList{u"10"_s, u"w10"_s, u"Qd1"_s}
-        << 10 << 22;
+        << 10 << 1 << true << 22;
     QTest::newRow("a take-back to White to move at 9 keeps Black's cell of row 9")
-        << 10 << 0 << 9 << 0 << u"8.. Qd1"_s << 9 << QStringList{QString(), QString(), u"b9"_s} << 0
-        << 18;
+        << 10 << 0 << 9 << 0 << u"8.. Qd1"_s << 9 << QStringList{QString(), QString(), u"b9"_s} << 8
+        << 1 << false << 18;
     QTest::newRow("a take-back to Black to move empties only Black's cell")
-        << 10 << 0 << 9 << 1 << u"9. Qd1"_s << 9 << QStringList{u"9"_s, u"w9"_s, QString()} << 0
-        << 19;
+        << 10 << 0 << 9 << 1 << u"9. Qd1"_s << 9 << QStringList{u"9"_s, u"w9"_s, QString()} << 9
+        << 0 << false << 19;
+    QTest::newRow("a take-back to the first position leaves no move")
+        << 1 << 1 << 1 << 0 << QString() << 1 << QStringList{QString(), QString(), QString()} << 0
+        << 0 << false << 2;
     QTest::newRow("the same position again empties the side to move's cells")
         << 10 << 1 << 10 << 1 << u"10. Qd1"_s << 10 << QStringList{u"10"_s, u"w10"_s, QString()}
-        << 0 << 21;
+        << 10 << 0 << false << 21;
     QTest::newRow("Black's 200th move is the last one recorded")
         << 200 << 1 << 201 << 0 << u"200.. Qd1"_s << 200
-        << QStringList{u"200"_s, u"w200"_s, u"Qd1"_s} << 200 << 402;
+        << QStringList{u"200"_s, u"w200"_s, u"Qd1"_s} << 200 << 1 << true << 402;
     QTest::newRow("White's 201st move is only shown")
         << 201 << 0 << 201 << 1 << u"201. Qd1"_s << 200
-        << QStringList{u"200"_s, u"w200"_s, u"b200"_s} << 0 << 403;
+        << QStringList{u"200"_s, u"w200"_s, u"b200"_s} << 200 << 1 << false << 403;
     QTest::newRow("a take-back past move 200 writes nothing")
         << 205 << 0 << 203 << 0 << u"202.. Qd1"_s << 200
-        << QStringList{u"200"_s, u"w200"_s, u"b200"_s} << 0 << 406;
+        << QStringList{u"200"_s, u"w200"_s, u"b200"_s} << 200 << 1 << false << 406;
 }
 
 void TestLiveUpdate::positions()
@@ -126,6 +135,8 @@ void TestLiveUpdate::positions()
     QFETCH(int, shownRow);
     QFETCH(QStringList, row);
     QFETCH(int, lastMoveNo);
+    QFETCH(int, lastColumn);
+    QFETCH(bool, recorded);
     QFETCH(int, newestCode);
     Game g(fromMove, fromSide);
     const int justPlayed = sideFlag == 1 ? moveNumber : moveNumber - 1;
@@ -136,6 +147,7 @@ void TestLiveUpdate::positions()
                           g.cells.text(shownRow, 2)}),
              row);
     QCOMPARE(g.marks.lastMoveNo, lastMoveNo);
+    QCOMPARE(g.marks.lastColumn, lastColumn);
     QCOMPARE(g.play.newestCode, newestCode);
     QCOMPARE(g.play.viewPly, newestCode - 2);
     QCOMPARE(g.state.currentMove, moveNumber);
@@ -143,13 +155,8 @@ void TestLiveUpdate::positions()
     // The header row is never written.
     QCOMPARE(g.cells.text(0, 1), u"White"_s);
     QCOMPARE(g.cells.text(0, 0), QString());
-    // A new half-move keeps its text and its position.
-    if (lastMoveNo > 0) {
-        QCOMPARE(g.state.moveText(justPlayed, 1 - sideFlag), u"Qd1"_s);
-        QCOMPARE(g.marks.lastColumn, 1 - sideFlag);
-    } else {
-        QCOMPARE(g.state.moveText(justPlayed, 1 - sideFlag), QString());
-    }
+    // A new half-move keeps its text.
+    QCOMPARE(g.state.moveText(justPlayed, 1 - sideFlag), recorded ? u"Qd1"_s : QString());
 }
 
 void TestLiveUpdate::examinedGameMovesTheCursor()

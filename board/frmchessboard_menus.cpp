@@ -1,0 +1,420 @@
+#include <QPainter>
+
+#include "board/boardmouse.h"
+#include "board/boardtools.h"
+#include "board/frmchessboard.h"
+#include "board/logic/clocks.h"
+#include "board/movelabel.h"
+#include "session/commandline.h"
+#include "session/frmchessclient.h"
+#include "session/modchess.h"
+#include "tools/frmchesshelp.h"
+#include "tools/toolwindows.h"
+
+// The board window's controls and menus, and what its buttons, menu items and command line
+// do.
+
+namespace {
+
+constexpr int kClockInterval = 100; // ms between looks at the second of the day
+
+// A navigation button's picture: a triangle pointing left or right, with a bar before it for
+// the buttons that go to the start or the end.
+QIcon navigationIcon(bool right, bool bar)
+{
+    QPixmap pixmap(11, 11);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    const double tip = right ? 10.5 : 0.5;
+    const double base = right ? (bar ? 3.5 : 2.5) : (bar ? 7.5 : 8.5);
+    painter.drawPolygon(QPolygonF{QPointF(base, 0.5), QPointF(tip, 5.5), QPointF(base, 10.5)});
+    if (bar)
+        painter.fillRect(right ? QRectF(8.5, 0.5, 2, 10) : QRectF(0.5, 0.5, 2, 10), Qt::black);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Controls and menus
+
+void frmChessBoard::buildControls()
+{
+    BoardMouse::Hooks hooks;
+    hooks.send = [this](const QString &command) {
+        zSendMsg(command);
+    };
+    hooks.moveMade = [this](const EntryEffect &fx) {
+        moveMade(fx);
+    };
+    hooks.focusCommandLine = [this] {
+        txtSend->setFocus();
+    };
+    hooks.resetSelfCheck = [this] {
+        if (frmSelfCheck *check = m_mod.firstWindow<frmSelfCheck>())
+            check->zReset();
+    };
+    m_mouse = new BoardMouse(*picChess, m_entry, m_mod, m_mod.platform().dialogs,
+                             m_mod.platform().sound, std::move(hooks), this);
+
+    picC->setObjectName(QStringLiteral("picC"));
+    const std::array<QString, 4> scrollTips = {QStringLiteral("Start"), QStringLiteral("Back"),
+                                               QStringLiteral("Forward"), QStringLiteral("End")};
+    for (int i = 0; i < 4; ++i) {
+        auto *button = new QToolButton(picC);
+        const int index = i < 2 ? i : i + 1; // the navigation numbers them 0, 1, 3, 4
+        button->setObjectName(QStringLiteral("cmdScroll%1").arg(index));
+        button->setIcon(navigationIcon(i >= 2, i == 0 || i == 3));
+        button->setIconSize(QSize(11, 11));
+        button->setToolTip(scrollTips[size_t(i)]);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(boardlayout::kScrollButtons[size_t(i)]);
+        connect(button, &QToolButton::clicked, this, [this, index] { cmdScroll_Click(index); });
+        cmdScroll[size_t(i)] = button;
+    }
+    connect(grdMoves, &MoveGrid::cellClicked, this, &frmChessBoard::grdMoves_Click);
+    connect(static_cast<MoveLabel *>(lblMove), &MoveLabel::clicked, this,
+            &frmChessBoard::lblMove_Click);
+    lblMove->setObjectName(QStringLiteral("lblMove"));
+    lblMove->setGeometry(boardlayout::kMoveLabel);
+    lblMove->setAlignment(Qt::AlignCenter);
+    QFont moveFont(QStringLiteral("Arial"));
+    moveFont.setPixelSize(12);
+    moveFont.setBold(true);
+    lblMove->setFont(moveFont);
+
+    QFont clockFont(QStringLiteral("Arial"));
+    clockFont.setPixelSize(17);
+    clockFont.setBold(true);
+    for (int i = 0; i < 2; ++i) {
+        auto *name = new QLabel(i == 0 ? QStringLiteral("White") : QStringLiteral("Black"), this);
+        name->setObjectName(QStringLiteral("lblColor%1").arg(i));
+        name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lblColor[size_t(i)] = name;
+        auto *clock = new QLabel(this);
+        clock->setObjectName(QStringLiteral("lblTime%1").arg(i));
+        clock->setFont(clockFont);
+        clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        clock->setAutoFillBackground(true);
+        clock->setFrameShape(QFrame::Panel);
+        clock->setFrameShadow(QFrame::Sunken);
+        lblTime[size_t(i)] = clock;
+        showClock(i);
+    }
+
+    txtSend->setObjectName(QStringLiteral("txtSend"));
+    m_commandLine = new CommandLine(m_mod, txtSend);
+    m_commandLine->kibitzText = [this] {
+        return QStringLiteral("xKibitz %1 ").arg(gameIndex);
+    };
+    m_commandLine->whisperText = [this] {
+        return QStringLiteral("xWhisper %1 ").arg(gameIndex);
+    };
+    m_commandLine->enter = [this] {
+        int key = 13;
+        zTxtSend(key);
+    };
+
+    for (int i = 0; i < 10; ++i) {
+        auto *button = new QPushButton(QString::number(i + 1), this);
+        button->setObjectName(QStringLiteral("cmdTell%1").arg(i));
+        connect(button, &QPushButton::clicked, this, [this, i] { cmdTell_Click(i); });
+        cmdTell[size_t(i)] = button;
+    }
+    cmdRes->setObjectName(QStringLiteral("cmdRes"));
+    cmdDraw->setObjectName(QStringLiteral("cmdDraw"));
+    cmdUn->setObjectName(QStringLiteral("cmdUn"));
+    cmdUn->hide();
+    for (QPushButton *b : cmdTell)
+        b->setFocusPolicy(Qt::NoFocus);
+    // Captions of a few letters fit the small square buttons.
+    QFont buttonFont(QStringLiteral("Arial"));
+    buttonFont.setPixelSize(9);
+    buttonFont.setBold(true);
+    for (QPushButton *b : {cmdRes, cmdDraw, cmdUn}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFont(buttonFont);
+    }
+    connect(cmdRes, &QPushButton::clicked, this, &frmChessBoard::cmdRes_Click);
+    connect(cmdDraw, &QPushButton::clicked, this, &frmChessBoard::cmdDraw_Click);
+    connect(cmdUn, &QPushButton::clicked, this, &frmChessBoard::cmdUn_Click);
+
+    for (int i = 0; i < 2; ++i) {
+        auto *label = new QLabel(QStringLiteral("[]"), this);
+        label->setObjectName(QStringLiteral("lblBug%1").arg(i));
+        label->hide();
+        lblBug[size_t(i)] = label;
+    }
+
+    stbGame->setObjectName(QStringLiteral("stbGame"));
+    stbGame->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new QLabel(stbGame);
+        panel->setObjectName(QStringLiteral("stbPanel%1").arg(i + 1));
+        stbGame->addWidget(panel, i == 1 ? 1 : 0);
+        stbPanel[size_t(i)] = panel;
+    }
+
+    tmrResize->setObjectName(QStringLiteral("tmrResize"));
+    tmrNoPlay->setObjectName(QStringLiteral("tmrNoPlay"));
+    tmrClock->setObjectName(QStringLiteral("tmrClock"));
+    tmrClock->setInterval(kClockInterval);
+    connect(tmrResize, &QTimer::timeout, this, &frmChessBoard::tmrResize_Timer);
+    connect(tmrNoPlay, &QTimer::timeout, this, &frmChessBoard::tmrNoPlay_Timer);
+    connect(tmrClock, &QTimer::timeout, this, &frmChessBoard::tmrClock_Timer);
+}
+
+void frmChessBoard::buildMenus()
+{
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    auto menu = [this](const char16_t *name, const QString &caption) {
+        QMenu *m = menuBar->addMenu(caption);
+        m->setObjectName(QString::fromUtf16(name));
+        return m;
+    };
+    auto item = [](QMenu *m, const char16_t *name, const QString &caption,
+                   const QKeySequence &shortcut = {}) {
+        QAction *action = m->addAction(caption);
+        action->setObjectName(QString::fromUtf16(name));
+        action->setShortcut(shortcut);
+        return action;
+    };
+    auto ctrl = [](Qt::Key key) {
+        return QKeySequence(Qt::CTRL | key);
+    };
+
+    mnuFile = menu(u"mnuFile", QStringLiteral("&File"));
+    mnuNew = item(mnuFile, u"mnuNew", QStringLiteral("&New Game"));
+    mnuReadPGN = item(mnuFile, u"mnuReadPGN", QStringLiteral("&Read PGN"));
+    mnuStorePGN = item(mnuFile, u"mnuStorePGN", QStringLiteral("Store &PGN"));
+    mnuStorePGN->setEnabled(false);
+    mnuFile->addSeparator();
+    mnuFileExit = item(mnuFile, u"mnuFileExit", QStringLiteral("&Exit"));
+
+    mnuBoardMenu = menu(u"mnuBoardMenu", QStringLiteral("&Board"));
+    mnuFlip = item(mnuBoardMenu, u"mnuFlip", QStringLiteral("&Flip"), ctrl(Qt::Key_F));
+    mnuClean = item(mnuBoardMenu, u"mnuClean", QStringLiteral("C&lean"), ctrl(Qt::Key_L));
+    mnuColors = item(mnuBoardMenu, u"mnuColors", QStringLiteral("&Colors"));
+    mnuBoardMenu->addSeparator();
+    mnuBookup = item(mnuBoardMenu, u"mnuBookup", QStringLiteral("Bookup"));
+    mnuTarvel = item(mnuBoardMenu, u"mnuTarvel", QStringLiteral("Tarvel"));
+    mnuGNU = item(mnuBoardMenu, u"mnuGNU", QStringLiteral("GNU"));
+    for (QAction *set : {mnuBookup, mnuTarvel, mnuGNU})
+        set->setCheckable(true);
+
+    mnuActions = menu(u"mnuActions", QStringLiteral("&Actions"));
+    mnuSeek = item(mnuActions, u"mnuSeek", QStringLiteral("&Seek"), ctrl(Qt::Key_S));
+    mnuMatch = item(mnuActions, u"mnuMatch", QStringLiteral("&Match"), ctrl(Qt::Key_M));
+    mnuActions->addSeparator();
+    mnuDraw = item(mnuActions, u"mnuDraw", QStringLiteral("&Draw"), ctrl(Qt::Key_D));
+    mnuResign = item(mnuActions, u"mnuResign", QStringLiteral("&Resign"), ctrl(Qt::Key_R));
+    mnuActions->addSeparator();
+    mnuEval = item(mnuActions, u"mnuEval", QStringLiteral("&Eval Player"), ctrl(Qt::Key_E));
+    mnuSelfCheck =
+        item(mnuActions, u"mnuSelfCheck", QStringLiteral("Self &Check"), ctrl(Qt::Key_C));
+    mnuSelfCheck->setVisible(false);
+
+    // Hidden as a whole; the main window offers the same windows.
+    mnuInterface = menu(u"mnuInterface", QStringLiteral("&Interface"));
+    mnuInterface->menuAction()->setVisible(false);
+    mnuSeekGraph = item(mnuInterface, u"mnuSeekGraph", QStringLiteral("&Seek Graph"));
+    mnuVars = item(mnuInterface, u"mnuVars", QStringLiteral("&Variables"));
+    mnuNotes = item(mnuInterface, u"mnuNotes", QStringLiteral("&Notes"));
+    mnuInterface->addSeparator();
+    mnuOptions = item(mnuInterface, u"mnuOptions", QStringLiteral("&Options"));
+
+    // Pop-up menus, never in the menu bar: move entry opens them at the mouse.
+    mnuPromote = new QMenu(QStringLiteral("Promote"), this);
+    mnuPromote->setObjectName(QStringLiteral("mnuPromote"));
+    for (const QString &piece : {QStringLiteral("Queen"), QStringLiteral("Rook"),
+                                 QStringLiteral("Bishop"), QStringLiteral("Knight")})
+        mnuPromote->addAction(piece);
+    mnuDrop = new QMenu(QStringLiteral("Drop Piece"), this);
+    mnuDrop->setObjectName(QStringLiteral("mnuDrop"));
+    for (const QString &piece :
+         {QStringLiteral("Queen"), QStringLiteral("Rook"), QStringLiteral("Bishop"),
+          QStringLiteral("Knight"), QStringLiteral("Pawn")})
+        mnuDrop->addAction(piece);
+
+    mnuHelpMenu = menu(u"mnuHelpMenu", QStringLiteral("&Help"));
+    mnuICHelp = item(mnuHelpMenu, u"mnuICHelp", QStringLiteral("Quorvalent &Help"));
+    mnuHelp = item(mnuHelpMenu, u"mnuHelp", QStringLiteral("&FICS Help Panel"));
+    mnuAbout = item(mnuHelpMenu, u"mnuAbout", QStringLiteral("&About"));
+
+    mnuExit = menuBar->addAction(QStringLiteral("E&xit"));
+    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    mnuTest = menuBar->addAction(QStringLiteral("Test"));
+    mnuTest->setObjectName(QStringLiteral("mnuTest"));
+    mnuTest->setVisible(false);
+
+    connect(mnuNew, &QAction::triggered, this, &frmChessBoard::mnuNew_Click);
+    connect(mnuReadPGN, &QAction::triggered, this, &frmChessBoard::mnuPGN_Click);
+    connect(mnuStorePGN, &QAction::triggered, this, &frmChessBoard::mnuSavePGN_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+    connect(mnuFlip, &QAction::triggered, this, &frmChessBoard::mnuFlip_Click);
+    connect(mnuClean, &QAction::triggered, this, &frmChessBoard::mnuClean_Click);
+    connect(mnuColors, &QAction::triggered, this, &frmChessBoard::mnuColors_Click);
+    connect(mnuBookup, &QAction::triggered, this, [this] { chooseChessSet(0); });
+    connect(mnuTarvel, &QAction::triggered, this, [this] { chooseChessSet(1); });
+    connect(mnuGNU, &QAction::triggered, this, [this] { chooseChessSet(2); });
+    connect(mnuSeek, &QAction::triggered, this, [this] { mnuSeek_Click(false); });
+    connect(mnuMatch, &QAction::triggered, this, [this] { mnuSeek_Click(true); });
+    connect(mnuDraw, &QAction::triggered, this, &frmChessBoard::cmdDraw_Click);
+    connect(mnuResign, &QAction::triggered, this, &frmChessBoard::cmdRes_Click);
+    connect(mnuEval, &QAction::triggered, this, &frmChessBoard::zExamine);
+    connect(mnuSelfCheck, &QAction::triggered, this, &frmChessBoard::mnuSelfCheck_Click);
+    connect(mnuSeekGraph, &QAction::triggered, this, &frmChessBoard::mnuSeekGraph_Click);
+    connect(mnuVars, &QAction::triggered, this, [this] { m_mod.showTool<frmICSVars>(); });
+    connect(mnuNotes, &QAction::triggered, this, [this] { m_mod.showTool<frmNotes>(); });
+    connect(mnuOptions, &QAction::triggered, this, [this] { m_mod.showTool<frmOptions>(); });
+    connect(mnuICHelp, &QAction::triggered, &m_mod, &modChess::openHelpFile);
+    connect(mnuHelp, &QAction::triggered, this, [this] { m_mod.showTool<frmChessHelp>(); });
+    connect(mnuAbout, &QAction::triggered, &m_mod, &modChess::showAbout);
+    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    // Shortcuts of the menus work while the window has the focus.
+    addActions(mnuBoardMenu->actions());
+    addActions(mnuActions->actions());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command line, buttons and menus
+
+void frmChessBoard::zTxtSend(int &KeyAscii)
+{
+    frmChessClient *main = m_mod.mainWindow();
+    if (!main || main->tcpClient().state() != platform::Socket::Connected || KeyAscii != 13)
+        return;
+    const QString line = txtSend->text();
+    m_mod.zUserCommand(line);
+    txtSend->clear();
+    KeyAscii = 0;
+}
+
+void frmChessBoard::zSendMsg(const QString &Msg)
+{
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->zSendMsg(Msg);
+}
+
+void frmChessBoard::cmdTell_Click(int index)
+{
+    if (index < 0 || index >= int(cmdTell.size()))
+        return;
+    const QString text = cmdTell[size_t(index)]->toolTip();
+    if (!text.isEmpty())
+        m_commandLine->sendText(text);
+    txtSend->setFocus();
+}
+
+void frmChessBoard::confirmAndSend(const QString &text)
+{
+    const QPointer<frmChessBoard> self(this);
+    const bool go =
+        m_mod.gConfirmResign == 0
+        || m_mod.platform().dialogs.question(text, QString()) == platform::Dialogs::Answer::Yes;
+    if (!self)
+        return; // closed while the question was open
+    if (go)
+        m_commandLine->sendText(text);
+    txtSend->setFocus();
+}
+
+void frmChessBoard::cmdDraw_Click()
+{
+    confirmAndSend(QStringLiteral("Draw"));
+}
+
+void frmChessBoard::cmdRes_Click()
+{
+    confirmAndSend(QStringLiteral("Resign"));
+}
+
+void frmChessBoard::cmdUn_Click()
+{
+    const int relation = m_state.boardRec.Relation;
+    if (std::abs(relation) == 2)
+        zSendMsg(QStringLiteral("unex"));
+    else if (relation == 0)
+        zSendMsg(QStringLiteral("unob"));
+}
+
+void frmChessBoard::zExamine()
+{
+    frmExamine *examine = m_mod.showTool<frmExamine>();
+    examine->frmCBid = id;
+}
+
+void frmChessBoard::mnuNew_Click()
+{
+    zBoardSetup(true);
+    // Nothing of an earlier game is left to step into: its texts would replay as moves of this
+    // one, its positions show for this one's plies.
+    m_state.forgetPositions();
+    m_play.records.clear();
+    m_marks = MoveListMarks{};
+    m_state.zSetupFromLine(m_state.startLine);
+    m_state.clearMoveTexts();
+    picChess->zUpdate(BoardState::kAllSquares);
+    zInitMoveGrid();
+    grdMoves->setCurrentCell(1, 1);
+    lblMove->clear();
+    m_state.currentMove = 1;
+    m_state.sideToMove = 1;
+    m_state.setCastled(1, false);
+    m_state.setCastled(-1, false);
+    setWindowTitle(QStringLiteral("New Board"));
+    showReadingStop(QString());
+    gameLoaded = false;
+    mnuStorePGN->setEnabled(false);
+    zUpdate();
+}
+
+void frmChessBoard::mnuFlip_Click()
+{
+    m_state.flipped = !m_state.flipped;
+    zBoardSetup(false);
+    zUpdate();
+}
+
+void frmChessBoard::mnuClean_Click()
+{
+    zBoardSetup(false);
+    zUpdate();
+    noPlay = false;
+}
+
+void frmChessBoard::mnuColors_Click()
+{
+    frmBoardColors *colors = m_mod.showTool<frmBoardColors>();
+    colors->move(pos());
+}
+
+void frmChessBoard::chooseChessSet(int set)
+{
+    m_mod.gChessSet = set;
+    tickChessSet();
+    zBoardSetup(false);
+}
+
+void frmChessBoard::mnuSeek_Click(bool matchMode)
+{
+    frmMatch::zOpen(m_mod, matchMode);
+}
+
+void frmChessBoard::mnuSelfCheck_Click()
+{
+    frmSelfCheck *check = m_mod.showTool<frmSelfCheck>();
+    check->move(std::max(0, x() - check->frameGeometry().width()), y());
+}
+
+void frmChessBoard::mnuSeekGraph_Click()
+{
+    m_mod.showTool<frmSeek>();
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->mnuSeekGrf->setChecked(true);
+}

@@ -1,0 +1,163 @@
+#include "board/frmchessboard.h"
+#include "board/logic/movelistload.h"
+#include "board/logic/replay.h"
+#include "session/frmchessclient.h"
+#include "session/modchess.h"
+
+// ---------------------------------------------------------------------------------------------
+// Move list and navigation
+
+void frmChessBoard::applyNavigation(const NavStep &step)
+{
+    if (!step.send.isEmpty())
+        zSendMsg(step.send);
+    if (step.grid)
+        grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+    if (step.scrollTo > 0)
+        zSetTop(step.scrollTo);
+    if (step.label)
+        lblMove->setText(*step.label);
+    if (step.clean)
+        mnuClean_Click();
+    else if (step.repaint != 0)
+        picChess->zUpdate(step.repaint);
+}
+
+void frmChessBoard::zFillMoveList()
+{
+    m_nav->zFillMoveList();
+    grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+}
+
+void frmChessBoard::zShowAnn(int row, int col)
+{
+    lblMove->setText(MoveNavigation::zShowAnn(grdMoves->cells(), row, col));
+}
+
+void frmChessBoard::zReposition(int n)
+{
+    applyNavigation(m_nav->zReposition(n));
+}
+
+void frmChessBoard::zGoToPosition(int row, int col)
+{
+    applyNavigation(m_nav->zGoToPosition(row, col));
+}
+
+void frmChessBoard::zStart()
+{
+    applyNavigation(m_nav->zStart());
+}
+
+void frmChessBoard::zEnd()
+{
+    NavStep step;
+    for (bool made = true; made;)
+        step.merge(m_nav->zStepForward(false, &made));
+    step.scrollTo = m_state.currentMove;
+    applyNavigation(step);
+}
+
+void frmChessBoard::cmdScroll_Click(int index)
+{
+    txtSend->setFocus();
+    zReposition(index - 2);
+}
+
+void frmChessBoard::grdMoves_Click(int row, int col)
+{
+    applyNavigation(m_nav->cellClicked(row, col));
+    txtSend->setFocus();
+}
+
+void frmChessBoard::lblMove_Click()
+{
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->zSendMsg(QStringLiteral("Revert"));
+}
+
+void frmChessBoard::zParseMoves()
+{
+    const bool review = m_mod.gMovesTarget == -2;
+    const bool live = m_mod.gMovesTarget > 0 && icsMode;
+    noPlay = true;
+
+    m_state.movesRec = m_mod.gMoveList;
+    const MoveListRec &list = m_state.movesRec;
+    const int relation = m_state.boardRec.Relation;
+    setWindowTitle(movelistload::caption(list.Header1, review, relation));
+    if (review)
+        m_mod.platform().sound.beep();
+    currentGame = review ? movelistload::reviewTitle(list)
+                         : xGame() + QStringLiteral("   ") + movelistload::firstWord(list.Header2);
+    setPanelText(2, currentGame);
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->writeConsole(QStringLiteral("\r\n") + list.Header1 + list.Header2, m_mod.gColorMain);
+
+    // Every move of the list from the start position, each position stored; the live position
+    // waits parked meanwhile (a live board parks each position the server sends).
+    const replay::Result played =
+        replay::replayGame(m_state, m_play, movelistload::halfMoves(list));
+    const MoveListMarks before = m_marks;
+    m_marks = MoveListMarks{};
+    m_marks.listRows = movelistload::rowCount(list);
+    m_marks.lastMoveNo = played.lastMoveNo;
+    m_marks.lastColumn = played.lastColumn;
+    grdMoves->cells().zInitMoveGrid();
+    m_nav->zFillMoveList();
+    grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
+
+    if (live) {
+        const Style12Rec &rec = m_state.boardRec;
+        const int sideFlag = rec.SideFlag != 0 ? 1 : 0;
+        m_state.restoreParked(true);
+        m_play.viewPly = m_play.newestCode - 2;
+        m_state.zStorePos(m_play.viewPly);
+        m_state.sideToMove = sideFlag == 1 ? -1 : 1;
+        m_state.currentMove = rec.MoveNumber;
+        // The cell of the position the server shows, where an examined game counts from.
+        m_marks.serverRow = sideFlag == 1 ? rec.MoveNumber : rec.MoveNumber - 1;
+        m_marks.serverCol = 2 - sideFlag;
+        if (before.lastMoveNo > m_marks.lastMoveNo) {
+            m_marks.lastMoveNo = before.lastMoveNo;
+            m_marks.lastColumn = before.lastColumn;
+        }
+        picChess->zUpdate(BoardState::kAllSquares);
+        grdMoves->setCurrentCell(1, 1);
+        grdMoves->setTopRow(1);
+        if (relation != 2)
+            zSetTop(m_state.currentMove);
+    }
+    mnuStorePGN->setEnabled(true);
+    zFindBottomRow();
+    if (review)
+        zStart();
+    else if (!live)
+        picChess->zUpdate(BoardState::kAllSquares);
+    noPlay = false;
+}
+
+void frmChessBoard::zReviewGame()
+{
+    zParseMoves();
+    m_state.sideToMove = 1;
+    m_state.movesAhead = true;
+    m_state.deviationPly = 0;
+    gameLoaded = true;
+    reviewMode = true;
+}
+
+void frmChessBoard::moveMade(const EntryEffect &fx)
+{
+    // In a live game the server's next position writes the list.
+    if (icsMode)
+        return;
+    makemove::MoveOutcome made;
+    made.text = fx.text;
+    made.moveNumber = fx.moveNumber;
+    made.colour = fx.colour;
+    // Move entry has painted the squares already.
+    NavStep step = m_nav->enterMove(made);
+    step.repaint = 0;
+    applyNavigation(step);
+}

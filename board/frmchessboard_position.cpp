@@ -1,0 +1,168 @@
+#include <cstdlib>
+
+#include <QApplication>
+
+#include "board/boardmouse.h"
+#include "board/frmchessboard.h"
+#include "session/logic/textnum.h"
+#include "session/modchess.h"
+
+// What a position from the server brings to the board: the squares, the move list, the
+// clocks, the holdings of a drop game.
+
+namespace {
+
+constexpr int kNoPlayPause = 4000; // ms move entry rests when a new game takes the board
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Operations the session calls
+
+QString frmChessBoard::xGame()
+{
+    const QString title = m_state.gameTitle();
+    setPanelText(2, title);
+    setPanelText(3, QStringLiteral("Game %1").arg(m_state.boardRec.GameNumber));
+    return title;
+}
+
+void frmChessBoard::zGS()
+{
+    m_state.zGS(m_mod.gStyle12);
+    if (m_state.offersUn())
+        zSolveConflict(cmdUn);
+    else
+        cmdUn->hide();
+}
+
+void frmChessBoard::zSetPosition(bool init, bool noShow)
+{
+    // A piece being dragged is taken off the board while its squares change.
+    m_mouse->positionArriving();
+
+    const BoardState::SquareSet changed = m_state.takeBoardFromRecord();
+    // The server's newest position stays at hand while older ones are on view or a move list
+    // is replayed over it.
+    if (!init)
+        m_state.parkLive();
+    if (!noShow)
+        picChess->zUpdate(changed);
+    else
+        zUpdate();
+
+    if (!init) {
+        const Style12Rec &rec = m_state.boardRec;
+        const bool newGame = m_mod.gNewGame;
+        if (newGame) {
+            // Nothing of an earlier game may be taken for this one: its moves would replay
+            // as moves of this game, and its ply count would make this game's first moves
+            // look like take-backs.
+            m_state.clearMoveTexts();
+            m_state.forgetPositions();
+            m_play.records.clear();
+            m_play.newestCode = 0;
+            m_marks = MoveListMarks{};
+            picChess->forgetLastMove();
+        }
+        // An examined game whose move list came from the server only moves the current cell.
+        const bool writeList = !(rec.Relation == 2 && !m_mod.gExamineNoMoves);
+        const liveupdate::Step step =
+            liveupdate::takePosition(writeList, m_state, m_play, grdMoves->cells(), m_marks);
+        grdMoves->cellsChanged(step.firstRow, step.lastRow);
+        zSetTop(step.justPlayed);
+        if (rec.Relation == 2)
+            grdMoves->zGridLight(rec.PrettyMove);
+        lblMove->setText(step.label);
+
+        if (newGame) {
+            currentGame = xGame();
+            icsMode = true;
+            if (std::abs(rec.Relation) < 2)
+                tmrClock->start();
+            else
+                tmrClock->stop();
+            if (rec.Flip != m_state.flipped)
+                mnuFlip_Click();
+            zInitMoveGrid();
+        }
+
+        if (step.firstPosition) {
+            dropGame = false;
+            for (QLabel *label : lblBug)
+                label->hide();
+        }
+        m_mod.zPlaySound(step.sound, m_mod.gSoundMove);
+
+        zHighlightMove(rec.VerboseMove);
+        m_state.zStorePos(m_play.newestCode - 2);
+
+        m_clocks.showPosition(rec);
+        showClock(0);
+        showClock(1);
+    }
+
+    // A stored premove is played now, or kept, or dropped; a piece in the hand floats again.
+    m_mouse->positionTaken();
+}
+
+void frmChessBoard::zHighlightMove(const QString &a)
+{
+    picChess->zHighlightMove(a, m_state.boardRec.SideFlag != 0 ? 1 : 0);
+}
+
+void frmChessBoard::showClock(int side)
+{
+    const size_t i = side == 0 ? 0 : 1;
+    QLabel *label = lblTime[i];
+    const BoardClocks::Label &clock = m_clocks.label(side);
+    label->setText(clock.text);
+    // A new palette costs a restyle of the label: only a change of shade sets one.
+    if (m_clockShade[i] == int(clock.shade))
+        return;
+    m_clockShade[i] = int(clock.shade);
+    QPalette palette = label->palette();
+    const QColor background =
+        clock.shade == BoardClocks::Shade::ButtonFace
+            ? QApplication::palette().color(QPalette::Button)
+            : QColor::fromRgb(textnum::rgbFromBgr(int(BoardClocks::bgr(clock.shade))));
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+}
+
+void frmChessBoard::tmrClock_Timer()
+{
+    const int side = m_clocks.tick(secondsOfDay(), m_state.boardRec, m_mod.gWarnTime);
+    if (side >= 0)
+        showClock(side);
+}
+
+void frmChessBoard::zSetBughouse(const QString &a)
+{
+    if (!parseHoldings(a, holdings))
+        return;
+    for (size_t i = 0; i < lblBug.size(); ++i) {
+        lblBug[i]->setText(holdings.label[i]);
+        lblBug[i]->adjustSize();
+        lblBug[i]->show();
+        m_play.holdings[i] = holdings.count[i];
+    }
+    dropGame = true;
+}
+
+void frmChessBoard::zExitMove()
+{
+    noPlay = true;
+    tmrNoPlay->start(kNoPlayPause);
+    m_mouse->exitMove();
+    zBoardSetup(false);
+    zUpdate();
+}
+
+void frmChessBoard::tmrNoPlay_Timer()
+{
+    tmrNoPlay->stop();
+    if (noPlay)
+        mnuClean_Click();
+}

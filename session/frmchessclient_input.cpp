@@ -1,0 +1,315 @@
+#include <QDir>
+#include <QEventLoop>
+#include <QPointer>
+
+#include "board/frmchessboard.h"
+#include "session/frmchessclient.h"
+#include "session/modchess.h"
+#include "session/serverconnection.h"
+#include "tools/frmchat.h"
+#include "tools/frmhistory.h"
+#include "tools/toolwindows.h"
+
+// The connection, the arrival of server text and its dispatch, and the replies awaited.
+
+// ---------------------------------------------------------------------------------------------
+// Connection
+
+void frmChessClient::mnuConnect_Click(int Index)
+{
+    QDir::setCurrent(startDirectory);
+    m_connection->connectTo(Index, mnuUseTS->isChecked());
+}
+
+void frmChessClient::mnuClose_Click()
+{
+    m_connection->close();
+    // Nothing asked for on this connection is awaited any more.
+    connectionChanged();
+}
+
+bool frmChessClient::zTimeSealHandle() const
+{
+    return m_connection->relayRunning();
+}
+
+void frmChessClient::zTerminateTimeSeal()
+{
+    m_connection->stopRelay();
+}
+
+platform::Socket &frmChessClient::tcpClient() const
+{
+    return m_connection->socket();
+}
+
+void frmChessClient::tmrTCP_Timer()
+{
+    if (!firstTickDone) {
+        firstTickDone = true;
+        if (mnuAutoCon->isChecked())
+            mnuConnect_Click(lastServer);
+    }
+    m_connection->tick();
+    tmrTCP->start(1000);
+}
+
+void frmChessClient::tcpClient_Closed()
+{
+    connectionChanged();
+    m_platform.sound.beep();
+    m_mod.gMyHandle.clear();
+    for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
+        board->zEndParms();
+    if (auto *seek = m_mod.firstWindow<frmSeek>())
+        seek->zUnloadByProgram();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input road
+
+void frmChessClient::zDataArrival(const QByteArray &bytes)
+{
+    m_arrival.append(bytes);
+    if (m_arrival.parseBusy())
+        return; // the running drain takes it
+    tmrPrompt->stop();
+    login = 0;
+    txtSend->setEchoMode(QLineEdit::Normal);
+    tmrArrival->stop();
+    m_connection->dataArrived();
+    switch (m_arrival.decide(m_mod.gPrompt)) {
+    case ArrivalBuffer::Decision::Wait:
+        tmrArrival->start(ArrivalBuffer::kFlushMs);
+        return;
+    case ArrivalBuffer::Decision::Password:
+        // Only a real login prompt names the handle; later text may merely hold the word.
+        if (m_dispatcher.loginPromptsLive()) {
+            m_mod.gMyHandle = m_mod.gLastSent;
+            for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
+                board->setPanelText(1, m_mod.gMyHandle);
+        }
+        break;
+    default:
+        break;
+    }
+    drain(false);
+}
+
+void frmChessClient::drain(bool flushTail)
+{
+    m_arrival.drain(flushTail, [this](QStringList &batch) { zDataParse(batch); });
+    if (m_arrival.promptTimerWanted())
+        tmrPrompt->start(ArrivalBuffer::kPromptMs);
+}
+
+void frmChessClient::tmrArrival_Timer()
+{
+    tmrArrival->stop();
+    if (!m_arrival.parseBusy())
+        drain(true);
+}
+
+void frmChessClient::tmrPrompt_Timer()
+{
+    tmrPrompt->stop();
+    if (m_arrival.hasHeldTail() && !m_arrival.parseBusy())
+        m_arrival.drain(true, [this](QStringList &batch) { zDataParse(batch); });
+    if (const std::optional<QString> prompt = m_arrival.learnPrompt()) {
+        m_mod.gPrompt = *prompt;
+        lblPrompt->setText(ArrivalBuffer::promptLabel(lblPrompt->text(), m_mod.gPrompt));
+    }
+}
+
+void frmChessClient::zDataParse(QStringList &lineBatch)
+{
+    DispatchContext context;
+    context.verbose = mnuStupid->isChecked();
+    context.block = mnuBlocked->isChecked();
+    context.autoLogon = mnuAutoLogon->isChecked();
+    context.seekGraph = mnuSeekGrf->isChecked();
+    context.haveHandle = !handle.isEmpty();
+    context.havePassword = !password.isEmpty();
+    const QList<frmChat *> chats = m_mod.windowsOf<frmChat>();
+    for (const frmChat *chat : chats)
+        context.chats.append({chat->xBuddy, chat->xBuddyKnown});
+    const DispatchResult result = m_dispatcher.zDataParse(std::move(lineBatch), context);
+    if (result.cursorFlagCleared)
+        cursorFlag = false;
+    beginOutput();
+    for (const DispatchEffect &effect : result.effects)
+        applyEffect(effect);
+    endOutput();
+    emit awaitedRepliesChanged();
+}
+
+void frmChessClient::applyEffect(const DispatchEffect &effect)
+{
+    using E = DispatchEffect;
+    switch (effect.kind) {
+    case E::Write:
+        writeConsole(effect.text, effect.number, effect.bold);
+        break;
+    case E::PlaySound:
+        m_mod.zPlaySound(effect.text, effect.number);
+        break;
+    case E::Beep:
+        m_platform.sound.beep();
+        break;
+    case E::SendMsg:
+        zSendMsg(effect.text);
+        break;
+    case E::UnloadSeekGraph:
+        if (auto *seek = m_mod.firstWindow<frmSeek>())
+            seek->zUnloadByProgram();
+        break;
+    case E::ShowSeekGraph:
+        m_mod.showTool<frmSeek>();
+        break;
+    case E::SetLogin:
+        login = effect.number;
+        break;
+    case E::MaskPassword:
+        txtSend->setEchoMode(QLineEdit::Password);
+        break;
+    case E::AutoLogon:
+        // The Up key of the command line, run once this parse is over.
+        txtSend->setFocus();
+        QMetaObject::invokeMethod(this, &frmChessClient::fillLogin, Qt::QueuedConnection);
+        break;
+    case E::ChatPartner:
+    case E::ChatCaption:
+    case E::ChatWrite: {
+        const QList<frmChat *> chats = m_mod.windowsOf<frmChat>();
+        if (effect.number < 0 || effect.number >= chats.size())
+            break;
+        frmChat *chat = chats.at(effect.number);
+        if (effect.kind == E::ChatPartner) {
+            chat->xBuddy = effect.text;
+            chat->xBuddyKnown = true;
+        } else if (effect.kind == E::ChatCaption) {
+            chat->setWindowTitle(effect.text);
+        } else {
+            chat->zWrite(effect.text, effect.number2);
+        }
+        break;
+    }
+    case E::EndGame: {
+        int game = effect.number;
+        frmChessBoard *board = m_mod.zFindBoardOrIdle(game);
+        if (!board)
+            break;
+        const GameEndReaction reaction =
+            zEndGameReaction(board->xMyRel().toInt(), mnuSeekGrf->isChecked());
+        if (reaction.fitebell)
+            m_mod.zPlaySound(QStringLiteral("fitebell.wav"), m_mod.gSoundMove);
+        if (reaction.beep)
+            m_platform.sound.beep();
+        if (reaction.endBoard)
+            board->zEndParms();
+        if (reaction.showSeekGraph)
+            m_mod.showTool<frmSeek>();
+        break;
+    }
+    case E::RouteStyle12:
+        m_mod.zRouteStyle12(effect.text, true);
+        break;
+    case E::Holdings:
+        if (frmChessBoard *board = m_mod.zFindGameBoard(m_mod.gStyle12.GameNumber))
+            board->zSetBughouse(effect.text);
+        break;
+    case E::ShowPosition:
+        showPosition();
+        break;
+    case E::ListingDone:
+        // The window's state takes the listing; an open window shows it, a closed one is not
+        // opened for it.
+        m_mod.toolStates().listingEnded(effect.number, m_mod, effect.number2);
+        if (effect.number == ReplyKind::GameList) {
+            if (auto *history = m_mod.firstWindow<frmHistory>()) {
+                if (effect.number2 == 1)
+                    history->zJournalList();
+                else if (effect.number2 == 2)
+                    history->zStoredList();
+                else
+                    history->zHistoryList();
+            }
+        }
+        if (effect.number == ReplyKind::Moves)
+            m_mod.zMovesArrived(effect.number2);
+        if (effect.number == ReplyKind::Sought) {
+            if (auto *seek = m_mod.firstWindow<frmSeek>())
+                seek->zGraph();
+        }
+        break;
+    }
+}
+
+void frmChessClient::showPosition()
+{
+    const int game = m_mod.gStyle12.GameNumber;
+    QPointer<frmChessBoard> board = m_mod.zFindGameBoard(game);
+    if (!board)
+        return;
+    board->zSetPosition(false);
+    if (!m_mod.gNewGame || !board)
+        return;
+    board->zExitMove();
+    const bool sent = m_mod.zGetMoves(board->xMyRel().toInt(), QString::number(game));
+    m_replies.zNewGameMoves(sent);
+    m_mod.gMovesTarget = game;
+    if (board) {
+        board->show();
+        board->raise();
+        board->activateWindow();
+    }
+}
+
+void frmChessClient::zSetstate(int newState)
+{
+    m_replies.zSetstate(newState, m_clock.elapsed(),
+                        tcpClient().state() == platform::Socket::Connected);
+    tmrState->start(int(AwaitedReplies::kReplyTimeoutMs));
+}
+
+void frmChessClient::tmrState_Timer()
+{
+    const qint64 now = m_clock.elapsed();
+    if (!m_replies.onReplyTimer(now) && m_replies.timerRunning())
+        tmrState->start(int(std::max<qint64>(1, m_replies.msUntilExpiry(now))));
+    emit awaitedRepliesChanged();
+}
+
+bool frmChessClient::waitForReplySlot()
+{
+    ReplyWait wait(m_clock.elapsed());
+    QPointer<frmChessClient> self(this);
+    for (;;) {
+        switch (wait.next(m_clock.elapsed(), m_replies.zAwaitingReply())) {
+        case ReplyWait::Step::Send:
+            return true;
+        case ReplyWait::Step::GiveUp:
+            return false;
+        case ReplyWait::Step::Yield: {
+            // Sleeps in the event loop until a reply ends or the time is up; a slow tick covers
+            // flags cleared by anything that does not announce it.
+            QEventLoop loop;
+            const qint64 left = std::max<qint64>(0, wait.deadlineMs() - m_clock.elapsed()) + 1;
+            QTimer::singleShot(int(std::min<qint64>(left, 100)), &loop, &QEventLoop::quit);
+            connect(this, &frmChessClient::awaitedRepliesChanged, &loop, &QEventLoop::quit);
+            loop.exec();
+            if (!self)
+                return false;
+            break;
+        }
+        }
+    }
+}
+
+void frmChessClient::connectionChanged()
+{
+    m_replies.zConnectionChanged();
+    m_dispatcher.zConnectionChanged();
+    tmrState->stop();
+    emit awaitedRepliesChanged();
+}
