@@ -121,4 +121,16 @@ Placed fit(const Stored &stored, Keys keys, int screenWidth, int screenHeight)
     return placed;
 }
 
+Point besideBoard(int boardLeft, int boardTop, int boardWidth, int windowWidth, int screenWidth)
+{
+    // Centre left of the middle: boardLeft + boardWidth / 2 < screenWidth / 2, without halves.
+    const bool onTheLeft = 2 * qint64(boardLeft) + boardWidth < screenWidth;
+    Point p{onTheLeft ? boardLeft + boardWidth : boardLeft - windowWidth, boardTop};
+    if (p.left < 0)
+        p.left = 0;
+    else if (p.left + windowWidth > screenWidth)
+        p.left = screenWidth - windowWidth;
+    return p;
+}
+
 } // namespace placement

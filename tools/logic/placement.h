@@ -70,4 +70,17 @@ struct Placed
 };
 Placed fit(const Stored &stored, Keys keys, int screenWidth, int screenHeight);
 
+// Where a window that belongs to a board opens (any one unit for all values): on the board's
+// right when the board's centre lies in the left half of the screen, else on its left, top edges
+// aligned; then pulled onto the screen sideways (Left at least 0, the right edge at most the
+// screen's). Top is the board's, whatever it is.
+struct Point
+{
+    int left = 0;
+    int top = 0;
+
+    bool operator==(const Point &) const = default;
+};
+Point besideBoard(int boardLeft, int boardTop, int boardWidth, int windowWidth, int screenWidth);
+
 } // namespace placement
