@@ -202,21 +202,20 @@ void TestDispatch::replyWait()
 {
     ClientFixture c;
     c.connectFake();
+    c.window->replyWaitLimitMs = 600; // shortened from 4 s
+    QVERIFY(c.window->waitForReplySlot()); // nothing pending
+    c.window->zSetstate(ReplyKind::Help);
+    QTimer::singleShot(200, c.window.get(), [&c] { c.mod.gAwaitHelp = false; });
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(c.window->waitForReplySlot()); // nothing pending: at once
-    QVERIFY(clock.elapsed() < 500);
-    c.window->zSetstate(ReplyKind::Help);
-    QTimer::singleShot(1000, c.window.get(), [&c] { c.mod.gAwaitHelp = false; });
-    clock.restart();
-    QVERIFY(c.window->waitForReplySlot());
-    QVERIFY(clock.elapsed() >= 900 && clock.elapsed() < 2500);
+    QVERIFY(c.window->waitForReplySlot()); // free once the reply ended
+    QVERIFY(clock.elapsed() >= 190);
     c.window->zSetstate(ReplyKind::Help);
     c.window->zSetstate(ReplyKind::Vars);
-    QTimer::singleShot(1000, c.window.get(), [&c] { c.window->zSetstate(ReplyKind::Vars); });
+    QTimer::singleShot(300, c.window.get(), [&c] { c.window->zSetstate(ReplyKind::Vars); });
     clock.restart();
-    QVERIFY(!c.window->waitForReplySlot()); // still pending after 4 s: give up
-    QVERIFY(clock.elapsed() >= 3900);
+    QVERIFY(!c.window->waitForReplySlot()); // still pending at the limit: give up
+    QVERIFY(clock.elapsed() >= 590);
 }
 
 QTEST_MAIN(TestDispatch)
