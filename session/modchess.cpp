@@ -313,3 +313,9 @@ void modChess::zSetPGNChoice(int choice)
     gPGNChoice = choice;
     emit pgnChoiceChanged();
 }
+
+void modChess::setQuickCommands(const std::array<QString, 10> &commands)
+{
+    gQuickCommands = commands;
+    emit quickCommandsChanged();
+}

@@ -340,10 +340,10 @@ void frmOptions::formLoad()
     m_loading = true;
     usePlacement(u"Options"_s, u"options.def"_s, placement::Keys::Position);
 
+    for (size_t i = 0; i < txtTell.size(); ++i)
+        txtTell[i]->setText(m_mod.gQuickCommands[i]);
     frmChessClient *main = m_mod.mainWindow();
     if (main) {
-        for (size_t i = 0; i < txtTell.size(); ++i)
-            txtTell[i]->setText(main->cmdTell[i]->toolTip());
         txtHandle->setText(main->handle);
         txtPassword->setText(main->password);
     }
@@ -488,15 +488,13 @@ void frmOptions::cmdOK_Click()
 {
     frmChessClient *main = m_mod.mainWindow();
     if (main) {
-        for (size_t i = 0; i < txtTell.size(); ++i)
-            main->cmdTell[i]->setToolTip(txtTell[i]->text());
         main->handle = txtHandle->text();
         main->password = txtPassword->text();
     }
-    for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>()) {
-        for (size_t i = 0; i < txtTell.size(); ++i)
-            board->cmdTell[i]->setToolTip(txtTell[i]->text());
-    }
+    std::array<QString, 10> commands;
+    for (size_t i = 0; i < txtTell.size(); ++i)
+        commands[i] = txtTell[i]->text();
+    m_mod.setQuickCommands(commands);
 
     m_mod.gColorBackground = m_samples.background;
     m_mod.gColorBarBackgnd = m_samples.barBackground;

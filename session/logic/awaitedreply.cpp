@@ -35,7 +35,7 @@ void AwaitedReplies::zSetstate(int newState, qint64 nowMs, bool connected)
     if (bool *flag = zAwaitFlag(m_state, newState); flag && connected)
         *flag = true;
     m_running = true;
-    m_dueMs = nowMs + kReplyTimeoutMs;
+    m_dueMs = nowMs + m_state.timings.replyTimeoutMs;
 }
 
 bool AwaitedReplies::onReplyTimer(qint64 nowMs)

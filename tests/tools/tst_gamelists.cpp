@@ -379,7 +379,7 @@ void TestGameLists::requestWaitsForAPendingReply()
     frmHistory *w = mod.showTool<frmHistory>();
     QTRY_VERIFY(!w->tmrHist->isActive());
     w->txtPlayer->setText(u"Alpha"_s);
-    s.client.window->replyWaitLimitMs = limitMs;
+    mod.timings.replySlotMs = limitMs;
     s.client.window->zSetstate(ReplyKind::Help);
     QStringList beforeTheEnd{u"<not yet>"_s};
     if (helpEnds) {

@@ -39,6 +39,8 @@ void TestServerForms::variablesSendOnlyWhatChanged()
     QVERIFY(vars->chkVar[16]->isChecked()); // Shout, not CShout's 0
     QCOMPARE(vars->txtPrompt->text(), u"pr%"_s);
     QVERIFY(!c.console().contains(u"jprivate"_s));
+    // The prompt the listing ended with has been learned before the user changes it.
+    QTRY_VERIFY(!c.window->tmrPrompt->isActive());
 
     vars->txtVar[0]->setText(u"05"_s);
     QVERIFY(vars->isMarked(vars->lblVar[0]));

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace platform {
@@ -33,6 +34,10 @@ enum class Keys
 // A 16-bit number as a stored field holds it: the text's leading number rounded half to even;
 // nothing when the text starts with no number or the value lies outside -32768..32767.
 std::optional<int> fieldInt16(QStringView text);
+
+// The fields of the old position file `defFile` (relative to the current directory), read up
+// to a few kilobytes; nothing when the file cannot be opened.
+std::optional<QStringList> positionFile(const QString &defFile);
 
 // The numbers of an old position file's text, in order, up to count of them; reading stops at
 // the first field that is not a 16-bit number (the ones before it are kept).
