@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMap>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextStream>
@@ -45,6 +46,8 @@
 #include "bench/workload.h"
 #include "board/frmchessboard.h"
 #include "board/logic/pieces.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -181,8 +184,8 @@ Workload buildWorkload(int targetLines, int games)
     return w;
 }
 
-// Counts what the event loop does: wake-ups, timer events by the timer's owner, paints by
-// widget class, and update requests.
+// Counts what the event loop does: wake-ups, timer events by the timer's owner, paints and the
+// pixels they cover by widget class, and update requests.
 class EventCounter : public QObject
 {
 public:
@@ -197,12 +200,14 @@ public:
         wakeUps = 0;
         timers.clear();
         paints.clear();
+        paintedPixels.clear();
         updateRequests = 0;
     }
 
     int wakeUps = 0;
     QMap<QString, int> timers;
     QMap<QString, int> paints;
+    QMap<QString, qint64> paintedPixels;
     int updateRequests = 0;
 
 protected:
@@ -216,9 +221,17 @@ protected:
                      + owner->objectName()];
             break;
         }
-        case QEvent::Paint:
-            ++paints[QString::fromLatin1(watched->metaObject()->className())];
+        case QEvent::Paint: {
+            // A plain QWidget is named by its parent: most are the viewports of scroll areas.
+            QString name = QString::fromLatin1(watched->metaObject()->className());
+            if (name == u"QWidget" && watched->parent())
+                name +=
+                    u" in "_s + QString::fromLatin1(watched->parent()->metaObject()->className());
+            ++paints[name];
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                paintedPixels[name] += qint64(r.width()) * r.height();
             break;
+        }
         case QEvent::UpdateRequest:
             ++updateRequests;
             break;
@@ -372,7 +385,8 @@ void printEventCounts(const EventCounter &events, const QString &prefix = {})
         out() << prefix << "timer: " << it.key() << " = " << it.value() << "\n";
     int paints = 0;
     for (auto it = events.paints.cbegin(); it != events.paints.cend(); ++it) {
-        out() << prefix << "paint: " << it.key() << " = " << it.value() << "\n";
+        out() << prefix << "paint: " << it.key() << " = " << it.value() << ", "
+              << events.paintedPixels.value(it.key()) << " pixels\n";
         paints += it.value();
     }
     out() << prefix << "paints: " << paints << "\n"
@@ -500,7 +514,8 @@ int runAll(const QString &program, int lines)
           << idle.value(QStringLiteral("idle cpu ms per 30 s")) << " ms CPU, "
           << idle.value(QStringLiteral("idle wake-ups")) << " wake-ups, "
           << idle.value(QStringLiteral("idle paints")) << " paints\n"
-          << "  timers: " << idle.value(QStringLiteral("idle timer")) << "\n";
+          << "  timers: " << idle.value(QStringLiteral("idle timer")) << "\n"
+          << "  paints: " << idle.value(QStringLiteral("idle paint")) << "\n";
 
     const QHash<QString, QString> memory = runOf(program, QStringLiteral("memory"), lines);
     report(memory);

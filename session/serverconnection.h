@@ -45,7 +45,6 @@ public:
     static QString stateCaption(int state, const QString &label);
 
     static QString defaultServerHost() { return QStringLiteral("freechess.org"); }
-    static QString defaultServerAddress() { return QStringLiteral("167.114.65.195"); }
     static QString secondServerHost() { return QStringLiteral("chessclub.com"); }
 
     QString serverLabel; // what the caption calls the connection

@@ -92,6 +92,7 @@ void TestServerForms::notesSendChangedNotesHighestFirst()
     QTRY_COMPARE(notes->txtNote[0]->text(), u"First note text"_s);
     QCOMPARE(notes->txtNote[1]->text(), u"Hi"_s);
     QCOMPARE(notes->txtNote[9]->text(), u"the last one"_s);
+    QCOMPARE(notes->txtNote[0]->cursorPosition(), 0); // a note shows its beginning
     QVERIFY(!notes->txtNote[1]->isReadOnly());
     notes->txtNote[1]->setText(u"Hello"_s);
     QVERIFY(notes->isMarked(1));
