@@ -163,10 +163,6 @@ void frmChessBoard::formLoad()
     loading = false;
 
     setPanelText(1, m_mod.gMyHandle);
-    if (frmChessClient *main = m_mod.mainWindow()) {
-        for (size_t i = 0; i < cmdTell.size(); ++i)
-            cmdTell[i]->setToolTip(main->cmdTell[i]->toolTip());
-    }
     applyStyle();
     tickChessSet();
 }

@@ -8,6 +8,7 @@
 #include "session/commandline.h"
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
+#include "session/windowparts.h"
 #include "tools/frmchesshelp.h"
 #include "tools/toolwindows.h"
 
@@ -119,18 +120,12 @@ void frmChessBoard::buildControls()
         zTxtSend(key);
     };
 
-    for (int i = 0; i < 10; ++i) {
-        auto *button = new QPushButton(QString::number(i + 1), this);
-        button->setObjectName(QStringLiteral("cmdTell%1").arg(i));
-        connect(button, &QPushButton::clicked, this, [this, i] { cmdTell_Click(i); });
-        cmdTell[size_t(i)] = button;
-    }
+    cmdTell =
+        windowparts::quickCommandButtons(this, m_mod, font(), [this](int i) { cmdTell_Click(i); });
     cmdRes->setObjectName(QStringLiteral("cmdRes"));
     cmdDraw->setObjectName(QStringLiteral("cmdDraw"));
     cmdUn->setObjectName(QStringLiteral("cmdUn"));
     cmdUn->hide();
-    for (QPushButton *b : cmdTell)
-        b->setFocusPolicy(Qt::NoFocus);
     // Captions of a few letters fit the small square buttons.
     QFont buttonFont(QStringLiteral("Arial"));
     buttonFont.setPixelSize(9);
@@ -305,7 +300,7 @@ void frmChessBoard::cmdTell_Click(int index)
 {
     if (index < 0 || index >= int(cmdTell.size()))
         return;
-    const QString text = cmdTell[size_t(index)]->toolTip();
+    const QString text = m_mod.gQuickCommands[size_t(index)];
     if (!text.isEmpty())
         m_commandLine->sendText(text);
     txtSend->setFocus();
@@ -345,8 +340,7 @@ void frmChessBoard::cmdUn_Click()
 
 void frmChessBoard::zExamine()
 {
-    frmExamine *examine = m_mod.showTool<frmExamine>();
-    examine->frmCBid = id;
+    frmExamine::zShowFor(m_mod, id);
 }
 
 void frmChessBoard::mnuNew_Click()

@@ -92,7 +92,7 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
             [this] { mnuUseTS->setChecked(false); });
 
     formLoad();
-    tmrTCP->start(1000);
+    tmrTCP->start(m_mod.timings.socketTickMs);
 }
 
 frmChessClient::~frmChessClient() = default;
@@ -102,10 +102,8 @@ frmChessClient::~frmChessClient() = default;
 
 void frmChessClient::formLoad()
 {
-    // Colours, sounds and options start from the shared state's start-up values; the server
-    // address is the connection's default.
-    m_mod.gIP = ServerConnection::defaultServerAddress();
-
+    // Colours, sounds, options and the server address start from the shared state's start-up
+    // values.
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 2 && args.at(1) == u"test") {
         const QString dev = QDir::homePath() + QStringLiteral("/quorvalent-dev");

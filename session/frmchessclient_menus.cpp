@@ -6,6 +6,7 @@
 #include "session/modchess.h"
 #include "session/quietscrollbar.h"
 #include "session/serverconnection.h"
+#include "session/windowparts.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"
 #include "tools/toolwindows.h"
@@ -51,14 +52,8 @@ void frmChessClient::buildControls()
 
     QFont buttonFont(QStringLiteral("MS Sans Serif"));
     buttonFont.setPointSizeF(8.25);
-    for (int i = 0; i < 10; ++i) {
-        auto *button = new QPushButton(QString::number(i + 1), this);
-        button->setObjectName(QStringLiteral("cmdTell%1").arg(i));
-        button->setFont(buttonFont);
-        button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QPushButton::clicked, this, [this, i] { cmdTell_Click(i); });
-        cmdTell[size_t(i)] = button;
-    }
+    cmdTell = windowparts::quickCommandButtons(this, m_mod, buttonFont,
+                                               [this](int i) { cmdTell_Click(i); });
     cmdAcc = new QPushButton(QStringLiteral("Acc"), this);
     cmdAcc->setObjectName(QStringLiteral("cmdAcc"));
     cmdDec = new QPushButton(QStringLiteral("Dec"), this);
@@ -232,7 +227,7 @@ void frmChessClient::cmdDec_Click()
 
 void frmChessClient::cmdTell_Click(int index)
 {
-    const QString text = cmdTell[size_t(index)]->toolTip();
+    const QString text = m_mod.gQuickCommands[size_t(index)];
     if (!text.isEmpty())
         sendButtonText(text);
 }

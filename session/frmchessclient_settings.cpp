@@ -93,14 +93,8 @@ std::vector<frmChessClient::SettingKey> frmChessClient::clientKeys()
                         else
                             password = v; // written by an earlier version; protected at exit
                     }});
-    for (int i = 0; i < 10; ++i) {
-        QPushButton *button = cmdTell[size_t(i)];
-        keys.push_back({QStringLiteral("Tell_%1").arg(i), [] { return QString(); },
-                        [button] { return button->toolTip(); },
-                        [button](const QString &v) {
-                            button->setToolTip(v);
-                        }});
-    }
+    for (size_t i = 0; i < s.gQuickCommands.size(); ++i)
+        text(QStringLiteral("Tell_%1").arg(i), &s.gQuickCommands[i], QString(), false);
     tick(QStringLiteral("Seek_Graph"), mnuSeekGrf);
     tick(QStringLiteral("Auto_Connect"), mnuAutoCon);
     tick(QStringLiteral("Auto_Logon"), mnuAutoLogon);
@@ -158,6 +152,7 @@ void frmChessClient::zGetReg()
 {
     for (const SettingKey &k : clientKeys())
         k.assign(m_platform.settings.get(kSection, k.key, k.fallback()));
+    emit m_mod.quickCommandsChanged(); // the buttons show the commands just read
 }
 
 void frmChessClient::zSaveReg()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include <QList>
@@ -153,8 +154,13 @@ public:
     // waits. Every board waiting for it hears of a change.
     void zSetPGNChoice(int choice);
 
+    // Sets what the quick-command buttons send; every window's buttons show the new commands.
+    void setQuickCommands(const std::array<QString, 10> &commands);
+
 signals:
     void pgnChoiceChanged();
+    // gQuickCommands changed.
+    void quickCommandsChanged();
 
 private:
     void reportDroppedBoardLine(int gameNo);

@@ -35,7 +35,7 @@ void AwaitedReplies::zSetstate(int newState, qint64 nowMs, bool connected)
     if (bool *flag = zAwaitFlag(m_state, newState); flag && connected)
         *flag = true;
     m_running = true;
-    m_dueMs = nowMs + kReplyTimeoutMs;
+    m_dueMs = nowMs + m_state.timings.replyTimeoutMs;
 }
 
 bool AwaitedReplies::onReplyTimer(qint64 nowMs)
@@ -75,15 +75,16 @@ void AwaitedReplies::zNewGameMoves(bool requested)
         m_state.gNewGame = false;
 }
 
-ReplyWait::ReplyWait(qint64 startMs)
+ReplyWait::ReplyWait(qint64 startMs, qint64 limitMs)
     : m_startMs(startMs)
+    , m_limitMs(limitMs)
 { }
 
 ReplyWait::Step ReplyWait::next(qint64 nowMs, bool awaiting)
 {
     if (m_yielded && !awaiting)
         return Step::Send;
-    if (nowMs - m_startMs > kLimitMs)
+    if (nowMs - m_startMs > m_limitMs)
         return Step::GiveUp;
     m_yielded = true;
     return Step::Yield;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "session/logic/records.h"
+#include "session/logic/timings.h"
 
 // Settings and session state every window shares, with their start-up values.
 // Options held as integers count as on for any value other than 0.
@@ -14,6 +15,8 @@ struct SharedState
 {
     // Settings of section "Client" (menu ticks and window geometry live on the main window).
     QString gRegistryOK;
+    // What the ten quick-command buttons send, shown as their tool tips; "" sends nothing.
+    std::array<QString, 10> gQuickCommands;
     int gColorMain = 0;
     int gColorBackground = 0xC0FFFF;
     int gColorBarBackgnd = 0xC0FFFF;
@@ -31,7 +34,7 @@ struct SharedState
     int gSoundArrive = 1;
     int gSoundStart = 3;
     int gSoundTell = 3;
-    QString gIP;
+    QString gIP = QStringLiteral("167.114.65.195"); // the default server's numeric address
     int gPort = 5000;
     int gPreMoveOK = 0;
     int gAutoQueen = 0;
@@ -103,4 +106,7 @@ struct SharedState
     // Twips per pixel of the board layouts.
     int gTwipsX = 15;
     int gTwipsY = 15;
+
+    // The timers' and waits' durations.
+    Timings timings;
 };

@@ -33,7 +33,7 @@ struct WaitOutcome
 };
 WaitOutcome runWait(SharedState &s, qint64 endsAtMs, qint64 stepMs)
 {
-    ReplyWait wait(0);
+    ReplyWait wait(0, s.timings.replySlotMs);
     qint64 now = 0;
     int yields = 0;
     for (;;) {
@@ -88,7 +88,7 @@ void TestAwaitedReply::setstate()
     QCOMPARE(::flags(*s), flags);
     // Every kind, listed or not, restarts the reply timer.
     QVERIFY(replies.timerRunning());
-    QCOMPARE(replies.msUntilExpiry(100), AwaitedReplies::kReplyTimeoutMs);
+    QCOMPARE(replies.msUntilExpiry(100), qint64(s->timings.replyTimeoutMs));
 }
 
 void TestAwaitedReply::expiryLeavesTheGameList()

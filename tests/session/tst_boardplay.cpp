@@ -42,6 +42,7 @@ struct LiveBoard
 {
     explicit LiveBoard(const QString &firstLine, bool paused = false)
     {
+        s.client.mod.timings.newGamePauseMs = 1000;
         s.send(firstLine);
         [[maybe_unused]] const bool asked = s.server.waitForLine(u"moves 21"_s);
         board = s.client.mod.zFindGameBoard(kGame);
@@ -196,7 +197,7 @@ void TestBoardPlay::newGamePausesMoveEntry()
     QVERIFY(l.board->tmrNoPlay->isActive());
     l.run(u"press e2; drag e3; release e4"_s);
     QVERIFY(!l.board->moveEntry().dragging());
-    QTRY_VERIFY_WITH_TIMEOUT(!l.board->noPlay, 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!l.board->noPlay, 4 * l.s.client.mod.timings.newGamePauseMs);
     QCOMPARE(l.s.server.received(), QStringList{});
     l.run(u"press e2; drag e3; release e4"_s);
     QVERIFY(l.s.server.waitForLine(u"e2-e4"_s));

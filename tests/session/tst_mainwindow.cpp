@@ -80,8 +80,11 @@ void TestMainWindow::firstRunDefaults()
     QCOMPARE(m.gColorWhite, 0xCDEAF1);
     QCOMPARE(m.gColorBlack, 0x2E83BC);
     QCOMPARE(m.gMainFont, u"Fixedsys"_s);
+    QCOMPARE(m.gIP, u"167.114.65.195"_s); // the default server's numeric address
     QCOMPARE(m.gPort, 5000);
     QCOMPARE(m.gWarnTime, 10);
+    QVERIFY(m.gQuickCommands == (std::array<QString, 10>{}));
+    QCOMPARE(c.window->cmdTell[0]->toolTip(), QString());
     QCOMPARE(m.gDragMode, 1);
     QCOMPARE(m.gSeekColor, -1);
     QCOMPARE(m.gConfirmResign, 1);
@@ -528,7 +531,10 @@ void TestMainWindow::buttons()
     c.window->txtSend->setText(u"kept"_s);
     c.window->cmdTell[0]->click(); // empty: nothing happens
     QCOMPARE(c.window->txtSend->text(), u"kept"_s);
-    c.window->cmdTell[4]->setToolTip(u"seek 5 0"_s);
+    std::array<QString, 10> commands;
+    commands[4] = u"seek 5 0"_s;
+    c.mod.setQuickCommands(commands);
+    QCOMPARE(c.window->cmdTell[4]->toolTip(), u"seek 5 0"_s);
     c.window->cmdTell[4]->click();
     QCOMPARE(socket.sent, (QStringList{u"Accept"_s, u"Decline"_s, u"seek 5 0"_s}));
 }
