@@ -12,6 +12,8 @@
 //   bench_trickle idle N       after the workload, 30 s without traffic, connected, six board
 //                              windows: CPU time, event-loop wake-ups and the timers behind them
 //   bench_trickle memory N     the workload on twelve boards: memory before and after
+//   bench_trickle bare N       for comparison, Qt's own start-up: the application and one
+//                              empty window shown, nothing of the client made
 //
 // The workload: board lines of six games at once (twelve for the memory figure), a tell,
 // channel line, kibitz or notification before every third board line, the answer to "moves"
@@ -37,8 +39,10 @@
 #include <QHash>
 #include <QMap>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 
@@ -370,10 +374,28 @@ QStringList checkEndState(BenchClient &client, const Workload &w, QCryptographic
                           + QStringLiteral("move list of %1 moves differs from the %2 played")
                                 .arg(listed.size())
                                 .arg(game.moves.size());
-        const QImage &picture = board->picChess->image();
+        const QImage picture = board->picChess->image();
         digest.addData(QByteArrayView(reinterpret_cast<const char *>(picture.constBits()),
                                       picture.sizeInBytes()));
         digest.addData((shown + clocks.join(u'|') + listed.join(u' ')).toUtf8());
+    }
+    // What each window shows is what painting it afresh gives: no repaint was left out.
+    QList<QWidget *> windows{&client.window};
+    for (frmChessBoard *b : boards)
+        windows << b;
+    for (QWidget *window : windows) {
+        QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        QImage fresh = window->grab().toImage().convertToFormat(shown.format());
+        // The focused field's text cursor blinks on its own time: its field is left out.
+        if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == window) {
+            const QRect field(focus->mapTo(window, QPoint(0, 0)), focus->size());
+            for (QImage *image : {&shown, &fresh}) {
+                QPainter painter(image);
+                painter.fillRect(field, Qt::black);
+            }
+        }
+        if (shown != fresh)
+            faults << window->windowTitle() + QStringLiteral(": shown differs from a fresh paint");
     }
     return faults;
 }
@@ -393,8 +415,26 @@ void printEventCounts(const EventCounter &events, const QString &prefix = {})
           << prefix << "update requests: " << events.updateRequests << "\n";
 }
 
+// The memory of Qt with one empty window and nothing of the client.
+int runBare()
+{
+    const qint64 startKiB = statusKiB("VmRSS");
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    idleFor(500);
+    malloc_trim(0);
+    out() << "rss at start MiB: " << mib(startKiB) << "\n"
+          << "rss with an empty window MiB: " << mib(statusKiB("VmRSS")) << "\n"
+          << "peak rss MiB: " << mib(statusKiB("VmHWM")) << "\n";
+    out().flush();
+    return 0;
+}
+
 int runChild(const QString &mode, int lines)
 {
+    if (mode == u"bare")
+        return runBare();
     const qint64 startKiB = statusKiB("VmRSS");
     const bool memory = mode == u"memory";
     const Workload w = buildWorkload(lines, memory ? 12 : 6);
@@ -522,11 +562,15 @@ int runAll(const QString &program, int lines)
     out() << "memory, 12 boards after the workload: peak "
           << memory.value(QStringLiteral("peak rss MiB")) << " MiB, now "
           << memory.value(QStringLiteral("rss with 12 boards MiB")) << " MiB; with Qt started "
-          << memory.value(QStringLiteral("rss with Qt started MiB"))
-          << " MiB, with the main window "
+          << memory.value(QStringLiteral("rss at start MiB")) << " MiB, with the main window "
           << memory.value(QStringLiteral("rss with the main window MiB")) << " MiB; per board "
           << memory.value(QStringLiteral("per board window MiB")) << " MiB; heap in use "
           << memory.value(QStringLiteral("heap in use MiB")) << " MiB\n";
+
+    const QHash<QString, QString> bare = runOf(program, QStringLiteral("bare"), lines);
+    out() << "Qt alone, the application and one empty window: peak "
+          << bare.value(QStringLiteral("peak rss MiB")) << " MiB, now "
+          << bare.value(QStringLiteral("rss with an empty window MiB")) << " MiB\n";
 
     // Where the prompt shows in the console depends on how the text was cut into reads, so
     // the burst and the paced runs each have a digest of their own; the memory run has twelve

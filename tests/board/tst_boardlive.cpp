@@ -85,9 +85,10 @@ int inkOn(const frmChessBoard &b, int sq)
     const SharedState colours; // the tests keep the start-up colours
     const QRgb plain = textnum::rgbFromBgr(light ? colours.gColorWhite : colours.gColorBlack);
     int ink = 0;
+    const QImage squares = pic.image();
     for (int y = n / 4; y < n - n / 4; ++y) {
         for (int x = n / 4; x < n - n / 4; ++x) {
-            if ((pic.image().pixel(corner + QPoint(x, y)) & 0xFFFFFF) != plain)
+            if ((squares.pixel(corner + QPoint(x, y)) & 0xFFFFFF) != plain)
                 ++ink;
         }
     }

@@ -320,9 +320,10 @@ void TestBoardPlay::dragInProgress()
         QRect(pointer - QPoint(n / 2, n / 2), QSize(n, n)).adjusted(-1, -1, 1, 1);
     int inside = 0;
     int outside = 0;
+    const QImage squares = pic.image();
     for (int y = 0; y < 8 * n; ++y) {
         for (int x = 0; x < 8 * n; ++x) {
-            if (shown(QPoint(x, y)) != (pic.image().pixel(x, y) & 0xFFFFFF))
+            if (shown(QPoint(x, y)) != (squares.pixel(x, y) & 0xFFFFFF))
                 ++(nearPointer.contains(x, y) ? inside : outside);
         }
     }
