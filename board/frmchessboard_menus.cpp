@@ -332,9 +332,9 @@ void frmChessBoard::cmdRes_Click()
 void frmChessBoard::cmdUn_Click()
 {
     const int relation = m_state.boardRec.Relation;
-    if (std::abs(relation) == 2)
+    if (std::abs(relation) == relation::kExamining)
         zSendMsg(QStringLiteral("unex"));
-    else if (relation == 0)
+    else if (relation == relation::kObserving)
         zSendMsg(QStringLiteral("unob"));
 }
 
