@@ -53,6 +53,9 @@ constexpr qsizetype kAdMax = 79;
 // Ad numbers have three digits, so a real listing holds fewer ads than this; a flood of
 // ad-shaped lines while a listing is awaited can't grow the table past it.
 constexpr int kMaxSeekAds = 1000;
+// Bounds far above any real help page or variables listing, for a server that never ends one.
+constexpr int kMaxHelpLines = 20000;
+constexpr qsizetype kMaxVarsText = 64 * 1024;
 constexpr int kGameListKinds = 3;
 
 } // namespace
@@ -284,13 +287,15 @@ bool ListingParsers::zHandleHelp(LineBatch &batch, qsizetype i)
         helpMore = false;
         return ended;
     }
-    // The page grows as the server sends it.
+    // The page grows as the server sends it, up to its bound.
     if (m_s.gHelpLineCount < 0)
         m_s.gHelpLineCount = 0;
-    if (m_s.gHelpLines.size() <= m_s.gHelpLineCount)
-        m_s.gHelpLines.resize(m_s.gHelpLineCount + 1);
-    m_s.gHelpLines[m_s.gHelpLineCount] = line;
-    ++m_s.gHelpLineCount;
+    if (m_s.gHelpLineCount < kMaxHelpLines) {
+        if (m_s.gHelpLines.size() <= m_s.gHelpLineCount)
+            m_s.gHelpLines.resize(m_s.gHelpLineCount + 1);
+        m_s.gHelpLines[m_s.gHelpLineCount] = line;
+        ++m_s.gHelpLineCount;
+    }
     helpMore = false;
     return line.contains(u"No help available");
 }
@@ -323,14 +328,11 @@ bool ListingParsers::zVarsLines(LineBatch &batch, qsizetype X)
         m_s.gVarsText.clear();
         return false;
     }
-    if (line.contains(u"Prompt:")) {
+    const bool last = line.contains(u"Prompt:");
+    if (last || line.contains(u'=')) {
         batch.zClearLines(X);
-        m_s.gVarsText += line;
-        return true;
+        if (m_s.gVarsText.size() + line.size() <= kMaxVarsText)
+            m_s.gVarsText += line;
     }
-    if (line.contains(u'=')) {
-        batch.zClearLines(X);
-        m_s.gVarsText += line;
-    }
-    return false;
+    return last;
 }

@@ -110,6 +110,7 @@ private slots:
     void notes();
     void realNotes();
     void variables();
+    void listingsThatNeverEnd();
 };
 
 void TestListings::seekAd_data()
@@ -545,6 +546,32 @@ void TestListings::variables()
         runParser(batch, [&](LineBatch &b, qsizetype i) { return p.parsers.zVarsLines(b, i); }),
         qsizetype(5));
     QCOMPARE(p.state.gVarsText, lines.at(2) + lines.at(3) + lines.at(5));
+}
+
+void TestListings::listingsThatNeverEnd()
+{
+    // A server that floods a help page or a variables listing without its end: what is kept
+    // stops growing at a bound, and the listing's lines are still taken.
+    const QStringList flood(30000, u"time=2       private=0     shout=1         pin=0\r\n"_s);
+    Parsers p;
+    p.state.gPrompt = u"fics% "_s;
+    p.state.gAwaitHelp = true;
+    LineBatch help;
+    help.lines = flood;
+    QCOMPARE(
+        runParser(help, [&](LineBatch &b, qsizetype i) { return p.parsers.zHandleHelp(b, i); }),
+        qsizetype(-1));
+    QCOMPARE(p.state.gHelpLineCount, 20000);
+    QCOMPARE(p.state.gHelpLines.size(), qsizetype(20000));
+
+    LineBatch vars;
+    vars.lines = flood;
+    QCOMPARE(runParser(vars, [&](LineBatch &b, qsizetype i) { return p.parsers.zVarsLines(b, i); }),
+             qsizetype(-1));
+    QVERIFY(p.state.gVarsText.size() <= 64 * 1024);
+    QVERIFY(p.state.gVarsText.startsWith(flood.first()));
+    for (const QString &line : vars.lines)
+        QVERIFY(line.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestListings)
