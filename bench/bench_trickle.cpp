@@ -35,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QProcess>

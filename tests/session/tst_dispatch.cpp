@@ -1,3 +1,6 @@
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include "platform/qt/qtsocket.h"

@@ -1,5 +1,9 @@
+#include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
 

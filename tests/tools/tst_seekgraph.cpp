@@ -1,3 +1,5 @@
+#include <QAction>
+#include <QLineEdit>
 #include <QTest>
 
 #include "session/logic/textnum.h"
