@@ -12,6 +12,8 @@
 //   bench_trickle idle N       after the workload, 30 s without traffic, connected, six board
 //                              windows: CPU time, event-loop wake-ups and the timers behind them
 //   bench_trickle memory N     the workload on twelve boards: memory before and after
+//   bench_trickle bare N       for comparison, Qt's own start-up: the application and one
+//                              empty window shown, nothing of the client made
 //
 // The workload: board lines of six games at once (twelve for the memory figure), a tell,
 // channel line, kibitz or notification before every third board line, the answer to "moves"
@@ -37,8 +39,11 @@
 #include <QHash>
 #include <QLabel>
 #include <QMap>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
 
@@ -46,6 +51,8 @@
 #include "bench/workload.h"
 #include "board/frmchessboard.h"
 #include "board/logic/pieces.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -182,8 +189,8 @@ Workload buildWorkload(int targetLines, int games)
     return w;
 }
 
-// Counts what the event loop does: wake-ups, timer events by the timer's owner, paints by
-// widget class, and update requests.
+// Counts what the event loop does: wake-ups, timer events by the timer's owner, paints and the
+// pixels they cover by widget class, and update requests.
 class EventCounter : public QObject
 {
 public:
@@ -198,12 +205,14 @@ public:
         wakeUps = 0;
         timers.clear();
         paints.clear();
+        paintedPixels.clear();
         updateRequests = 0;
     }
 
     int wakeUps = 0;
     QMap<QString, int> timers;
     QMap<QString, int> paints;
+    QMap<QString, qint64> paintedPixels;
     int updateRequests = 0;
 
 protected:
@@ -217,9 +226,17 @@ protected:
                      + owner->objectName()];
             break;
         }
-        case QEvent::Paint:
-            ++paints[QString::fromLatin1(watched->metaObject()->className())];
+        case QEvent::Paint: {
+            // A plain QWidget is named by its parent: most are the viewports of scroll areas.
+            QString name = QString::fromLatin1(watched->metaObject()->className());
+            if (name == u"QWidget" && watched->parent())
+                name +=
+                    u" in "_s + QString::fromLatin1(watched->parent()->metaObject()->className());
+            ++paints[name];
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                paintedPixels[name] += qint64(r.width()) * r.height();
             break;
+        }
         case QEvent::UpdateRequest:
             ++updateRequests;
             break;
@@ -358,10 +375,28 @@ QStringList checkEndState(BenchClient &client, const Workload &w, QCryptographic
                           + QStringLiteral("move list of %1 moves differs from the %2 played")
                                 .arg(listed.size())
                                 .arg(game.moves.size());
-        const QImage &picture = board->picChess->image();
+        const QImage picture = board->picChess->image();
         digest.addData(QByteArrayView(reinterpret_cast<const char *>(picture.constBits()),
                                       picture.sizeInBytes()));
         digest.addData((shown + clocks.join(u'|') + listed.join(u' ')).toUtf8());
+    }
+    // What each window shows is what painting it afresh gives: no repaint was left out.
+    QList<QWidget *> windows{&client.window};
+    for (frmChessBoard *b : boards)
+        windows << b;
+    for (QWidget *window : windows) {
+        QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        QImage fresh = window->grab().toImage().convertToFormat(shown.format());
+        // The focused field's text cursor blinks on its own time: its field is left out.
+        if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == window) {
+            const QRect field(focus->mapTo(window, QPoint(0, 0)), focus->size());
+            for (QImage *image : {&shown, &fresh}) {
+                QPainter painter(image);
+                painter.fillRect(field, Qt::black);
+            }
+        }
+        if (shown != fresh)
+            faults << window->windowTitle() + QStringLiteral(": shown differs from a fresh paint");
     }
     return faults;
 }
@@ -373,15 +408,34 @@ void printEventCounts(const EventCounter &events, const QString &prefix = {})
         out() << prefix << "timer: " << it.key() << " = " << it.value() << "\n";
     int paints = 0;
     for (auto it = events.paints.cbegin(); it != events.paints.cend(); ++it) {
-        out() << prefix << "paint: " << it.key() << " = " << it.value() << "\n";
+        out() << prefix << "paint: " << it.key() << " = " << it.value() << ", "
+              << events.paintedPixels.value(it.key()) << " pixels\n";
         paints += it.value();
     }
     out() << prefix << "paints: " << paints << "\n"
           << prefix << "update requests: " << events.updateRequests << "\n";
 }
 
+// The memory of Qt with one empty window and nothing of the client.
+int runBare()
+{
+    const qint64 startKiB = statusKiB("VmRSS");
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    idleFor(500);
+    malloc_trim(0);
+    out() << "rss at start MiB: " << mib(startKiB) << "\n"
+          << "rss with an empty window MiB: " << mib(statusKiB("VmRSS")) << "\n"
+          << "peak rss MiB: " << mib(statusKiB("VmHWM")) << "\n";
+    out().flush();
+    return 0;
+}
+
 int runChild(const QString &mode, int lines)
 {
+    if (mode == u"bare")
+        return runBare();
     const qint64 startKiB = statusKiB("VmRSS");
     const bool memory = mode == u"memory";
     const Workload w = buildWorkload(lines, memory ? 12 : 6);
@@ -501,18 +555,23 @@ int runAll(const QString &program, int lines)
           << idle.value(QStringLiteral("idle cpu ms per 30 s")) << " ms CPU, "
           << idle.value(QStringLiteral("idle wake-ups")) << " wake-ups, "
           << idle.value(QStringLiteral("idle paints")) << " paints\n"
-          << "  timers: " << idle.value(QStringLiteral("idle timer")) << "\n";
+          << "  timers: " << idle.value(QStringLiteral("idle timer")) << "\n"
+          << "  paints: " << idle.value(QStringLiteral("idle paint")) << "\n";
 
     const QHash<QString, QString> memory = runOf(program, QStringLiteral("memory"), lines);
     report(memory);
     out() << "memory, 12 boards after the workload: peak "
           << memory.value(QStringLiteral("peak rss MiB")) << " MiB, now "
           << memory.value(QStringLiteral("rss with 12 boards MiB")) << " MiB; with Qt started "
-          << memory.value(QStringLiteral("rss with Qt started MiB"))
-          << " MiB, with the main window "
+          << memory.value(QStringLiteral("rss at start MiB")) << " MiB, with the main window "
           << memory.value(QStringLiteral("rss with the main window MiB")) << " MiB; per board "
           << memory.value(QStringLiteral("per board window MiB")) << " MiB; heap in use "
           << memory.value(QStringLiteral("heap in use MiB")) << " MiB\n";
+
+    const QHash<QString, QString> bare = runOf(program, QStringLiteral("bare"), lines);
+    out() << "Qt alone, the application and one empty window: peak "
+          << bare.value(QStringLiteral("peak rss MiB")) << " MiB, now "
+          << bare.value(QStringLiteral("rss with an empty window MiB")) << " MiB\n";
 
     // Where the prompt shows in the console depends on how the text was cut into reads, so
     // the burst and the paced runs each have a digest of their own; the memory run has twelve

@@ -116,7 +116,8 @@ inline QString chatter(int i)
     }
 }
 
-// The server's answer to "moves" for a game that has just begun.
+// The server's answer to "moves" for a game that has just begun, ending as the server ends it:
+// the result line, then a blank line before the prompt.
 inline QString moveList(int game)
 {
     return QStringLiteral("Movelist for game %1:\n\r\n\r"
@@ -124,7 +125,7 @@ inline QString moveList(int game)
                           "Unrated blitz match, initial time: 5 minutes, increment: 0 seconds.\n\r"
                           "\n\rMove  GuestAAAA               GuestBBBB\n\r"
                           "----  ---------------------   ---------------------\n\r"
-                          "      {Still in progress} *\n\r")
+                          "      {Still in progress} *\n\r\n\r")
         .arg(game);
 }
 

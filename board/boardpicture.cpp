@@ -24,15 +24,6 @@ QColor colourOf(int bgr)
     return QColor::fromRgb(textnum::rgbFromBgr(bgr));
 }
 
-// A one-pixel outline on the edge pixels of r.
-void outline(QPainter &painter, const QRect &r, const QColor &colour)
-{
-    painter.fillRect(r.left(), r.top(), r.width(), 1, colour);
-    painter.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
-    painter.fillRect(r.left(), r.top(), 1, r.height(), colour);
-    painter.fillRect(r.right(), r.top(), 1, r.height(), colour);
-}
-
 BoardPicture::SquareSet bitOf(int sq)
 {
     return BoardPicture::SquareSet(1) << sq;
@@ -61,16 +52,11 @@ void BoardPicture::layOut(const boardlayout::Layout &layout)
     for (int i = 0; i < piecelists::kImagesPerList; ++i)
         m_pieces[i] = m_sets.paintImage(m_pieceList, i + 1);
 
-    // Every square afresh; an image of the right size is painted over rather than made anew,
-    // as a new game lays the board out again at the size it has.
-    const int side = 8 * m_squarePixels;
-    if (m_image.size() != QSize(side, side))
-        m_image = QImage(side, side, QImage::Format_RGB32);
-    {
-        QPainter painter(&m_image);
-        for (int sq = 0; sq < 64; ++sq)
-            paintSquare(painter, sq, 0, false);
-    }
+    // Every square afresh.
+    m_laidOut = true;
+    m_stamps.clear();
+    for (int sq = 0; sq < 64; ++sq)
+        paintSquare(sq, 0, false);
     m_dirty = 0;
     m_dirtyRect = QRect();
 
@@ -90,43 +76,80 @@ QRect BoardPicture::squareRect(int sq) const
     return QRect(zGetXY(m_state.squareMap(sq)), QSize(m_squarePixels, m_squarePixels));
 }
 
-void BoardPicture::paintSquare(QPainter &painter, int sq, int highlight, bool blank)
+QRect BoardPicture::boardRect() const
+{
+    return m_laidOut ? QRect(0, 0, 8 * m_squarePixels, 8 * m_squarePixels) : QRect();
+}
+
+void BoardPicture::paintSquare(int sq, int highlight, bool blank)
 {
     // a1 is dark; the colour belongs to the board square, so a flipped board keeps it.
     const bool light = (pieces::rankOf(sq) + pieces::fileOf(sq)) % 2 == 1;
     const QColor colour = colourOf(light ? m_shared.gColorWhite : m_shared.gColorBlack);
-    const QColor frame = colourOf(highlight == -1 ? m_shared.gColorMove : m_shared.gColorPreMove);
-    const QRect square = squareRect(sq);
-    painter.setClipRect(square);
-    painter.fillRect(square, colour);
-    if (highlight != 0) {
-        for (int i = 0; i < m_geometry.frameWidth; ++i)
-            outline(painter, square.adjusted(i, i, -i, -i), frame);
-    }
-    // The piece comes on its own background of the square's colour, which covers the frame lines
-    // under it; those are drawn on it again. A piece larger than the square is cut off, and so
-    // is its background, whose frame lines then run along the square's edges.
-    const int offset = m_geometry.pieceOffset;
-    const QRect piece(square.topLeft() + QPoint(offset, offset), QSize(m_pieceSize, m_pieceSize));
-    const QRect background = piece & square;
-    painter.fillRect(background, colour);
-    if (highlight != 0) {
-        for (int i = 0; i < m_geometry.pieceFrameLines; ++i)
-            outline(painter, background.adjusted(i, i, -i, -i), frame);
-    }
+    const QColor frame =
+        highlight == 0 ? QColor()
+                       : colourOf(highlight == -1 ? m_shared.gColorMove : m_shared.gColorPreMove);
+    const int place = m_state.squareMap(sq);
+    Look &look = m_looks[size_t(place)];
+    look.square = m_sets.squareTile(m_squarePixels, m_pieceSize, colour, frame);
     const int index = blank ? 0 : piecelists::imageIndex(m_state.pieceAt(sq));
-    if (index > 0)
-        painter.drawImage(piece.topLeft(), m_pieces[index - 1]);
+    look.piece = index > 0 ? m_pieces[size_t(index - 1)] : QImage();
+    // What a settled floating piece left there is painted over.
+    for (Stamp &stamp : m_stamps)
+        stamp.places &= ~bitOf(place);
+    m_stamps.removeIf([](const Stamp &stamp) { return stamp.places == 0; });
     ++m_squaresPainted;
+}
+
+void BoardPicture::render(QPainter &painter, const QRect &area) const
+{
+    const QPoint offset(m_geometry.pieceOffset, m_geometry.pieceOffset);
+    for (int place = 0; place < 64; ++place) {
+        const QRect square(zGetXY(place), QSize(m_squarePixels, m_squarePixels));
+        const QRect shown = square & area;
+        if (shown.isEmpty())
+            continue;
+        const Look &look = m_looks[size_t(place)];
+        painter.drawImage(shown.topLeft(), look.square, shown.translated(-square.topLeft()));
+        if (!look.piece.isNull()) {
+            // A piece larger than the square is cut off at its edges.
+            painter.setClipRect(shown);
+            painter.drawImage(square.topLeft() + offset, look.piece);
+            painter.setClipping(false);
+        }
+    }
+    for (const Stamp &stamp : m_stamps) {
+        painter.setOpacity(stamp.opacity);
+        for (SquareSet left = stamp.places; left != 0; left &= left - 1) {
+            const QRect square(zGetXY(std::countr_zero(left)),
+                               QSize(m_squarePixels, m_squarePixels));
+            if (!(square & area).isEmpty()) {
+                painter.setClipRect(square & area);
+                painter.drawImage(stamp.at, stamp.image);
+            }
+        }
+        painter.setClipping(false);
+        painter.setOpacity(1);
+    }
+}
+
+QImage BoardPicture::image() const
+{
+    const QRect board = boardRect();
+    if (board.isEmpty())
+        return QImage();
+    QImage picture(board.size(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    render(painter, board);
+    return picture;
 }
 
 void BoardPicture::zDrawSquare(int sq, int highlight, bool blank)
 {
-    if (!pieces::onBoard(sq) || m_image.isNull())
+    if (!pieces::onBoard(sq) || !m_laidOut)
         return;
     settleFloat();
-    QPainter painter(&m_image);
-    paintSquare(painter, sq, highlight, blank);
+    paintSquare(sq, highlight, blank);
     m_dirty |= bitOf(sq);
 }
 
@@ -144,11 +167,10 @@ void BoardPicture::zUpdate()
 
 void BoardPicture::zUpdate(SquareSet squares)
 {
-    if (squares != 0 && !m_image.isNull()) {
+    if (squares != 0 && m_laidOut) {
         settleFloat();
-        QPainter painter(&m_image);
         for (SquareSet left = squares; left != 0; left &= left - 1)
-            paintSquare(painter, std::countr_zero(left), 0, false);
+            paintSquare(std::countr_zero(left), 0, false);
         m_dirty |= squares;
     }
     zUpdate();
@@ -157,13 +179,12 @@ void BoardPicture::zUpdate(SquareSet squares)
 void BoardPicture::zHighlightMove(QStringView verbose, int sideFlag)
 {
     const MoveHighlight::Repaint r = m_lastMove.zHighlightMove(verbose, sideFlag);
-    if (!m_image.isNull()) {
+    if (m_laidOut) {
         settleFloat();
-        QPainter painter(&m_image);
         for (SquareSet left = r.plain; left != 0; left &= left - 1)
-            paintSquare(painter, std::countr_zero(left), 0, false);
+            paintSquare(std::countr_zero(left), 0, false);
         for (SquareSet left = r.framed; left != 0; left &= left - 1)
-            paintSquare(painter, std::countr_zero(left), -1, false);
+            paintSquare(std::countr_zero(left), -1, false);
         m_dirty |= r.plain | r.framed;
     }
     zUpdate();
@@ -213,7 +234,7 @@ void BoardPicture::buildDragImage()
 
 QRect BoardPicture::floatRect() const
 {
-    return QRect(m_dragAt, QSize(m_squarePixels, m_squarePixels)) & m_image.rect();
+    return QRect(m_dragAt, QSize(m_squarePixels, m_squarePixels)) & boardRect();
 }
 
 void BoardPicture::zMovePiece(QPointF at, int alpha)
@@ -232,10 +253,15 @@ void BoardPicture::settleFloat()
 {
     if (!floating())
         return;
-    QPainter painter(&m_image);
-    painter.setOpacity(m_dragAlpha / 255.0);
-    painter.drawImage(m_dragAt, m_drag);
-    m_dirtyRect |= floatRect();
+    const QRect covered = floatRect();
+    SquareSet places = 0;
+    for (int place = 0; place < 64; ++place) {
+        if (covered.intersects(QRect(zGetXY(place), QSize(m_squarePixels, m_squarePixels))))
+            places |= bitOf(place);
+    }
+    if (places != 0)
+        m_stamps.append({m_drag, m_dragAt, m_dragAlpha / 255.0, places});
+    m_dirtyRect |= covered;
     m_dragAlpha = 0;
 }
 
@@ -274,16 +300,18 @@ QRgb BoardPicture::zGetSquareBackGroundColor() const
 void BoardPicture::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect board(kBorder, kBorder, m_image.width(), m_image.height());
+    const QRect board = boardRect().translated(kBorder, kBorder);
     const QRect framed = board.adjusted(-kBorder, -kBorder, kBorder, kBorder);
     if (!framed.contains(event->rect()))
         painter.fillRect(event->rect(), palette().window());
     if (!board.contains(event->rect()))
         qDrawWinPanel(&painter, framed, palette(), true);
-    if (m_image.isNull())
+    if (!m_laidOut)
         return;
     const QRect shown = event->rect() & board;
-    painter.drawImage(shown, m_image, shown.translated(-kBorder, -kBorder));
+    painter.translate(kBorder, kBorder);
+    render(painter, shown.translated(-kBorder, -kBorder));
+    painter.resetTransform();
     if (floating()) {
         painter.setClipRect(shown);
         painter.setOpacity(m_dragAlpha / 255.0);

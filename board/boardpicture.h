@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QStringView>
 #include <QWidget>
@@ -17,10 +18,12 @@ struct SharedState;
 // The drawn board of a board window: 64 squares inside a 2-pixel sunken border, and the piece
 // the user drags floating over them.
 //
-// The squares live in one off-screen image. A layout paints all 64 into it (a new image only when
-// the size changes); after that only the squares the caller names are painted again, and
-// what was painted reaches the screen when the caller commits it (zUpdate), as one repaint of
-// just those squares. Nothing is drawn while nothing changes.
+// Each of the 64 places on the picture remembers what was last painted there: the picture of
+// the square without its piece, which boards of one size and colours share (PieceSets), and
+// its piece. A layout paints all 64; after that only the squares the caller names are painted
+// again, and what was painted reaches the screen when the caller commits it (zUpdate), as one
+// repaint of just those squares. Nothing is drawn while nothing changes, and a board keeps no
+// picture of its own beside what the window shows.
 //
 // Squares take their colours from the shared settings and their pieces from the board state
 // and the piece list of the layout. A square may carry a frame: the last-move colour (highlight
@@ -84,8 +87,8 @@ public:
     // The background colour of the piece images in use (RGB).
     QRgb zGetSquareBackGroundColor() const;
 
-    // The squares as painted, without the floating piece.
-    const QImage &image() const { return m_image; }
+    // The squares as painted, without the floating piece (null before the first layout).
+    QImage image() const;
     // How many squares have been painted since the picture was made.
     int squaresPainted() const { return m_squaresPainted; }
 
@@ -102,8 +105,11 @@ protected:
 
 private:
     QRect squareRect(int sq) const;
+    QRect boardRect() const;
     QRect floatRect() const;
-    void paintSquare(QPainter &painter, int sq, int highlight, bool blank);
+    void paintSquare(int sq, int highlight, bool blank);
+    // Draws what the places within area (board pixels) show, the board's corner at (0, 0).
+    void render(QPainter &painter, const QRect &area) const;
     void settleFloat();
     void buildDragImage();
 
@@ -116,8 +122,25 @@ private:
     int m_pieceList = 0;
     int m_pieceSize = 0;
     boardlayout::SquareGeometry m_geometry;
-    QImage m_image;
+    bool m_laidOut = false;
     std::array<QImage, 12> m_pieces; // the list in use, shared with every board drawing it
+    // What a place (a screen square, a1 of an unflipped board being 0) shows.
+    struct Look
+    {
+        QImage square; // shared with every board of the same size and colours
+        QImage piece; // null: none
+    };
+    std::array<Look, 64> m_looks;
+    // A floating piece taken into the squares: it shows on the places it covers until they are
+    // painted again.
+    struct Stamp
+    {
+        QImage image;
+        QPoint at;
+        qreal opacity;
+        SquareSet places;
+    };
+    QList<Stamp> m_stamps;
     SquareSet m_dirty = 0; // painted, not yet shown
     QRect m_dirtyRect; // the same for a settled floating piece
     int m_squaresPainted = 0;

@@ -33,7 +33,7 @@ void frmChessBoard::resizeEvent(QResizeEvent *event)
     if (isMinimized() || loading)
         return;
     resizePending = true;
-    tmrResize->start(1000);
+    tmrResize->start(m_mod.timings.boardResizeMs);
 }
 
 void frmChessBoard::tmrResize_Timer()

@@ -318,8 +318,7 @@ void frmChessBoard::cmdUn_Click()
 
 void frmChessBoard::zExamine()
 {
-    frmExamine *examine = m_mod.showTool<frmExamine>();
-    examine->frmCBid = id;
+    frmExamine::zShowFor(m_mod, id);
 }
 
 void frmChessBoard::mnuNew_Click()

@@ -13,12 +13,6 @@
 // What a position from the server brings to the board: the squares, the move list, the
 // clocks, the holdings of a drop game.
 
-namespace {
-
-constexpr int kNoPlayPause = 4000; // ms move entry rests when a new game takes the board
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Operations the session calls
 
@@ -157,7 +151,7 @@ void frmChessBoard::zSetBughouse(const QString &a)
 void frmChessBoard::zExitMove()
 {
     noPlay = true;
-    tmrNoPlay->start(kNoPlayPause);
+    tmrNoPlay->start(m_mod.timings.newGamePauseMs);
     m_mouse->exitMove();
     zBoardSetup(false);
     zUpdate();

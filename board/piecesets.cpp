@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <QColor>
 #include <QFont>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+
+#include "board/logic/boardlayout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -143,6 +146,45 @@ const QImage &PieceSets::paintImage(int list, int index) const
     if (ready.isNull())
         ready = plain.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return ready;
+}
+
+QImage PieceSets::squareTile(int squarePixels, int pieceSize, QColor colour, QColor frame) const
+{
+    const int n = std::max(squarePixels, 1);
+    const TileKey key{n, pieceSize, colour.rgb(), frame.isValid() ? frame.rgb() : 0};
+    if (const auto found = m_tiles.constFind(key); found != m_tiles.cend())
+        return *found;
+    // Squares no board holds any more (another size or colour) go before a new one comes.
+    m_tiles.removeIf([](const auto &entry) { return entry.value().isDetached(); });
+
+    QImage tile(n, n, QImage::Format_RGB32);
+    QPainter painter(&tile);
+    auto outline = [&painter, &frame](const QRect &r) {
+        painter.fillRect(r.left(), r.top(), r.width(), 1, frame);
+        painter.fillRect(r.left(), r.bottom(), r.width(), 1, frame);
+        painter.fillRect(r.left(), r.top(), 1, r.height(), frame);
+        painter.fillRect(r.right(), r.top(), 1, r.height(), frame);
+    };
+    const boardlayout::SquareGeometry geometry = boardlayout::squareGeometry(n, pieceSize);
+    const QRect square(0, 0, n, n);
+    painter.fillRect(square, colour);
+    if (frame.isValid()) {
+        for (int i = 0; i < geometry.frameWidth; ++i)
+            outline(square.adjusted(i, i, -i, -i));
+    }
+    // The piece comes on its own background of the square's colour, which covers the frame lines
+    // under it; those are drawn on it again. A piece larger than the square is cut off, and so
+    // is its background, whose frame lines then run along the square's edges.
+    const int offset = geometry.pieceOffset;
+    const QRect background = QRect(offset, offset, pieceSize, pieceSize) & square;
+    painter.fillRect(background, colour);
+    if (frame.isValid()) {
+        for (int i = 0; i < geometry.pieceFrameLines; ++i)
+            outline(background.adjusted(i, i, -i, -i));
+    }
+    painter.end();
+    m_tiles.insert(key, tile);
+    return tile;
 }
 
 QString PieceSets::family(int chessSet) const

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QHash>
 #include <QImage>
 #include <QString>
 
@@ -50,6 +51,13 @@ public:
     // board that draws with it.
     const QImage &paintImage(int list, int index) const;
 
+    // A board square without its piece, squarePixels wide, for pieces of pieceSize pixels: the
+    // square's colour, and when frame is valid the frame lines a last-move or premove frame
+    // draws (boardlayout::squareGeometry), over the piece's own background too. Boards of one
+    // size and colours share the same image; the cache keeps only the squares some board still
+    // holds.
+    QImage squareTile(int squarePixels, int pieceSize, QColor colour, QColor frame) const;
+
     // The font family a set (as a piece-set setting value) is drawn from; draws the set.
     QString family(int chessSet) const;
 
@@ -69,5 +77,18 @@ private:
     mutable std::array<QImage, piecelists::kListCount * piecelists::kImagesPerList> m_paintImages;
     mutable std::array<QString, piecelists::kSetCount> m_family;
     mutable std::array<bool, piecelists::kSetCount> m_drawn{};
+    struct TileKey
+    {
+        int squarePixels;
+        int pieceSize;
+        QRgb colour;
+        QRgb frame; // 0 when the square has no frame (a valid frame colour has alpha 255)
+        bool operator==(const TileKey &) const = default;
+        friend size_t qHash(const TileKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.squarePixels, key.pieceSize, key.colour, key.frame);
+        }
+    };
+    mutable QHash<TileKey, QImage> m_tiles;
     QImage m_none;
 };

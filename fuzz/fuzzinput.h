@@ -35,8 +35,8 @@ private:
     QByteArrayView m_bytes;
 };
 
-// The bytes as Latin-1 lines, each with the "\r\n" the input road leaves on a line; a last
-// piece without a line end stays as it is.
+// The bytes as Latin-1 lines, each with the "\r\n" the input road leaves on a line; a line ends
+// at LF, LF CR (the server's line end) or CR LF. A last piece without a line end stays as it is.
 inline QStringList latin1Lines(QByteArrayView bytes)
 {
     QStringList lines;
@@ -47,10 +47,13 @@ inline QStringList latin1Lines(QByteArrayView bytes)
             break;
         }
         QByteArrayView line = bytes.first(end);
-        if (line.endsWith('\r'))
+        const bool crLf = line.endsWith('\r');
+        if (crLf)
             line.chop(1);
         lines << QString::fromLatin1(line) + QStringLiteral("\r\n");
         bytes = bytes.sliced(end + 1);
+        if (!crLf && bytes.startsWith('\r'))
+            bytes = bytes.sliced(1);
     }
     return lines;
 }

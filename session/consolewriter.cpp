@@ -1,7 +1,10 @@
 #include "session/consolewriter.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -88,20 +91,44 @@ void ConsoleWriter::flush()
     QScrollBar *bar = m_view->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
     QTextCursor cursor(m_document);
-    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
+    const int firstBlock = cursor.blockNumber();
     int column = cursor.positionInBlock();
+    QStringList texts;
+    int lineEnds = 0;
     for (const Run &run : std::as_const(m_pending)) {
         QString plain = run.text;
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         plain.remove(u'\r');
-        QTextCharFormat format;
-        format.setForeground(run.color);
-        format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
-        cursor.insertText(displayLines(plain, column), format);
+        texts << displayLines(plain, column);
+        lineEnds += int(texts.last().count(u'\n'));
+    }
+
+    // A plain log's layout repaints the whole view for an append of more than one line. What
+    // an append changes is its own lines (and the scroll that brings them into view), so the
+    // layout is kept quiet while the lines go in and told of them afterwards; the whole view
+    // is repainted only when the oldest lines are dropped, which moves every line.
+    auto *plainLayout = qobject_cast<QPlainTextDocumentLayout *>(m_document->documentLayout());
+    const bool dropsLines = m_document->blockCount() + lineEnds > m_maxLines;
+    const bool quiet = plainLayout && !dropsLines;
+    {
+        const QSignalBlocker blocker(quiet ? plainLayout : nullptr);
+        cursor.beginEditBlock();
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            QTextCharFormat format;
+            format.setForeground(m_pending.at(i).color);
+            format.setFontWeight(m_pending.at(i).bold ? QFont::Bold : QFont::Normal);
+            cursor.insertText(texts.at(i), format);
+        }
+        cursor.endEditBlock();
     }
     m_pending.clear();
-    cursor.endEditBlock();
+    if (quiet) {
+        emit plainLayout->documentSizeChanged(plainLayout->documentSize());
+        for (QTextBlock block = m_document->findBlockByNumber(firstBlock); block.isValid();
+             block = block.next())
+            emit plainLayout->updateBlock(block);
+    }
     if (atEnd)
         bar->setValue(bar->maximum());
 }

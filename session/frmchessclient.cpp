@@ -99,7 +99,7 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
             [this] { mnuUseTS->setChecked(false); });
 
     formLoad();
-    tmrTCP->start(1000);
+    tmrTCP->start(m_mod.timings.socketTickMs);
 }
 
 frmChessClient::~frmChessClient() = default;

@@ -84,7 +84,7 @@ public:
     // Awaited replies: marks a listing kind as awaited and restarts the reply timer.
     void zSetstate(int newState);
     // The wait before a listing request: true when the request may be sent now, false when a
-    // pending reply did not end within 4 seconds.
+    // pending reply did not end within the reply-slot time of modChess::timings.
     bool waitForReplySlot();
     LineDispatcher &dispatcher() { return m_dispatcher; }
     ListingParsers &listings() { return m_listings; }

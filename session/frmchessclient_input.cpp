@@ -55,7 +55,7 @@ void frmChessClient::tmrTCP_Timer()
             mnuConnect_Click(lastServer);
     }
     m_connection->tick();
-    tmrTCP->start(1000);
+    tmrTCP->start(m_mod.timings.socketTickMs);
 }
 
 void frmChessClient::tcpClient_Closed()
@@ -84,7 +84,7 @@ void frmChessClient::zDataArrival(const QByteArray &bytes)
     m_connection->dataArrived();
     switch (m_arrival.decide(m_mod.gPrompt)) {
     case ArrivalBuffer::Decision::Wait:
-        tmrArrival->start(ArrivalBuffer::kFlushMs);
+        tmrArrival->start(m_mod.timings.arrivalQuietMs);
         return;
     case ArrivalBuffer::Decision::Password:
         // Only a real login prompt names the handle; later text may merely hold the word.
@@ -104,7 +104,7 @@ void frmChessClient::drain(bool flushTail)
 {
     m_arrival.drain(flushTail, [this](QStringList &batch) { zDataParse(batch); });
     if (m_arrival.promptTimerWanted())
-        tmrPrompt->start(ArrivalBuffer::kPromptMs);
+        tmrPrompt->start(m_mod.timings.promptQuietMs);
 }
 
 void frmChessClient::tmrArrival_Timer()
@@ -241,10 +241,6 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         }
         if (effect.number == ReplyKind::Moves)
             m_mod.zMovesArrived(effect.number2);
-        if (effect.number == ReplyKind::Sought) {
-            if (auto *seek = m_mod.firstWindow<frmSeek>())
-                seek->zGraph();
-        }
         break;
     }
 }
@@ -273,7 +269,7 @@ void frmChessClient::zSetstate(int newState)
 {
     m_replies.zSetstate(newState, m_clock.elapsed(),
                         tcpClient().state() == platform::Socket::Connected);
-    tmrState->start(int(AwaitedReplies::kReplyTimeoutMs));
+    tmrState->start(m_mod.timings.replyTimeoutMs);
 }
 
 void frmChessClient::tmrState_Timer()
@@ -286,7 +282,7 @@ void frmChessClient::tmrState_Timer()
 
 bool frmChessClient::waitForReplySlot()
 {
-    ReplyWait wait(m_clock.elapsed());
+    ReplyWait wait(m_clock.elapsed(), m_mod.timings.replySlotMs);
     QPointer<frmChessClient> self(this);
     for (;;) {
         switch (wait.next(m_clock.elapsed(), m_replies.zAwaitingReply())) {

@@ -271,8 +271,6 @@ void modChess::zMovesArrived(int target)
     } else if (target == -2) {
         if (frmChessBoard *board = zFindFreeBoard())
             board->zReviewGame();
-    } else if (target == -1) {
-        zSavePGN(gPGNFile, gMoveList);
     } else if (target > 0) {
         if (frmChessBoard *board = zFindGameBoard(target))
             board->zParseMoves();

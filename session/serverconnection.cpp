@@ -95,7 +95,7 @@ void ServerConnection::runRelay(const QString &host, const QString &port)
     m_connecting = true;
     m_connectCancelled = false;
     stopRelay();
-    wait(waits.beforeRelay);
+    wait(m_state.timings.beforeRelayMs);
     QString program;
     for (const QString &name : {QStringLiteral("timeseal.exe"), QStringLiteral("timeseal")}) {
         const QFileInfo info(QDir::current().absoluteFilePath(name));
@@ -117,7 +117,7 @@ void ServerConnection::runRelay(const QString &host, const QString &port)
         return;
     }
     m_relay->start(program, {host, port, QStringLiteral("-p"), QString::number(m_relayPort)});
-    wait(waits.relayStart);
+    wait(m_state.timings.relayStartMs);
     m_connecting = false;
     if (m_connectCancelled) {
         stopRelay();
@@ -153,7 +153,7 @@ void ServerConnection::stopRelay()
     if (m_relay->isRunning()) {
         // The relay ends by itself when its connection closes.
         QEventLoop loop;
-        QTimer::singleShot(waits.relayEnd, &loop, &QEventLoop::quit);
+        QTimer::singleShot(m_state.timings.relayEndMs, &loop, &QEventLoop::quit);
         connect(m_relay.get(), &platform::Relay::finished, &loop, &QEventLoop::quit);
         if (m_relay->isRunning())
             loop.exec();

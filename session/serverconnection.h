@@ -16,14 +16,6 @@ class ServerConnection : public QObject
 {
     Q_OBJECT
 public:
-    // How long the relay steps wait, in milliseconds.
-    struct Waits
-    {
-        int beforeRelay = 550; // after stopping an earlier relay
-        int relayStart = 1100; // for the relay to listen before connecting to it
-        int relayEnd = 7000; // for a relay to end by itself before it is stopped
-    };
-
     // relayPort: the local port the relay listens on.
     ServerConnection(SharedState &state, platform::Services &platform, quint16 relayPort,
                      QObject *parent = nullptr);
@@ -58,7 +50,6 @@ public:
     QString serverLabel; // what the caption calls the connection
     QString serverName; // the server behind the relay
     int lastSocketState = 0;
-    Waits waits;
 
 signals:
     void captionChanged(const QString &caption);

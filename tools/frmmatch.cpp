@@ -1,24 +1,20 @@
 #include "tools/frmmatch.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 
 #include "platform/socket.h"
 #include "session/frmchessclient.h"
-#include "session/logic/positionfile.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 
 using namespace Qt::StringLiterals;
 using textnum::pixelsFromTwips;
-using textnum::twipsFromPixels;
 
 namespace {
 
 const QString kSection = u"Match"_s;
+const QString kDefFile = u"match.def"_s;
 constexpr int kClientWidth = 4140;
 constexpr int kClientHeight = 3090;
 constexpr int kSeekShift = 360; // seek mode has no opponent row
@@ -32,7 +28,7 @@ QRect twipsRect(int left, int top, int width, int height)
 } // namespace
 
 frmMatch::frmMatch(modChess &mod)
-    : QWidget(nullptr)
+    : ToolWindow(mod, u"frmMatch"_s)
     , lblOpp(new QLabel(u"Opponent"_s, this))
     , txtOpp(new QLineEdit(this))
     , fraTiming(new QGroupBox(u"Timing"_s, this))
@@ -52,11 +48,8 @@ frmMatch::frmMatch(modChess &mod)
     , chkServer(new QCheckBox(u"Use Server Setting"_s, fraSettings))
     , cmdOK(new QPushButton(u"OK"_s, fraSettings))
     , cmdCancel(new QPushButton(u"Cancel"_s, fraSettings))
-    , m_mod(mod)
     , m_fields(mod.matchFields)
 {
-    setObjectName(u"frmMatch"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"Match"_s);
     const std::pair<QWidget *, const char16_t *> names[] = {
         {lblOpp, u"lblOpp"},           {txtOpp, u"txtOpp"},       {fraTiming, u"fraTiming"},
@@ -108,7 +101,6 @@ frmMatch::frmMatch(modChess &mod)
     connect(cmdOK, &QPushButton::clicked, this, &frmMatch::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMatch::cmdCancel_Click);
 
-    mod.registerWindow(this);
     formLoad();
 }
 
@@ -124,10 +116,8 @@ void frmMatch::formLoad()
 {
     bool loaded = false;
     if (m_mod.gRegistryOK != u"Yes") {
-        QFile file(QDir::current().filePath(u"match.def"_s));
-        if (file.open(QIODevice::ReadOnly)) {
-            matchrequest::readLegacy(m_fields,
-                                     positionFileFields(QString::fromLatin1(file.readAll())));
+        if (const std::optional<QStringList> file = placement::positionFile(kDefFile)) {
+            matchrequest::readLegacy(m_fields, *file);
             loaded = true;
         }
     } else {
@@ -135,13 +125,7 @@ void frmMatch::formLoad()
         loaded = true;
     }
 
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect area = s ? s->geometry() : QRect(0, 0, 1024, 768);
-    if (m_fields.Left < twipsFromPixels(area.width())
-        && m_fields.Top < twipsFromPixels(area.height()) && m_fields.Left >= 1 && m_fields.Top >= 1)
-        move(pixelsFromTwips(m_fields.Left), pixelsFromTwips(m_fields.Top));
-    else
-        move(0, 0);
+    usePlacement(kSection, kDefFile, placement::Keys::Position);
 
     if (loaded) {
         showFields();
@@ -206,8 +190,6 @@ void frmMatch::zGetReg()
 void frmMatch::zSaveReg()
 {
     auto &settings = m_mod.platform().settings;
-    m_fields.Left = twipsFromPixels(x());
-    m_fields.Top = twipsFromPixels(y());
     for (const matchrequest::Key &key : matchrequest::keys())
         settings.save(kSection, key.name, QString::number(m_fields.*key.field));
 }
@@ -277,8 +259,7 @@ void frmMatch::cmdCancel_Click()
 
 void frmMatch::closeEvent(QCloseEvent *event)
 {
+    ToolWindow::closeEvent(event); // the position first, then the fields
     zSaveReg();
     m_mod.gLastOpponent = txtOpp->text();
-    event->accept();
-    m_mod.dropWindow(this);
 }

@@ -9,14 +9,13 @@
 #include <QWidget>
 
 #include "tools/logic/matchrequest.h"
-
-class modChess;
+#include "tools/toolwindow.h"
 
 // The match and seek dialog: builds one request for a game, a challenge to one player ("Match
 // ...") or an ad to everyone ("Seek ..."), and keeps its position and fields in the settings
 // section "Match" so the next request starts from the last one. One instance, shared by the
 // main window, the boards and the seek graph.
-class frmMatch : public QWidget
+class frmMatch : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -26,6 +25,7 @@ public:
     // it is already open in the other one.
     static frmMatch *zOpen(modChess &mod, bool matchMode);
 
+    // The fields kept in section "Match" (the position is saved with them on closing).
     void zSaveReg();
     void zGetReg();
 
@@ -63,6 +63,5 @@ private:
     // A combo box's selected index, -1 when it holds typed text that is no item of its list.
     static int listIndex(const QComboBox &box);
 
-    modChess &m_mod;
     matchrequest::Fields &m_fields;
 };

@@ -75,8 +75,10 @@ void frmNotes::zParseNotes()
 void frmNotes::zSetDisp()
 {
     const auto &notes = m_mod.toolStates().notes.notes;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         txtNote[i]->setText(notes[i]);
+        txtNote[i]->setCursorPosition(0); // a long note shows its beginning
+    }
 }
 
 void frmNotes::txtNote_Change(int index)

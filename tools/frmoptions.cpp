@@ -1,21 +1,15 @@
 #include "tools/frmoptions.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
-#include <QDir>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "board/frmboardcolors.h"
 #include "board/frmchessboard.h"
 #include "session/commandline.h"
 #include "session/frmchessclient.h"
-#include "session/logic/positionfile.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "tools/frmchat.h"
@@ -26,9 +20,6 @@ using namespace Qt::StringLiterals;
 using optionvalues::ConsoleScheme;
 
 namespace {
-
-const QString kSection = u"Options"_s;
-constexpr qint64 kPositionFileLimit = 4096;
 
 QColor colourOf(int bgr)
 {
@@ -49,7 +40,7 @@ int onOff(const QCheckBox *box)
 } // namespace
 
 frmOptions::frmOptions(modChess &mod)
-    : QWidget(nullptr)
+    : ToolWindow(mod, u"frmOptions"_s)
     , txtHandle(new QLineEdit(this))
     , txtPassword(new QLineEdit(this))
     , txtICS_IP(new QLineEdit(this))
@@ -84,15 +75,11 @@ frmOptions::frmOptions(modChess &mod)
     , cmdBoard(new QPushButton(u"Board Colors"_s, this))
     , cmdOK(new QPushButton(u"OK"_s, this))
     , cmdCancel(new QPushButton(u"Cancel"_s, this))
-    , m_mod(mod)
 {
-    setObjectName(u"frmOptions"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(u"Options"_s);
     buildControls();
     setFixedSize(sizeHint());
-    mod.registerWindow(this);
     formLoad();
 }
 
@@ -351,7 +338,7 @@ void frmOptions::buildControls()
 void frmOptions::formLoad()
 {
     m_loading = true;
-    placeWindow();
+    usePlacement(u"Options"_s, u"options.def"_s, placement::Keys::Position);
 
     for (size_t i = 0; i < txtTell.size(); ++i)
         txtTell[i]->setText(m_mod.gQuickCommands[i]);
@@ -398,52 +385,6 @@ void frmOptions::formLoad()
     optSeekColors[m_mod.gSeekColor != 0 ? 1 : 0]->setChecked(true);
     txtWarn->setText(QString::number(m_mod.gWarnTime));
     m_loading = false;
-}
-
-void frmOptions::placeWindow()
-{
-    m_left = 0;
-    m_top = 0;
-    if (m_mod.gRegistryOK != u"Yes") {
-        QFile file(QDir::current().filePath(u"options.def"_s));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QStringList fields =
-                positionFileFields(QString::fromLatin1(file.read(kPositionFileLimit)));
-            m_left = textnum::leadingInt(fields.value(0));
-            m_top = textnum::leadingInt(fields.value(1));
-        }
-    } else {
-        zGetReg();
-    }
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    const bool onScreen = m_left < textnum::twipsFromPixels(area.width())
-                          && m_top < textnum::twipsFromPixels(area.height());
-    if (!onScreen || m_left < 1 || m_top < 1)
-        move(0, 0);
-    else
-        move(textnum::pixelsFromTwips(m_left), textnum::pixelsFromTwips(m_top));
-}
-
-void frmOptions::zGetReg()
-{
-    platform::SettingsStore &settings = m_mod.platform().settings;
-    m_left = textnum::leadingInt(settings.get(kSection, u"Left"_s, u"0"_s));
-    m_top = textnum::leadingInt(settings.get(kSection, u"Top"_s, u"0"_s));
-}
-
-void frmOptions::zSaveReg()
-{
-    platform::SettingsStore &settings = m_mod.platform().settings;
-    settings.save(kSection, u"Left"_s, QString::number(textnum::twipsFromPixels(x())));
-    settings.save(kSection, u"Top"_s, QString::number(textnum::twipsFromPixels(y())));
-}
-
-void frmOptions::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    zSaveReg();
-    m_mod.dropWindow(this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "tools/logic/optionvalues.h"
+#include "tools/toolwindow.h"
 
 class modChess;
 
@@ -21,15 +22,11 @@ class modChess;
 // address, the port and the warning time are the exception: each change of their text takes
 // effect at once and stays after Cancel. Only one dialog is open at a time; it keeps its place
 // in settings section "Options".
-class frmOptions : public QWidget
+class frmOptions : public ToolWindow
 {
     Q_OBJECT
 public:
     explicit frmOptions(modChess &mod);
-
-    // Placement in section "Options", in twips.
-    void zGetReg();
-    void zSaveReg();
 
     // The colours and font the samples show (not applied before OK).
     const optionvalues::ConsoleScheme &samples() const { return m_samples; }
@@ -75,13 +72,9 @@ public:
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void buildControls();
     void formLoad();
-    void placeWindow();
     void showSamples();
     // Opens the colour dialog on a sample colour; true when a colour was picked.
     bool zPickColor(int &bgr);
@@ -95,9 +88,6 @@ private:
     void cmdBoard_Click();
     void cmdOK_Click();
 
-    modChess &m_mod;
     bool m_loading = false;
     optionvalues::ConsoleScheme m_samples;
-    int m_left = 0;
-    int m_top = 0;
 };

@@ -4,17 +4,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include "session/frmchessclient.h"
-#include "session/logic/positionfile.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "tools/frmhistory.h"
@@ -22,15 +17,10 @@
 
 using namespace Qt::StringLiterals;
 using textnum::pixelsFromTwips;
-using textnum::twipsFromPixels;
 
 namespace {
 
-// The window's borders and caption around its client area, in twips.
-constexpr int kFrameWidthTwips = 120;
-constexpr int kFrameHeightTwips = 405;
 constexpr int kSeekButtonTop = 60;
-const QString kSection = u"Seek"_s;
 
 QColor colourOf(int bgr)
 {
@@ -40,15 +30,12 @@ QColor colourOf(int bgr)
 } // namespace
 
 frmSeek::frmSeek(modChess &mod)
-    : QWidget(nullptr)
+    : ToolWindow(mod, u"frmSeek"_s)
     , cmdSeek(new QPushButton(u"Seek"_s, this))
     , stbSeek(new QStatusBar(this))
     , tmrSeek(new QTimer(this))
     , mnuCmd(new QMenu(u"Player"_s, this))
-    , m_mod(mod)
 {
-    setObjectName(u"frmSeek"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"Seek Graph"_s);
     setFont(QFont(u"Arial"_s, 7));
     setMouseTracking(true);
@@ -82,9 +69,10 @@ frmSeek::frmSeek(modChess &mod)
     connect(mnuHistory, &QAction::triggered, this, &frmSeek::mnuHistory_Click);
     connect(mnuMatch, &QAction::triggered, this, &frmSeek::mnuMatch_Click);
     connect(mnuPlay, &QAction::triggered, this, [this] { send(u"Play "_s + m_selectedPlayer); });
+    // Each complete listing is drawn.
+    connect(&mod.toolStates().seek, &SeekState::changed, this, &frmSeek::zGraph);
 
-    resize(pixelsFromTwips(6000 - kFrameWidthTwips), pixelsFromTwips(5000 - kFrameHeightTwips));
-    mod.registerWindow(this);
+    resizeOuterTwips(6000, 5000);
     formLoad();
     tmrSeek->start();
 }
@@ -92,16 +80,6 @@ frmSeek::frmSeek(modChess &mod)
 frmSeek::~frmSeek()
 {
     m_mod.gSeekWindowOpen = false;
-}
-
-int frmSeek::outerWidthTwips() const
-{
-    return twipsFromPixels(width()) + kFrameWidthTwips;
-}
-
-int frmSeek::outerHeightTwips() const
-{
-    return twipsFromPixels(height()) + kFrameHeightTwips;
 }
 
 QPoint frmSeek::pixelPoint(int xTwips, int yTwips)
@@ -112,8 +90,7 @@ QPoint frmSeek::pixelPoint(int xTwips, int yTwips)
 void frmSeek::setOuterSize(int widthTwips, int heightTwips)
 {
     m_sizing = true;
-    resize(std::max(pixelsFromTwips(widthTwips - kFrameWidthTwips), 1),
-           std::max(pixelsFromTwips(heightTwips - kFrameHeightTwips), 1));
+    resizeOuterTwips(widthTwips, heightTwips);
     m_fittedSize = size();
     m_sizing = false;
 }
@@ -127,70 +104,12 @@ void frmSeek::send(const QString &command)
 void frmSeek::formLoad()
 {
     send(u"Set Seek 0"_s);
-
-    int left = 0;
-    int top = 0;
-    int width = outerWidthTwips();
-    int height = outerHeightTwips();
-    if (m_mod.gRegistryOK != u"Yes") {
-        QFile file(QDir::current().filePath(u"seek.def"_s));
-        if (file.open(QIODevice::ReadOnly)) {
-            const QStringList fields = positionFileFields(QString::fromLatin1(file.readAll()));
-            int *targets[] = {&left, &top, &width, &height};
-            for (qsizetype k = 0; k < 4 && k < fields.size(); ++k) {
-                const std::optional<double> v = textnum::tryLeadingNumber(fields[k]);
-                if (!v)
-                    break;
-                *targets[k] = textnum::roundHalfEven(*v);
-            }
-        }
-        placeWindow(left, top, width, height);
-    } else {
-        zGetReg();
-    }
-
+    usePlacement(u"Seek"_s, u"seek.def"_s, placement::Keys::PositionAndSize);
     m_markerSize = zFigCz();
     zSize();
     m_mod.gSeekWindowOpen = true;
     setFocus();
     applyColours();
-}
-
-void frmSeek::zGetReg()
-{
-    int values[] = {0, 0, outerWidthTwips(), outerHeightTwips()};
-    const QString keys[] = {u"Left"_s, u"Top"_s, u"Width"_s, u"Height"_s};
-    for (int k = 0; k < 4; ++k) {
-        const QString text =
-            m_mod.platform().settings.get(kSection, keys[k], QString::number(values[k]));
-        const std::optional<double> v = textnum::tryLeadingNumber(text);
-        if (!v)
-            break; // this key and the rest keep what they had
-        values[k] = textnum::roundHalfEven(*v);
-    }
-    placeWindow(values[0], values[1], values[2], values[3]);
-}
-
-void frmSeek::placeWindow(int left, int top, int width, int height)
-{
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect area = s ? s->geometry() : QRect(0, 0, 1024, 768);
-    if (left < twipsFromPixels(area.width()) && top < twipsFromPixels(area.height()) && left > 0
-        && top > 0) {
-        move(pixelsFromTwips(left), pixelsFromTwips(top));
-        setOuterSize(width, height);
-    } else {
-        move(0, 0);
-    }
-}
-
-void frmSeek::zSaveReg()
-{
-    auto &settings = m_mod.platform().settings;
-    settings.save(kSection, u"Left"_s, QString::number(twipsFromPixels(x())));
-    settings.save(kSection, u"Top"_s, QString::number(twipsFromPixels(y())));
-    settings.save(kSection, u"Width"_s, QString::number(outerWidthTwips()));
-    settings.save(kSection, u"Height"_s, QString::number(outerHeightTwips()));
 }
 
 void frmSeek::applyColours()
@@ -238,13 +157,11 @@ void frmSeek::zGraph()
         zSize();
         m_resizePending = false;
     }
-    // The markers act on copies of the ads drawn, so a later listing that fills the shared
-    // table cannot change what a click on a marker does.
-    const int n = std::clamp(m_mod.gSeekAdCount, 0, int(m_mod.gSeekAds.size()));
-    const std::span<SeekAd> ads(m_mod.gSeekAds.data(), size_t(n));
-    m_markers = seekchart::placeAds(ads, m_frame);
-    m_drawn = QList<SeekAd>(ads.begin(), ads.end());
-    setWindowTitle(seekchart::caption(n));
+    // The markers act on the ads of the listing drawn, kept here: a later listing that fills
+    // the shared table cannot change what a click on a marker does.
+    m_drawn = m_mod.toolStates().seek.ads;
+    m_markers = seekchart::placeAds(std::span(m_drawn.data(), size_t(m_drawn.size())), m_frame);
+    setWindowTitle(seekchart::caption(m_drawn.size()));
     tmrSeek->start(seekchart::kAfterListingMs);
     m_mod.gSeekAdCount = 0;
     update();
@@ -391,8 +308,6 @@ void frmSeek::zUnloadByProgram()
 
 void frmSeek::closeEvent(QCloseEvent *event)
 {
-    if (isMinimized())
-        showNormal();
     // Closed by the user: the graph no longer comes back by itself.
     if (!m_programClose && !m_mod.gClosing) {
         if (frmChessClient *main = m_mod.mainWindow())
@@ -400,8 +315,6 @@ void frmSeek::closeEvent(QCloseEvent *event)
     }
     m_mod.gSeekWindowOpen = false;
     tmrSeek->stop();
-    zSaveReg();
     m_mod.gSeekMute = false;
-    event->accept();
-    m_mod.dropWindow(this);
+    ToolWindow::closeEvent(event); // a minimised window is restored before its placement is saved
 }

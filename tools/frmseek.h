@@ -10,14 +10,13 @@
 
 #include "session/logic/records.h"
 #include "tools/logic/seekchart.h"
-
-class modChess;
+#include "tools/toolwindow.h"
 
 // The "Seek Graph" window: asks the server for the open seek ads every few seconds and shows
 // them as markers on a chart of game length against rating. A left click on a marker accepts
 // the ad, a right click offers commands about its seeker, typed keys go to the main window's
 // command line, and "Seek" opens the match and seek dialog to post an ad of one's own.
-class frmSeek : public QWidget
+class frmSeek : public ToolWindow
 {
     Q_OBJECT
 public:
@@ -31,11 +30,9 @@ public:
     // The chart's colours from the settings again (black on white, or the console's colours),
     // and the frame drawn afresh.
     void applyStyle();
-    // Places one marker per ad of the shared seek table, then empties the table's count.
+    // Places one marker per ad of the last listing (the seek state's ads), then empties the
+    // shared table's count.
     void zGraph();
-    // The placement kept in section "Seek".
-    void zGetReg();
-    void zSaveReg();
     // Closes the window on the program's own account: the menu item stays ticked.
     void zUnloadByProgram();
 
@@ -48,9 +45,6 @@ public:
     const seekchart::Frame &chartFrame() const { return m_frame; }
     // The client-area point (pixels) of a twips position on the chart.
     static QPoint pixelPoint(int xTwips, int yTwips);
-    // The window's outer size in twips, as the chart's formulas and the settings count it.
-    int outerWidthTwips() const;
-    int outerHeightTwips() const;
 
     bool timedQuit = false;
 
@@ -75,7 +69,6 @@ protected:
 
 private:
     void formLoad();
-    void placeWindow(int left, int top, int width, int height);
     void setOuterSize(int widthTwips, int heightTwips);
     void applyColours();
     void send(const QString &command);
@@ -84,7 +77,6 @@ private:
     void mnuHistory_Click();
     void mnuMatch_Click();
 
-    modChess &m_mod;
     seekchart::Frame m_frame;
     int m_markerSize = 0;
     float m_timeScale = 0;

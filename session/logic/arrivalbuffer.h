@@ -28,7 +28,8 @@
 // nor "password:" stays in the buffer for the rest of its line. If nothing follows, the prompt
 // timer hands it on after its quiet second (and it may then be learned as the prompt).
 //
-// The main window drives it with its two timers, tmrArrival (3 s flush) and tmrPrompt (1 s):
+// The main window drives it with its two timers, tmrArrival (3 s flush) and tmrPrompt (1 s), their
+// durations taken from the session's Timings:
 //
 //   void frmChessClient::zDataArrival(const QByteArray &data)
 //   {
@@ -38,7 +39,7 @@
 //       tmrPrompt->stop(); ... tmrArrival->stop();
 //       const auto decision = m_arrival.decide(gPrompt);
 //       if (decision == ArrivalBuffer::Decision::Wait)
-//           return tmrArrival->start(ArrivalBuffer::kFlushMs);
+//           return tmrArrival->start(timings.arrivalQuietMs);
 //       if (decision == ArrivalBuffer::Decision::Password)
 //           gMyHandle = gLastSent; ...
 //       drain(false);
@@ -47,7 +48,7 @@
 //   {
 //       m_arrival.drain(flushTail, [this](QStringList &batch) { zDataParse(batch); });
 //       if (m_arrival.promptTimerWanted())
-//           tmrPrompt->start(ArrivalBuffer::kPromptMs);
+//           tmrPrompt->start(timings.promptQuietMs);
 //   }
 //   tmrArrival: stop; unless parseBusy(): drain(true).
 //   tmrPrompt:  stop; if hasHeldTail() and not parseBusy(): m_arrival.drain(true, ...) without
@@ -57,8 +58,6 @@ class ArrivalBuffer
 {
 public:
     static constexpr int kBatchLines = 1001; // lines of one batch at the most
-    static constexpr int kFlushMs = 3000; // tmrArrival: parse after this quiet time
-    static constexpr int kPromptMs = 1000; // tmrPrompt: learn after this quiet time
     static constexpr int kPasses = 5; // arrivals parsed at once after "password:"
     static constexpr qsizetype kFullBytes = 64 * 1024; // parse at once from this size on
 

@@ -35,14 +35,14 @@ void AwaitedReplies::zSetstate(int newState, qint64 nowMs, bool connected)
     if (bool *flag = zAwaitFlag(m_state, newState); flag && connected)
         *flag = true;
     m_running = true;
-    m_dueMs = nowMs + kReplyTimeoutMs;
+    m_dueMs = nowMs + m_state.timings.replyTimeoutMs;
 }
 
 bool AwaitedReplies::onReplyTimer(qint64 nowMs)
 {
     if (!m_running || nowMs < m_dueMs)
         return false;
-    abandon(false);
+    abandon();
     return true;
 }
 
@@ -53,10 +53,10 @@ qint64 AwaitedReplies::msUntilExpiry(qint64 nowMs) const
 
 void AwaitedReplies::zConnectionChanged()
 {
-    abandon(true);
+    abandon();
 }
 
-void AwaitedReplies::abandon(bool gameListToo)
+void AwaitedReplies::abandon()
 {
     m_state.gAwaitHelp = false;
     m_state.gAwaitMoves = false;
@@ -64,8 +64,7 @@ void AwaitedReplies::abandon(bool gameListToo)
     m_state.gNewGame = false;
     m_state.gAwaitVars = false;
     m_state.gAwaitNotes = false;
-    if (gameListToo)
-        m_state.gAwaitGameList = false;
+    m_state.gAwaitGameList = false;
     m_running = false;
 }
 
@@ -75,15 +74,16 @@ void AwaitedReplies::zNewGameMoves(bool requested)
         m_state.gNewGame = false;
 }
 
-ReplyWait::ReplyWait(qint64 startMs)
+ReplyWait::ReplyWait(qint64 startMs, qint64 limitMs)
     : m_startMs(startMs)
+    , m_limitMs(limitMs)
 { }
 
 ReplyWait::Step ReplyWait::next(qint64 nowMs, bool awaiting)
 {
     if (m_yielded && !awaiting)
         return Step::Send;
-    if (nowMs - m_startMs > kLimitMs)
+    if (nowMs - m_startMs > m_limitMs)
         return Step::GiveUp;
     m_yielded = true;
     return Step::Yield;

@@ -28,25 +28,24 @@ bool zAwaitingReply(const SharedState &state);
 // The awaited-reply flags (kept in the shared state) and the reply timer tmrState.
 //
 // The main window keeps one and drives it:
-//   zSetstate(kind):  m_replies.zSetstate(kind, now, connected); tmrState->start(kReplyTimeoutMs)
+//   zSetstate(kind):  m_replies.zSetstate(kind, now, connected); tmrState->start(replyTimeoutMs)
 //   tmrState fires:   if (!m_replies.onReplyTimer(now)) re-arm with msUntilExpiry(now)
 //   connect, close:   m_replies.zConnectionChanged()
 class AwaitedReplies
 {
 public:
-    static constexpr qint64 kReplyTimeoutMs = 5000;
-
     explicit AwaitedReplies(SharedState &state);
 
     // Marks a kind as awaited and restarts the reply timer; an unlisted kind only restarts it.
     // While not connected nothing is marked: the request cannot be sent, and a flag left set
-    // would take the next session's text (an awaited game list never expires).
+    // would take the next session's text.
     void zSetstate(int newState, qint64 nowMs, bool connected);
     bool zAwaitingReply() const { return ::zAwaitingReply(m_state); }
 
-    // The reply timer: once 5 s have passed since the latest zSetstate, every awaited reply but
-    // the game list is abandoned (gNewGame too) and the timer stops. True when it did so; false
-    // when the timer is not due yet (or not running).
+    // The reply timer: once the reply timeout (timings.replyTimeoutMs, 5 s) has passed since the
+    // latest zSetstate, every awaited reply is abandoned (the game list and gNewGame too: an
+    // unanswered list must not take the server's later text) and the timer stops. True when it
+    // did so; false when the timer is not due yet (or not running).
     bool onReplyTimer(qint64 nowMs);
     bool timerRunning() const { return m_running; }
     // Time left until the reply timer is due; 0 when due or not running.
@@ -62,7 +61,7 @@ public:
     void zNewGameMoves(bool requested);
 
 private:
-    void abandon(bool gameListToo);
+    void abandon();
 
     SharedState &m_state;
     bool m_running = false;
@@ -70,10 +69,10 @@ private:
 };
 
 // The wait before a listing request: the requesting window yields at least once, goes on
-// yielding while a reply is pending, and gives up without sending once more than 4 s have
-// passed since it started.
+// yielding while a reply is pending, and gives up without sending once more than its limit
+// (timings.replySlotMs, 4 s) has passed since it started.
 //
-//   ReplyWait wait(now);
+//   ReplyWait wait(now, limit);
 //   for (;;) switch (wait.next(now, m_replies.zAwaitingReply())) {
 //       case Step::Yield:  one pass of the event loop (or sleep in it until the flags change
 //                          or deadlineMs() passes); continue
@@ -83,7 +82,6 @@ private:
 class ReplyWait
 {
 public:
-    static constexpr qint64 kLimitMs = 4000;
     enum class Step
     {
         Yield,
@@ -91,14 +89,15 @@ public:
         GiveUp
     };
 
-    explicit ReplyWait(qint64 startMs);
+    ReplyWait(qint64 startMs, qint64 limitMs);
 
     // What to do now; awaiting is zAwaitingReply at this moment.
     Step next(qint64 nowMs, bool awaiting);
     // The moment after which the wait gives up.
-    qint64 deadlineMs() const { return m_startMs + kLimitMs; }
+    qint64 deadlineMs() const { return m_startMs + m_limitMs; }
 
 private:
     qint64 m_startMs;
+    qint64 m_limitMs;
     bool m_yielded = false;
 };

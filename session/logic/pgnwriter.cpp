@@ -8,6 +8,17 @@ using namespace Qt::StringLiterals;
 
 namespace pgnwriter {
 
+namespace {
+
+// A line break inside a text the file keeps on one line (a tag value, the end line) would end
+// that line early and break the file's structure: it is written as a blank.
+QChar onOneLine(QChar c)
+{
+    return c == u'\r' || c == u'\n' ? QChar(u' ') : c;
+}
+
+} // namespace
+
 QString zWriteTag(QStringView tag, QStringView value)
 {
     QString escaped;
@@ -15,7 +26,7 @@ QString zWriteTag(QStringView tag, QStringView value)
     for (QChar c : value) {
         if (c == u'"' || c == u'\\')
             escaped += u'\\';
-        escaped += c;
+        escaped += onOneLine(c);
     }
     return u'[' + tag.toString() + u" \""_s + escaped + u"\"]\n"_s;
 }
@@ -35,7 +46,9 @@ void zWriteMoveText(QString &out, QStringView token, int &column)
 QString endText(QStringView endLine)
 {
     // Only the line end and the indentation go; a result line without a line end keeps its text.
-    const QString text = endLine.toString().trimmed();
+    QString text = endLine.toString().trimmed();
+    for (QChar &c : text)
+        c = onOneLine(c);
     return text.isEmpty() ? QStringLiteral("*") : text;
 }
 

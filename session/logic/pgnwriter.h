@@ -14,7 +14,8 @@ namespace pgnwriter {
 constexpr int kWrapColumn = 77;
 
 // One tag pair line, "[Tag "value"]" and a line end; a quote or backslash in the value is
-// escaped with a backslash so that the value reads back as it was.
+// escaped with a backslash so that the value reads back as it was. A line break in the value is
+// written as a blank: the tag pair stays one line.
 QString zWriteTag(QStringView tag, QStringView value);
 
 // Appends one movetext token and a blank to out, first ending the line when the token would
@@ -22,7 +23,7 @@ QString zWriteTag(QStringView tag, QStringView value);
 void zWriteMoveText(QString &out, QStringView token, int &column);
 
 // The end line of a move list without its indentation and line end, e.g. "{White resigns} 1-0";
-// "*" when it holds nothing.
+// "*" when it holds nothing. A line break inside it becomes a blank.
 QString endText(QStringView endLine);
 // The result of the game: the text after the end line's comment, or the whole end text.
 QString resultText(QStringView endLine);

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "session/logic/records.h"
+#include "session/logic/timings.h"
 
 // Settings and session state every window shares, with their start-up values.
 // Options held as integers count as on for any value other than 0.
@@ -105,4 +106,7 @@ struct SharedState
     // Twips per pixel of the board layouts.
     int gTwipsX = 15;
     int gTwipsY = 15;
+
+    // The timers' and waits' durations.
+    Timings timings;
 };

@@ -13,9 +13,10 @@ inline bool drawnPiece(const frmChessBoard &b, const SharedState &colours, int s
     const bool light = (pieces::rankOf(sq) + pieces::fileOf(sq)) % 2 == 1;
     const QRgb plain =
         0xFF000000 | textnum::rgbFromBgr(light ? colours.gColorWhite : colours.gColorBlack);
+    const QImage squares = pic.image();
     for (int y = n / 4; y < n - n / 4; ++y) {
         for (int x = n / 4; x < n - n / 4; ++x) {
-            if (pic.image().pixel(corner + QPoint(x, y)) != plain)
+            if (squares.pixel(corner + QPoint(x, y)) != plain)
                 return true;
         }
     }

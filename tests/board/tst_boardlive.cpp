@@ -92,9 +92,10 @@ int inkOn(const frmChessBoard &b, int sq)
     const SharedState colours; // the tests keep the start-up colours
     const QRgb plain = textnum::rgbFromBgr(light ? colours.gColorWhite : colours.gColorBlack);
     int ink = 0;
+    const QImage squares = pic.image();
     for (int y = n / 4; y < n - n / 4; ++y) {
         for (int x = n / 4; x < n - n / 4; ++x) {
-            if ((pic.image().pixel(corner + QPoint(x, y)) & 0xFFFFFF) != plain)
+            if ((squares.pixel(corner + QPoint(x, y)) & 0xFFFFFF) != plain)
                 ++ink;
         }
     }
@@ -292,8 +293,10 @@ void TestBoardLive::clocks()
 void TestBoardLive::idleBoardRunsNoTimer()
 {
     Live l;
+    l.client.mod.timings.newGamePauseMs = 300;
     frmChessBoard *b = l.board();
-    QTest::qWait(1100); // the sizing after the window opens settles
+    // The sizing after the window opens settles.
+    QTRY_VERIFY_WITH_TIMEOUT(!b->tmrResize->isActive(), 20 * l.client.mod.timings.boardResizeMs);
     QVERIFY(!b->tmrClock->isActive());
     QVERIFY(!b->tmrResize->isActive());
     QVERIFY(!b->tmrNoPlay->isActive());
@@ -315,7 +318,7 @@ void TestBoardLive::idleBoardRunsNoTimer()
     // The board keeps what it showed.
     QCOMPARE(b->grdMoves->text(1, 1), u"e4"_s);
     QCOMPARE(b->boardState().pieceAt(kE4), int(pieces::Pawn));
-    QTRY_VERIFY_WITH_TIMEOUT(!b->tmrNoPlay->isActive() && !b->tmrResize->isActive(), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!b->tmrNoPlay->isActive() && !b->tmrResize->isActive(), 5000);
     QVERIFY(!b->noPlay);
 }
 

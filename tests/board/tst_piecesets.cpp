@@ -91,6 +91,9 @@ private slots:
     void chosenListFitsTheSquare();
     void setsAreDrawnOnFirstUseOnly();
     void imagesOutsideTheTable();
+    void squareTilesShared_data();
+    void squareTilesShared();
+    void squareTilesDroppedWhenUnheld();
     void chessFamily_data();
     void chessFamily();
     void contactSheet();
@@ -215,6 +218,67 @@ void TestPieceSets::imagesOutsideTheTable()
     QVERIFY(sets.image(0, 13).isNull());
     QVERIFY(!sets.isDrawn(0));
     QVERIFY(!sets.isDrawn(-1) && !sets.isDrawn(3));
+}
+
+// A light square of 40 pixels for pieces of 36, without a frame, as the rows below vary it.
+struct TileArgs
+{
+    int squarePixels = 40;
+    int pieceSize = 36;
+    QColor colour = QColor(0xEE, 0xEE, 0xD2);
+    QColor frame;
+};
+
+void TestPieceSets::squareTilesShared_data()
+{
+    QTest::addColumn<int>("squarePixels");
+    QTest::addColumn<int>("pieceSize");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QColor>("frame");
+    QTest::addColumn<bool>("same");
+    const TileArgs a;
+    QTest::newRow("same size and colours")
+        << a.squarePixels << a.pieceSize << a.colour << a.frame << true;
+    QTest::newRow("another size") << 41 << a.pieceSize << a.colour << a.frame << false;
+    QTest::newRow("another piece size") << a.squarePixels << 32 << a.colour << a.frame << false;
+    QTest::newRow("another colour")
+        << a.squarePixels << a.pieceSize << QColor(Qt::darkGreen) << a.frame << false;
+    QTest::newRow("framed") << a.squarePixels << a.pieceSize << a.colour << QColor(Qt::red)
+                            << false;
+}
+
+// Boards of one size and colours share one image of each square; any difference gets its own,
+// drawn in its own size and colour.
+void TestPieceSets::squareTilesShared()
+{
+    QFETCH(int, squarePixels);
+    QFETCH(int, pieceSize);
+    QFETCH(QColor, colour);
+    QFETCH(QColor, frame);
+    QFETCH(bool, same);
+    const TileArgs a;
+    const QImage held = m_sets.squareTile(a.squarePixels, a.pieceSize, a.colour, a.frame);
+    const QImage other = m_sets.squareTile(squarePixels, pieceSize, colour, frame);
+    QCOMPARE(other.cacheKey() == held.cacheKey(), same);
+    QCOMPARE(other.size(), QSize(squarePixels, squarePixels));
+    QCOMPARE(other.pixel(squarePixels / 2, squarePixels / 2), colour.rgb());
+    QCOMPARE(other.pixel(0, 0), frame.isValid() ? frame.rgb() : colour.rgb());
+}
+
+// A square no board holds any more does not stay in memory once another is asked for.
+void TestPieceSets::squareTilesDroppedWhenUnheld()
+{
+    const TileArgs a;
+    qint64 first = 0;
+    {
+        const QImage tile = m_sets.squareTile(a.squarePixels, a.pieceSize, a.colour, a.frame);
+        first = tile.cacheKey();
+        QCOMPARE(m_sets.squareTile(77, a.pieceSize, a.colour, a.frame).size(), QSize(77, 77));
+        QCOMPARE(m_sets.squareTile(a.squarePixels, a.pieceSize, a.colour, a.frame).cacheKey(),
+                 first);
+    }
+    QCOMPARE(m_sets.squareTile(78, a.pieceSize, a.colour, a.frame).size(), QSize(78, 78));
+    QVERIFY(m_sets.squareTile(a.squarePixels, a.pieceSize, a.colour, a.frame).cacheKey() != first);
 }
 
 void TestPieceSets::chessFamily_data()

@@ -18,6 +18,7 @@ struct ClientFixture
     // prepare runs before the window loads, e.g. to fill the settings store.
     explicit ClientFixture(const std::function<void(fakes::Services &)> &prepare = {})
     {
+        mod.timings = quickTimings();
         if (prepare)
             prepare(fx);
         window = std::make_unique<frmChessClient>(mod);
@@ -43,6 +44,21 @@ struct ClientFixture
         return *fx.lastSocket;
     }
     QString console() const { return window->txtOutput->toPlainText(); }
+
+    // The session's timings with a tenth of the waits that only pace the program (the look at
+    // the socket, learning the prompt, starting a relay, laying a board out), so a test does
+    // not sit through them. The waits a test's outcome depends on keep the program's durations;
+    // a test that is about one of them shortens it itself.
+    static Timings quickTimings()
+    {
+        Timings t;
+        t.socketTickMs /= 10;
+        t.promptQuietMs /= 10;
+        t.beforeRelayMs /= 10;
+        t.relayStartMs /= 10;
+        t.boardResizeMs /= 10;
+        return t;
+    }
 
     fakes::Services fx;
     modChess mod{fx.services};

@@ -44,7 +44,7 @@ public:
         const Decision decision = buffer.decide(prompt);
         decisions << decision;
         if (decision == Decision::Wait) {
-            m_arrivalAt = now + ArrivalBuffer::kFlushMs;
+            m_arrivalAt = now + timings.arrivalQuietMs;
             return;
         }
         drain(false);
@@ -80,6 +80,7 @@ public:
     }
 
     ArrivalBuffer buffer;
+    Timings timings;
     QString prompt; // gPrompt
     QString label = u"p"_s; // lblPrompt
     qint64 now = 0;
@@ -100,7 +101,7 @@ private:
     {
         dispatch(flushTail);
         if (buffer.promptTimerWanted())
-            m_promptAt = now + ArrivalBuffer::kPromptMs;
+            m_promptAt = now + timings.promptQuietMs;
     }
     void arrivalTimer()
     {
@@ -508,7 +509,7 @@ void TestArrivalBuffer::promptRule()
 
     Driver session;
     session.arrive(arrival);
-    session.advance(ArrivalBuffer::kPromptMs - 1);
+    session.advance(session.timings.promptQuietMs - 1);
     QVERIFY(session.prompt.isEmpty());
     session.advance(1);
     QCOMPARE(session.prompt, prompt);
@@ -524,13 +525,13 @@ void TestArrivalBuffer::promptLabelAlternates()
     QStringList labels;
     for (int i = 0; i < 3; ++i) {
         session.arrive("text\n\rfics% "_ba);
-        session.advance(ArrivalBuffer::kPromptMs);
+        session.advance(session.timings.promptQuietMs);
         labels << session.label;
     }
     QCOMPARE(labels, (QStringList{u"fics% "_s, u"***"_s, u"fics% "_s}));
     // Once known the prompt is handed on at once, before its quiet second.
     QCOMPARE(session.batches.last().lines.last(), u"fics% "_s);
-    QCOMPARE(session.batches.last().at, 2 * ArrivalBuffer::kPromptMs);
+    QCOMPARE(session.batches.last().at, 2 * session.timings.promptQuietMs);
 }
 
 void TestArrivalBuffer::quietSecondInterrupted()

@@ -33,7 +33,7 @@ struct WaitOutcome
 };
 WaitOutcome runWait(SharedState &s, qint64 endsAtMs, qint64 stepMs)
 {
-    ReplyWait wait(0);
+    ReplyWait wait(0, s.timings.replySlotMs);
     qint64 now = 0;
     int yields = 0;
     for (;;) {
@@ -55,7 +55,7 @@ class TestAwaitedReply : public QObject
 private slots:
     void setstate_data();
     void setstate();
-    void expiryLeavesTheGameList();
+    void expiryAbandonsEveryReply();
     void latestRequestRestartsTheTimer();
     void waitRule_data();
     void waitRule();
@@ -88,10 +88,10 @@ void TestAwaitedReply::setstate()
     QCOMPARE(::flags(*s), flags);
     // Every kind, listed or not, restarts the reply timer.
     QVERIFY(replies.timerRunning());
-    QCOMPARE(replies.msUntilExpiry(100), AwaitedReplies::kReplyTimeoutMs);
+    QCOMPARE(replies.msUntilExpiry(100), qint64(s->timings.replyTimeoutMs));
 }
 
-void TestAwaitedReply::expiryLeavesTheGameList()
+void TestAwaitedReply::expiryAbandonsEveryReply()
 {
     auto s = std::make_unique<SharedState>();
     AwaitedReplies replies(*s);
@@ -101,7 +101,7 @@ void TestAwaitedReply::expiryLeavesTheGameList()
     QVERIFY(!replies.onReplyTimer(4999));
     QCOMPARE(flags(*s), u"HMGSVNn"_s);
     QVERIFY(replies.onReplyTimer(5000));
-    QCOMPARE(flags(*s), u"--G----"_s);
+    QCOMPARE(flags(*s), u"-------"_s); // an unanswered game list too
     QVERIFY(!replies.timerRunning());
 }
 

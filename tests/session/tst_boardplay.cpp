@@ -46,6 +46,7 @@ struct LiveBoard
 {
     explicit LiveBoard(const QString &firstLine, bool paused = false)
     {
+        s.client.mod.timings.newGamePauseMs = 1000;
         s.send(firstLine);
         [[maybe_unused]] const bool asked = s.server.waitForLine(u"moves 21"_s);
         board = s.client.mod.zFindGameBoard(kGame);
@@ -200,7 +201,7 @@ void TestBoardPlay::newGamePausesMoveEntry()
     QVERIFY(l.board->tmrNoPlay->isActive());
     l.run(u"press e2; drag e3; release e4"_s);
     QVERIFY(!l.board->moveEntry().dragging());
-    QTRY_VERIFY_WITH_TIMEOUT(!l.board->noPlay, 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(!l.board->noPlay, 4 * l.s.client.mod.timings.newGamePauseMs);
     QCOMPARE(l.s.server.received(), QStringList{});
     l.run(u"press e2; drag e3; release e4"_s);
     QVERIFY(l.s.server.waitForLine(u"e2-e4"_s));
@@ -323,9 +324,10 @@ void TestBoardPlay::dragInProgress()
         QRect(pointer - QPoint(n / 2, n / 2), QSize(n, n)).adjusted(-1, -1, 1, 1);
     int inside = 0;
     int outside = 0;
+    const QImage squares = pic.image();
     for (int y = 0; y < 8 * n; ++y) {
         for (int x = 0; x < 8 * n; ++x) {
-            if (shown(QPoint(x, y)) != (pic.image().pixel(x, y) & 0xFFFFFF))
+            if (shown(QPoint(x, y)) != (squares.pixel(x, y) & 0xFFFFFF))
                 ++(nearPointer.contains(x, y) ? inside : outside);
         }
     }

@@ -175,6 +175,7 @@ void TestConnection::commandsDuringRelayStart()
     relay.close();
     relay.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
     ClientFixture c;
+    c.mod.timings.relayStartMs = 600; // the commands below come while the relay starts
     // A second connect while the relay starts is ignored: one relay, one connection.
     QTimer::singleShot(300, c.window.get(), [&c] { c.window->mnuConnect_Click(1); });
     c.window->mnuConnect_Click(1);
@@ -201,15 +202,16 @@ void TestConnection::shutDownStopsTheRelay()
     relay.close();
     relay.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
     ClientFixture c;
+    c.mod.timings.relayEndMs = 300;
     c.window->mnuConnect_Click(1);
     QVERIFY(c.fx.lastRelay->running);
-    // A relay that does not end by itself is given its seven seconds, then stopped.
+    // A relay that does not end by itself is given its time, then stopped.
     QElapsedTimer clock;
     clock.start();
     c.window->close();
     QVERIFY(!c.fx.lastRelay->running);
     QCOMPARE(c.fx.lastRelay->terminates, 1);
-    QVERIFY(clock.elapsed() >= 6500);
+    QVERIFY(clock.elapsed() >= c.mod.timings.relayEndMs * 9 / 10);
     relay.remove();
 }
 

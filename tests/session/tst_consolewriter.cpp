@@ -1,6 +1,8 @@
 #include <memory>
 
+#include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -109,6 +111,8 @@ private slots:
     void cutsLongLines();
     void dropsTheOldestLines_data();
     void dropsTheOldestLines();
+    void showsWhatItAppended_data();
+    void showsWhatItAppended();
     void outlivesItsView();
 };
 
@@ -339,6 +343,72 @@ void TestConsoleWriter::dropsTheOldestLines()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// Sums the pixels of the paint events a widget receives.
+class PaintedArea : public QObject
+{
+public:
+    qint64 pixels = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
+void TestConsoleWriter::showsWhatItAppended_data()
+{
+    QTest::addColumn<bool>("rich");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("scrolledTo"); // -1: at the end
+    QTest::addColumn<bool>("partly"); // the append repaints less than half the view
+
+    QTest::newRow("plain log at its end") << false << 1000 << -1 << true;
+    QTest::newRow("plain log scrolled back") << false << 1000 << 5 << true;
+    // Every line moves up: the whole view is painted again.
+    QTest::newRow("plain log dropping its oldest lines") << false << 40 << -1 << false;
+    QTest::newRow("rich log at its end") << true << 1000 << -1 << false;
+}
+
+// After lines are appended, the window shows what a fresh paint of the log shows; a plain log
+// repaints only the lines that came and the strip its scroll uncovers.
+void TestConsoleWriter::showsWhatItAppended()
+{
+    QFETCH(bool, rich);
+    QFETCH(int, maxLines);
+    QFETCH(int, scrolledTo);
+    QFETCH(bool, partly);
+    Log log(rich, maxLines);
+    log.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(log.view.get()));
+    for (int i = 0; i < 60; ++i)
+        log.writer->write(u"line %1 of the log\n"_s.arg(i), i % 2 ? kRed : kBlue);
+    if (scrolledTo >= 0)
+        log.view->verticalScrollBar()->setValue(scrolledTo);
+    QCoreApplication::processEvents();
+
+    PaintedArea painted;
+    log.view->viewport()->installEventFilter(&painted);
+    log.writer->write(u"new one\nnew two\nnew three, "_s, kRed);
+    log.writer->write(u"in blue\n"_s, kBlue, true);
+    QTRY_VERIFY(painted.pixels > 0 || scrolledTo >= 0);
+    QCoreApplication::processEvents();
+
+    if (partly) {
+        const QSize viewport = log.view->viewport()->size();
+        const qint64 whole = qint64(viewport.width()) * viewport.height();
+        QVERIFY2(painted.pixels < whole / 2,
+                 qPrintable(u"%1 of %2 pixels"_s.arg(painted.pixels).arg(whole)));
+    }
+    const QImage shown = log.view->screen()->grabWindow(log.view->winId()).toImage();
+    const QImage fresh = log.view->grab().toImage().convertToFormat(shown.format());
+    QCOMPARE(shown, fresh);
 }
 
 void TestConsoleWriter::outlivesItsView()

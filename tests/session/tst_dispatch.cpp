@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -187,6 +188,7 @@ void TestDispatch::blockModeHoldsText()
 void TestDispatch::awaitedRepliesExpire()
 {
     ClientFixture c;
+    c.mod.timings.replyTimeoutMs = 300;
     // Not connected: nothing is marked.
     c.window->zSetstate(ReplyKind::GameList);
     QVERIFY(!c.mod.gAwaitGameList);
@@ -194,9 +196,11 @@ void TestDispatch::awaitedRepliesExpire()
     c.window->zSetstate(ReplyKind::Sought);
     c.window->zSetstate(ReplyKind::GameList);
     QVERIFY(c.mod.gAwaitSought && c.mod.gAwaitGameList);
-    QTRY_VERIFY_WITH_TIMEOUT(!c.mod.gAwaitSought, 6000);
-    QVERIFY(c.mod.gAwaitGameList); // the game list ends only with its listing
+    QTRY_VERIFY_WITH_TIMEOUT(!c.mod.gAwaitSought, 4 * c.mod.timings.replyTimeoutMs);
+    QVERIFY(!c.mod.gAwaitGameList); // an unanswered game list expires too
     // A closed connection leaves nothing awaited.
+    c.window->zSetstate(ReplyKind::GameList);
+    QVERIFY(c.mod.gAwaitGameList);
     c.fx.lastSocket->serverCloses();
     QTRY_VERIFY_WITH_TIMEOUT(!c.mod.gAwaitGameList, 2000);
 }
@@ -204,22 +208,28 @@ void TestDispatch::awaitedRepliesExpire()
 void TestDispatch::replyWait()
 {
     ClientFixture c;
+    const int limit = 400;
+    c.mod.timings.replySlotMs = limit;
     c.connectFake();
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(c.window->waitForReplySlot()); // nothing pending: at once
-    QVERIFY(clock.elapsed() < 500);
+    QVERIFY(c.window->waitForReplySlot()); // nothing pending
+    // A pending reply is waited for until it ends.
     c.window->zSetstate(ReplyKind::Help);
-    QTimer::singleShot(1000, c.window.get(), [&c] { c.mod.gAwaitHelp = false; });
-    clock.restart();
+    bool ended = false;
+    QTimer::singleShot(limit / 4, c.window.get(), [&c, &ended] {
+        c.mod.gAwaitHelp = false;
+        ended = true;
+    });
     QVERIFY(c.window->waitForReplySlot());
-    QVERIFY(clock.elapsed() >= 900 && clock.elapsed() < 2500);
+    QVERIFY(ended);
+    // Still pending when the limit has passed (the reply timer lasts longer): give up.
     c.window->zSetstate(ReplyKind::Help);
     c.window->zSetstate(ReplyKind::Vars);
-    QTimer::singleShot(1000, c.window.get(), [&c] { c.window->zSetstate(ReplyKind::Vars); });
-    clock.restart();
-    QVERIFY(!c.window->waitForReplySlot()); // still pending after 4 s: give up
-    QVERIFY(clock.elapsed() >= 3900);
+    QTimer::singleShot(limit / 4, c.window.get(), [&c] { c.window->zSetstate(ReplyKind::Vars); });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!c.window->waitForReplySlot());
+    QVERIFY(clock.elapsed() >= limit);
+    QVERIFY(c.mod.gAwaitVars);
 }
 
 QTEST_MAIN(TestDispatch)

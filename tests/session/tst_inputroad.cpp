@@ -1,11 +1,11 @@
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/qt/qtrelay.h"
 #include "platform/qt/qtsocket.h"
@@ -48,16 +48,16 @@ void TestInputRoad::parseTimingAndPrompt()
     QCOMPARE(c.window->lblPrompt->text(), u"fics% "_s);
     QVERIFY(c.console().endsWith(u"fics% "_s));
 
-    // Now text without the prompt waits three seconds after the last arrival.
-    QElapsedTimer clock;
-    clock.start();
+    // Now text without the prompt waits for a quiet time after the last arrival.
+    const int quiet = 1000;
+    c.mod.timings.arrivalQuietMs = quiet;
     socket.serverSends("first line\n\r");
-    QTest::qWait(1000);
+    QTest::qWait(quiet / 2);
     socket.serverSends("second line\n\r");
-    QTest::qWait(500);
+    // The second arrival started the quiet time afresh.
+    QVERIFY(c.window->tmrArrival->remainingTime() > quiet * 3 / 4);
     QVERIFY(!c.console().contains(u"first line"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(c.console().contains(u"second line"_s), 4000);
-    QVERIFY(clock.elapsed() >= 3500); // the second arrival restarted the three seconds
+    QTRY_VERIFY_WITH_TIMEOUT(c.console().contains(u"second line"_s), 4 * quiet);
     QVERIFY(c.console().contains(u"first line\nsecond line"_s));
 
     // Text with the prompt is parsed at once; the same prompt learned again shows "***".

@@ -103,6 +103,8 @@ private slots:
         QTest::newRow("a comment alone is an unfinished game")
             << u"      {Game aborted}\r\n"_s << u"*"_s << u"{Game aborted} *"_s;
         QTest::newRow("no end line is an unfinished game") << QString() << u"*"_s << u"*"_s;
+        QTest::newRow("a carriage return inside stays on the line")
+            << u"      {Black\rresigns} 1-0\r\n"_s << u"1-0"_s << u"{Black resigns} 1-0"_s;
     }
     void resultOfEndLine()
     {
@@ -168,14 +170,19 @@ private slots:
     void tagValuesRoundTrip_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("quote") << u"Bob \"the Rook\""_s;
-        QTest::newRow("backslash") << u"C:\\games\\"_s;
-        QTest::newRow("escape-looking text") << u"a\\\"b"_s;
-        QTest::newRow("Latin-1 letters") << u"Müller"_s;
+        QTest::addColumn<QString>("read"); // the name read back
+        QTest::newRow("quote") << u"Bob \"the Rook\""_s << u"Bob \"the Rook\""_s;
+        QTest::newRow("backslash") << u"C:\\games\\"_s << u"C:\\games\\"_s;
+        QTest::newRow("escape-looking text") << u"a\\\"b"_s << u"a\\\"b"_s;
+        QTest::newRow("Latin-1 letters") << u"Müller"_s << u"Müller"_s;
+        // A line break would cut the tag pair in two and the file into two games.
+        QTest::newRow("carriage return") << u"Bob\rAlice"_s << u"Bob Alice"_s;
+        QTest::newRow("line feed") << u"Bob\nAlice"_s << u"Bob Alice"_s;
     }
     void tagValuesRoundTrip()
     {
         QFETCH(QString, name);
+        QFETCH(QString, read);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"games.pgn"_s);
         MoveListRec game = adjournedGame();
@@ -185,8 +192,8 @@ private slots:
         pgnreader::Index index;
         QVERIFY(pgnreader::indexFile(path, index));
         QCOMPARE(index.count, 1);
-        QCOMPARE(index.records[1].white, name);
-        QCOMPARE(index.records[1].event, name);
+        QCOMPARE(index.records[1].white, read);
+        QCOMPARE(index.records[1].event, read);
         QCOMPARE(index.records[1].black, u"mgatto"_s);
     }
 

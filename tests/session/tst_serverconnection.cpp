@@ -20,7 +20,9 @@ struct Connection
     {
         state.gIP = u"10.9.8.7"_s;
         state.gPort = 5001;
-        connection.waits = {0, 10, 200};
+        state.timings.beforeRelayMs = 0;
+        state.timings.relayStartMs = 10;
+        state.timings.relayEndMs = 200;
     }
     fakes::Socket &socket() { return *fx.lastSocket; }
 
@@ -227,7 +229,7 @@ void TestServerConnection::closeDuringRelayStartConnectsNothing()
 {
     QVERIFY(placeRelay());
     Connection c;
-    c.connection.waits.relayStart = 300;
+    c.state.timings.relayStartMs = 300;
     // Close while the relay starts; a second connect meanwhile is ignored.
     QTimer::singleShot(50, &c.connection, [&c] {
         c.connection.connectTo(1, true);

@@ -107,9 +107,9 @@ inline QList<SeekAd> ads()
     return found;
 }
 
-// The listing as "sought" prints it: number, rating ("++++" for none), handle, time,
-// increment, rated, type and the rest, each line ending in CR LF, then the count line.
-inline QString soughtListing(const QList<SeekAd> &list)
+// The ad lines as "sought" prints them: number, rating ("++++" for none), handle, time,
+// increment, rated, type and the rest, each line ending in CR LF.
+inline QString soughtLines(const QList<SeekAd> &list)
 {
     QString text;
     for (const SeekAd &ad : list) {
@@ -120,8 +120,13 @@ inline QString soughtListing(const QList<SeekAd> &list)
                 + QString::number(ad.IncSeconds).rightJustified(3) + u' '
                 + ad.Rated.leftJustified(8) + ad.GameType.leftJustified(20) + ad.Extra + u"\r\n"_s;
     }
-    text += QString::number(list.size()) + u" ads displayed.\r\n"_s;
     return text;
+}
+
+// The whole listing: the ad lines, then the count line.
+inline QString soughtListing(const QList<SeekAd> &list)
+{
+    return soughtLines(list) + QString::number(list.size()) + u" ads displayed.\r\n"_s;
 }
 
 } // namespace realseeks

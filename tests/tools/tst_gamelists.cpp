@@ -6,25 +6,34 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include "tests/session/clientfixture.h"
+#include "session/logic/awaitedreply.h"
+#include "tests/session/serversession.h"
+#include "tests/support/movelistlines.h"
 #include "tests/support/realdata.h"
 #include "tools/frmhistory.h"
 
 using namespace Qt::StringLiterals;
 
-// The game lists window against the fake server: listings fill the table, the row menu sends
-// its commands, a typed "hi" opens the window.
+// The game lists window against the fake and the scripted server: listings fill the table, the
+// row menu sends its commands and fetches games for review and saving, a request waits for a
+// pending reply, a typed "hi" opens the window.
 class TestGameLists : public QObject
 {
     Q_OBJECT
 private slots:
     void init() { QDir::setCurrent(m_dir.path()); }
-    void realHistoryFillsTenRows();
+    void realListingsFillTheirLayouts_data();
+    void realListingsFillTheirLayouts();
     void emptyListingShowsMessage();
     void rowCommands_data();
     void rowCommands();
     void noSelectionDoesNothing();
     void removeAsksFirst();
+    void reviewOpensTheFetchedGameOnAFreeBoard_data();
+    void reviewOpensTheFetchedGameOnAFreeBoard();
+    void savePgnAppendsTheFetchedGame();
+    void requestWaitsForAPendingReply_data();
+    void requestWaitsForAPendingReply();
     void typedHistoryOpensAndRequests();
 
 private:
@@ -63,53 +72,144 @@ frmHistory *listed(ClientFixture &c, fakes::Socket &socket, int kind, const QByt
     return w;
 }
 
-} // namespace
+// The row menu's item of that text.
+QAction *menuItem(const frmHistory &w, const QString &text)
+{
+    for (QAction *a : w.mnuGame->findChildren<QAction *>()) {
+        if (a->text() == text)
+            return a;
+    }
+    return nullptr;
+}
 
-void TestGameLists::realHistoryFillsTenRows()
+// A listing of the real data: the line that starts with title, the column header and the entry
+// lines after it, each ended the server's way; empty when the file or the title is missing.
+QByteArray realListing(const QString &title)
 {
     const QStringList lines = realdata::ficsLines(u"history-journal-stored.txt"_s);
-    if (lines.isEmpty())
-        QSKIP("needs ../shared/realdata/fics-samples/history-journal-stored.txt");
-    QList<QByteArray> all;
-    for (const QString &line : lines)
-        all << line.toLatin1();
-    QByteArray reply = "\n\r";
+    QByteArray reply;
     bool in = false;
-    for (const QByteArray &line : all) {
-        if (line.startsWith("History for TibetianTick:"))
+    for (const QString &line : lines) {
+        const qsizetype colon = line.indexOf(u": ");
+        const bool entry = colon >= 2 && colon <= 4;
+        if (line.startsWith(title))
             in = true;
-        else if (in && (line.startsWith("##") || line.isEmpty()))
+        else if (in && !entry && !line.contains(u"Opponent"))
             break;
         if (in)
-            reply += line + "\n\r";
+            reply += line.toLatin1() + "\n\r";
     }
+    return reply;
+}
+
+// The moves of the fetched game.
+const QStringList kOpening{u"e4"_s, u"e5"_s, u"Nf3"_s, u"Nc6"_s, u"Bb5"_s};
+
+// A client of the scripted server with the game lists window open on Alpha's history.
+struct ServedHistory
+{
+    ServedHistory()
+    {
+        s.server.answer(u"History Alpha"_s, kHistory);
+        w = s.client.mod.showTool<frmHistory>();
+        listed = QTest::qWaitFor([this] { return !w->tmrHist->isActive(); });
+        w->txtPlayer->setText(u"Alpha"_s);
+        QTest::mouseClick(w->cmdHistory, Qt::LeftButton);
+        listed = listed && QTest::qWaitFor([this] {
+                     return w->lvwHistory->topLevelItemCount() == 2 && !s.client.mod.gAwaitGameList;
+                 });
+        s.server.clearReceived();
+    }
+    // The server answers "smoves" for the game with its move list.
+    void serveGame(const QString &command)
+    {
+        movelistlines::Game game;
+        game.result = u"{GuestBBBB resigns} 1-0"_s;
+        s.server.answer(command, movelistlines::listing(game, kOpening).toLatin1() + "fics% ");
+    }
+
+    ServerSession s;
+    QPointer<frmHistory> w;
+    bool listed = false;
+};
+
+} // namespace
+
+void TestGameLists::realListingsFillTheirLayouts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("reply"); // empty: the real data is missing
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QStringList>("firstRow");
+    QTest::addColumn<int>("sixthWidth"); // the sixth column's width in twips
+    // Ten entries of one real history and the two of another after them: twelve entries.
+    QByteArray twelve = realListing(u"History for TibetianTick:"_s);
+    const QByteArray more = realListing(u"History for Guffster:"_s);
+    twelve =
+        twelve.isEmpty() || more.isEmpty() ? QByteArray() : twelve + more.mid(more.indexOf("76: "));
+    QTest::newRow("history: twelve entries give ten rows")
+        << 0 << twelve << 10 << u"History for TibetianTick"_s
+        << QStringList{u"#"_s,        u"R"_s,    u"Rat"_s, u"C"_s,   u"vs"_s,
+                       u"Opponent"_s, u"Type"_s, u"ECO"_s, u"End"_s, u"Date"_s}
+        << QStringList{u"65"_s,        u"+"_s,
+                       u"1677"_s,      u"B"_s,
+                       u"1595"_s,      u"SacredVision "_s,
+                       u"sr 30  30"_s, u"B07"_s,
+                       u"Res"_s,       u"Sat Aug 16, 19:15 03"_s}
+        << 1590;
+    QTest::newRow("stored") << 2 << realListing(u"Stored games for FlixxG:"_s) << 1
+                            << u"Stored games for FlixxG"_s
+                            << QStringList{u"#"_s,   u"C"_s, u"Opponent"_s, u"On"_s,   u"Type"_s,
+                                           u"Str"_s, u"M"_s, u"ECO"_s,      u"Date"_s, QString()}
+                            << QStringList{u" 1"_s,   u"W"_s,         u"Schoon       "_s,
+                                           u"  Y"_s,  u"su 15   0"_s, u"39-39"_s,
+                                           u"B5  "_s, u"D00"_s,       u"Fri Oct  2, 09:49 20"_s,
+                                           QString()}
+                            << 750;
+    // No journal listing was ever captured; this one is laid out as the server's.
+    QTest::newRow("journal, hand-written")
+        << 1
+        << QByteArray(
+               "\n\rJournal for Alpha:\n\r"
+               "    White         Rating  Black         Rating  Type         ECO End Result\n\r"
+               "%01: Alpha         1500    Bravo         1600    [ br  5   0] B01 Agr 1/2-1/2\n\r")
+        << 1 << u"Journal for Alpha"_s
+        << QStringList{u"#"_s,    u"White"_s, u"Rat"_s, u"Black"_s,  u"Rat"_s,
+                       u"Type"_s, u"ECO"_s,   u"End"_s, u"Result"_s, QString()}
+        << QStringList{u"A"_s,         u"Alpha        "_s, u"1500"_s, u"Bravo        "_s, u"1600"_s,
+                       u"br  5   0"_s, u"B01"_s,           u"Agr"_s,  u"1/2-1/2"_s,       QString()}
+        << 1140;
+}
+
+void TestGameLists::realListingsFillTheirLayouts()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, rows);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, headers);
+    QFETCH(QStringList, firstRow);
+    QFETCH(int, sixthWidth);
+    if (reply.isEmpty())
+        QSKIP("needs ../shared/realdata/fics-samples/history-journal-stored.txt");
     ClientFixture c;
     fakes::Socket &socket = c.connectFake();
-    frmHistory *w = listed(c, socket, 0, reply + "fics% ");
+    frmHistory *w = listed(c, socket, kind, "\n\r" + reply + "fics% ");
     QVERIFY(w);
-    QCOMPARE(w->lvwHistory->topLevelItemCount(), 10); // twelve entries, ten rows
-    QCOMPARE(w->windowTitle(), u"History for TibetianTick"_s);
-    QCOMPARE(w->txtPlayer->text(), u"TibetianTick"_s);
+    QCOMPARE(w->lvwHistory->topLevelItemCount(), rows);
+    QCOMPARE(w->windowTitle(), caption);
+    QCOMPARE(w->txtPlayer->text(), caption.section(u' ', -1));
     const QTreeWidgetItem *first = w->lvwHistory->topLevelItem(0);
-    const QStringList cells{u"65"_s,        u"+"_s,
-                            u"1677"_s,      u"B"_s,
-                            u"1595"_s,      u"SacredVision "_s,
-                            u"sr 30  30"_s, u"B07"_s,
-                            u"Res"_s,       u"Sat Aug 16, 19:15 03"_s};
-    for (int col = 0; col < cells.size(); ++col)
-        QCOMPARE(first->text(col), cells.at(col));
-    QCOMPARE(w->lvwHistory->headerItem()->text(5), u"Opponent"_s);
-    QCOMPARE(w->lvwHistory->header()->sectionSize(5), 1590 / 15);
-
-    // The stored layout of a stored listing.
-    w->txtPlayer->setText(u"Alpha"_s);
-    w->cmdStored->click();
-    socket.serverSends(kStored);
-    QTRY_VERIFY(!c.mod.gAwaitGameList);
-    QCOMPARE(w->lvwHistory->topLevelItemCount(), 1);
-    QCOMPARE(w->lvwHistory->headerItem()->text(2), u"Opponent"_s);
-    QCOMPARE(w->lvwHistory->topLevelItem(0)->text(2), u"Kilo          "_s.left(13));
-    QVERIFY(!w->mnuAddJourn->isVisible() && !w->mnuRemove->isVisible());
+    for (int col = 0; col < 10; ++col) {
+        QCOMPARE(w->lvwHistory->headerItem()->text(col), headers.at(col));
+        QCOMPARE(first->text(col), firstRow.at(col));
+    }
+    QCOMPARE(w->lvwHistory->header()->sectionSize(5), sixthWidth / 15);
+    QCOMPARE(w->mnuAddJourn->isVisible(), kind == 0);
+    QCOMPARE(w->mnuRemove->isVisible(), kind == 1);
+    QVERIFY(c.fx.dialogs.messages.isEmpty());
 }
 
 void TestGameLists::emptyListingShowsMessage()
@@ -151,10 +251,7 @@ void TestGameLists::rowCommands()
     QVERIFY(w->lvwHistory->topLevelItem(row));
     w->lvwHistory->topLevelItem(row)->setSelected(true);
     QVERIFY(w->takeSelection());
-    QAction *action = nullptr;
-    for (QAction *a : w->mnuGame->findChildren<QAction *>())
-        if (a->text() == item)
-            action = a;
+    QAction *action = menuItem(*w, item);
     QVERIFY(action);
     action->trigger();
     QCOMPARE(socket.sent, QStringList{sent});
@@ -200,16 +297,128 @@ void TestGameLists::removeAsksFirst()
     QCOMPARE(c.mod.gMovesTarget, -1);
 }
 
+void TestGameLists::reviewOpensTheFetchedGameOnAFreeBoard_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("the Review item") << false;
+    QTest::newRow("a double-click on the row") << true;
+}
+
+void TestGameLists::reviewOpensTheFetchedGameOnAFreeBoard()
+{
+    QFETCH(bool, doubleClick);
+    ServedHistory h;
+    QVERIFY(h.listed);
+    // The board the main window opened at its start is free.
+    modChess &mod = h.s.client.mod;
+    frmChessBoard *idle =
+        mod.firstWindow<frmChessBoard>() ? mod.firstWindow<frmChessBoard>() : mod.zNewBoard();
+    const qsizetype boards = mod.windowsOf<frmChessBoard>().size();
+    h.serveGame(u"smoves Alpha  5"_s);
+    if (doubleClick) {
+        const QRect row = h.w->lvwHistory->visualItemRect(h.w->lvwHistory->topLevelItem(0));
+        // The press of the first click, then the second click as the platform reports it.
+        QTest::mouseClick(h.w->lvwHistory->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(h.w->lvwHistory->viewport(), Qt::LeftButton, {}, row.center());
+    } else {
+        h.w->lvwHistory->topLevelItem(0)->setSelected(true);
+        QVERIFY(h.w->takeSelection());
+        menuItem(*h.w, u"Review"_s)->trigger();
+    }
+    QTRY_VERIFY(idle->reviewMode);
+    QCOMPARE(h.s.server.received(), QStringList{u"smoves Alpha  5"_s});
+    QCOMPARE(mod.windowsOf<frmChessBoard>().size(), boards); // the free board took it
+    QCOMPARE(idle->windowTitle(), u"GuestAAAA (1501) vs. GuestBBBB (1499) - Reviewing"_s);
+    QCOMPARE(idle->grdMoves->text(3, 1), u"Bb5"_s);
+}
+
+void TestGameLists::savePgnAppendsTheFetchedGame()
+{
+    ServedHistory h;
+    QVERIFY(h.listed);
+    const QString file = m_dir.filePath(u"kept.pgn"_s);
+    const QByteArray earlier = "[Event \"Earlier\"]\n\n1. d4 d5 *\n\n";
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    h.s.client.fx.dialogs.fileAnswers = {file};
+    const qsizetype boards = h.s.client.mod.windowsOf<frmChessBoard>().size();
+    h.serveGame(u"smoves Alpha 12"_s);
+    h.w->lvwHistory->topLevelItem(1)->setSelected(true);
+    QVERIFY(h.w->takeSelection());
+    menuItem(*h.w, u"Save PGN"_s)->trigger();
+    QTRY_VERIFY(h.s.client.console().contains(u"Game was saved to "_s + file));
+    QCOMPARE(h.s.server.received(), QStringList{u"smoves Alpha 12"_s});
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    QVERIFY(text.startsWith(earlier));
+    const QByteArray added = text.mid(earlier.size());
+    QVERIFY2(added.contains("[White \"GuestAAAA\"]"), added.constData());
+    QVERIFY2(added.contains("1. e4 e5 2. Nf3 Nc6 3. Bb5"), added.constData());
+    // Saved, not shown.
+    QCOMPARE(h.s.client.mod.windowsOf<frmChessBoard>().size(), boards);
+    for (const frmChessBoard *b : h.s.client.mod.windowsOf<frmChessBoard>())
+        QVERIFY(!b->reviewMode);
+}
+
+void TestGameLists::requestWaitsForAPendingReply_data()
+{
+    QTest::addColumn<bool>("helpEnds");
+    QTest::addColumn<int>("limitMs"); // the wait's limit, shortened from 4 s
+    QTest::newRow("sent when the help page ends") << true << 3000;
+    QTest::newRow("given up while the help page never ends") << false << 300;
+}
+
+void TestGameLists::requestWaitsForAPendingReply()
+{
+    QFETCH(bool, helpEnds);
+    QFETCH(int, limitMs);
+    ServerSession s;
+    modChess &mod = s.client.mod;
+    frmHistory *w = mod.showTool<frmHistory>();
+    QTRY_VERIFY(!w->tmrHist->isActive());
+    w->txtPlayer->setText(u"Alpha"_s);
+    mod.timings.replySlotMs = limitMs;
+    s.client.window->zSetstate(ReplyKind::Help);
+    QStringList beforeTheEnd{u"<not yet>"_s};
+    if (helpEnds) {
+        QTimer::singleShot(100, w, [&s, &beforeTheEnd] {
+            beforeTheEnd = s.server.received();
+            s.send(u"\n\rmate\n\rA help page.\n\r"_s);
+        });
+    }
+    QTest::mouseClick(w->cmdJournal, Qt::LeftButton); // returns once sent or given up
+    // A line sent now reaches the server after anything the request sent.
+    mod.zSendMsg(u"date"_s);
+    QVERIFY(s.server.waitForLine(u"date"_s));
+    if (helpEnds) {
+        QCOMPARE(beforeTheEnd, QStringList{});
+        QCOMPARE(s.server.received(), (QStringList{u"Journal Alpha"_s, u"date"_s}));
+        QVERIFY(mod.gAwaitGameList);
+    } else {
+        QCOMPARE(s.server.received(), QStringList{u"date"_s});
+        QVERIFY(!mod.gAwaitGameList);
+        // The table waits empty in the new layout.
+        QCOMPARE(w->lvwHistory->topLevelItemCount(), 0);
+        QCOMPARE(w->lvwHistory->headerItem()->text(1), u"White"_s);
+    }
+}
+
 void TestGameLists::typedHistoryOpensAndRequests()
 {
-    ClientFixture c;
-    fakes::Socket &socket = c.connectFake();
-    c.mod.zUserCommand(u"hi bob"_s);
-    frmHistory *w = c.mod.firstWindow<frmHistory>();
+    ServerSession s;
+    s.client.window->txtSend->setText(u"hi bob"_s);
+    QTest::keyClick(s.client.window->txtSend, Qt::Key_Return);
+    QVERIFY(s.server.waitForLine(u"History bob"_s));
+    frmHistory *w = s.client.mod.firstWindow<frmHistory>();
     QVERIFY(w);
-    QTRY_COMPARE(socket.sent, QStringList{u"History bob"_s});
     QCOMPARE(w->windowTitle(), u"History for bob"_s);
-    QVERIFY(c.mod.gPendingTopic.isEmpty());
+    QCOMPARE(w->txtPlayer->text(), u"bob"_s);
+    QVERIFY(s.client.mod.gPendingTopic.isEmpty());
+    QCOMPARE(s.server.received(), QStringList{u"History bob"_s}); // "hi bob" itself is not sent
 }
 
 QTEST_MAIN(TestGameLists)

@@ -55,6 +55,8 @@ private slots:
     void refusedRequests();
     void cancelKeepsTheLoadedFields();
     void oldPositionFile();
+    void modeSwitchWhileOpen_data();
+    void modeSwitchWhileOpen();
 };
 
 void TestMatchDialog::requests_data()
@@ -267,6 +269,44 @@ void TestMatchDialog::oldPositionFile()
     QCOMPARE(m->pos(), QPoint(100, 80));
     QTest::mouseClick(m->cmdOK, Qt::LeftButton);
     QCOMPARE(f.socket.sent.last(), u"Seek 5 3 u Black 1000-2000"_s);
+}
+
+void TestMatchDialog::modeSwitchWhileOpen_data()
+{
+    QTest::addColumn<bool>("first"); // the mode it opens in; then it is opened in the other
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("timingTop"); // pixels
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("open for a seek, then for a match")
+        << false << u"Match"_s << 480 / 15 << 3090 / 15 << u"Match Bravo 2 12 r "_s;
+    QTest::newRow("open for a match, then for a seek")
+        << true << u"Seek"_s << 120 / 15 << 2730 / 15 << u"Seek 2 12 r 0-9999"_s;
+}
+
+void TestMatchDialog::modeSwitchWhileOpen()
+{
+    QFETCH(bool, first);
+    QFETCH(QString, caption);
+    QFETCH(int, timingTop);
+    QFETCH(int, height);
+    QFETCH(QString, sent);
+    MatchFixture f;
+    frmMatch *m = f.open(first);
+    m->txtOpp->setText(u"Kilo"_s);
+    QCOMPARE(f.open(!first), m);
+    m->txtOpp->setText(u"Bravo"_s);
+    QCOMPARE(m->windowTitle(), caption);
+    QCOMPARE(m->txtOpp->isVisibleTo(m), first == false);
+    QCOMPARE(m->lblOpp->isVisibleTo(m), first == false);
+    QCOMPARE(m->fraRating->isVisibleTo(m), first == true);
+    QCOMPARE(m->fraTiming->y(), timingTop);
+    QCOMPARE(m->fraRating->y(), timingTop);
+    QCOMPARE(m->fraSettings->y(), timingTop + 1020 / 15);
+    QCOMPARE(m->height(), height);
+    f.socket.sent.clear();
+    QTest::mouseClick(m->cmdOK, Qt::LeftButton);
+    QCOMPARE(f.socket.sent, QStringList{sent});
 }
 
 QTEST_MAIN(TestMatchDialog)

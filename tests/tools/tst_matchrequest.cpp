@@ -137,20 +137,20 @@ void TestMatchRequest::int16()
 void TestMatchRequest::stored_data()
 {
     QTest::addColumn<Stored>("stored");
-    QTest::addColumn<QList<int>>("fields"); // Left .. Type
+    QTest::addColumn<QList<int>>("fields"); // Time .. Type
 
     QTest::newRow("nothing stored keeps the first-run values")
-        << Stored{} << QList<int>{0, 0, 2, 12, 1, 0, 0, 9999, 0, 0};
+        << Stored{} << QList<int>{2, 12, 1, 0, 0, 9999, 0, 0};
     QTest::newRow("only a position stored") << Stored{{u"Left"_s, u"1200"_s}, {u"Top"_s, u"900"_s}}
-                                            << QList<int>{1200, 900, 2, 12, 1, 0, 0, 9999, 0, 0};
+                                            << QList<int>{2, 12, 1, 0, 0, 9999, 0, 0};
     QTest::newRow("every key") << Stored{
         {u"Left"_s, u"15"_s},      {u"Top"_s, u"30"_s},       {u"Time"_s, u"5"_s},
         {u"Increment"_s, u"0"_s},  {u"Rated"_s, u"0"_s},      {u"Server_Settings"_s, u"1"_s},
         {u"Minimum"_s, u"1200"_s}, {u"Maximum"_s, u"1800"_s}, {u"Color"_s, u"2"_s},
-        {u"Type"_s, u"-1"_s}} << QList<int>{15, 30, 5, 0, 0, 1, 1200, 1800, 2, -1};
+        {u"Type"_s, u"-1"_s}} << QList<int>{5, 0, 0, 1, 1200, 1800, 2, -1};
     QTest::newRow("a bad value keeps its field, later keys still read")
         << Stored{{u"Time"_s, u"x"_s}, {u"Increment"_s, u"3"_s}, {u"Maximum"_s, u""_s}}
-        << QList<int>{0, 0, 2, 3, 1, 0, 0, 9999, 0, 0};
+        << QList<int>{2, 3, 1, 0, 0, 9999, 0, 0};
 }
 
 void TestMatchRequest::stored()
@@ -174,12 +174,13 @@ void TestMatchRequest::legacy_data()
     QTest::newRow("nine numbers, Type untouched")
         << QStringList{u"150"_s, u"300"_s,  u"3"_s,    u"0"_s, u"0"_s,
                        u"0"_s,   u"1000"_s, u"2000"_s, u"1"_s}
-        << QList<int>{150, 300, 3, 0, 0, 0, 1000, 2000, 1, 0};
-    QTest::newRow("a bad value ends the reading")
-        << QStringList{u"150"_s, u"300"_s, u"x"_s, u"0"_s}
-        << QList<int>{150, 300, 2, 12, 1, 0, 0, 9999, 0, 0};
-    QTest::newRow("a short file") << QStringList{u"45"_s}
-                                  << QList<int>{45, 0, 2, 12, 1, 0, 0, 9999, 0, 0};
+        << QList<int>{3, 0, 0, 0, 1000, 2000, 1, 0};
+    QTest::newRow("a bad value ends the reading") << QStringList{u"150"_s, u"300"_s, u"x"_s, u"0"_s}
+                                                  << QList<int>{2, 12, 1, 0, 0, 9999, 0, 0};
+    QTest::newRow("a bad position ends the reading before the fields")
+        << QStringList{u"150"_s, u"x"_s, u"3"_s, u"0"_s} << QList<int>{2, 12, 1, 0, 0, 9999, 0, 0};
+    QTest::newRow("a short file") << QStringList{u"45"_s, u"60"_s, u"7"_s}
+                                  << QList<int>{7, 12, 1, 0, 0, 9999, 0, 0};
 }
 
 void TestMatchRequest::legacy()

@@ -14,6 +14,7 @@ using placement::Stored;
 Q_DECLARE_METATYPE(Stored)
 Q_DECLARE_METATYPE(Placed)
 Q_DECLARE_METATYPE(Keys)
+Q_DECLARE_METATYPE(placement::Point)
 
 class TestPlacement : public QObject
 {
@@ -26,6 +27,8 @@ private slots:
     void saveThenLoad();
     void fit_data();
     void fit();
+    void besideBoard_data();
+    void besideBoard();
 };
 
 void TestPlacement::fileNumbers_data()
@@ -139,6 +142,31 @@ void TestPlacement::fit()
     QFETCH(Keys, keys);
     QFETCH(Placed, placed);
     QCOMPARE(placement::fit(stored, keys, 15360, 11520), placed);
+}
+
+void TestPlacement::besideBoard_data()
+{
+    // A screen 15360 twips wide and a window 4050 wide.
+    QTest::addColumn<int>("boardLeft");
+    QTest::addColumn<int>("boardWidth");
+    QTest::addColumn<placement::Point>("placed");
+    QTest::newRow("centre in the left half: on the right, top aligned")
+        << 1000 << 6000 << placement::Point{7000, 900};
+    QTest::newRow("centre in the right half: on the left")
+        << 9000 << 6000 << placement::Point{4950, 900};
+    QTest::newRow("centre just on the middle counts as the right half")
+        << 4680 << 6000 << placement::Point{630, 900};
+    QTest::newRow("left of the screen starts at 0") << 2000 << 12000 << placement::Point{0, 900};
+    QTest::newRow("past the right edge is pulled back")
+        << 3000 << 9000 << placement::Point{11310, 900};
+}
+
+void TestPlacement::besideBoard()
+{
+    QFETCH(int, boardLeft);
+    QFETCH(int, boardWidth);
+    QFETCH(placement::Point, placed);
+    QCOMPARE(placement::besideBoard(boardLeft, 900, boardWidth, 4050, 15360), placed);
 }
 
 QTEST_APPLESS_MAIN(TestPlacement)

@@ -81,6 +81,9 @@ void TestSeekChart::frame_data()
     QTest::newRow("12000 x 9000, half cell 157.5 rounds to even")
         << 12000 << 9000 << false << 315 << 8.45533 << QList<int>{158, 3622, 8032, 11850, 8032, 503}
         << QSize(12000, 8812) << 10.0;
+    QTest::newRow("60000 x 20000: lines beyond 32767 twips")
+        << 60000 << 20000 << false << 750 << 18.75758
+        << QList<int>{375, 17625, 40125, 59850, 19125, 1197} << QSize(60000, 19905) << 10.0;
     QTest::newRow("a height below 1600 is raised: cell 30")
         << 4000 << 1000 << false << 30 << 30.61133 << QList<int>{15, 1095, 2565, 3850, 765, 48}
         << QSize(4000, 1545) << 4000 / 645.0;
@@ -109,37 +112,61 @@ void TestSeekChart::frame()
 void TestSeekChart::placement_data()
 {
     QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("cell"); // every marker's width and height
     QTest::addColumn<Centres>("centres");
 
     // The ads: (1, 0) 1500; (2, 12) 1800, t = 10; (3, 0) 1200, right of the 3-minute line;
     // (15, 0) 1400; (0, 1) 2000, t = 0.667, column 0; (120, 0) pulled back from column 41;
     // untimed (240, 0) unrated; 3000 in row 2; (10, 0) at 600 in row 25.
-    QTest::newRow("6000 x 5000") << QSize(
-        6000, 5000) << Centres{{495, 2475},  {3465, 1980}, {1980, 3135}, {3960, 2640}, {0, 1650},
-                               {5610, 2475}, {5610, 4125}, {2640, 330},  {3465, 4125}};
-    QTest::newRow("12000 x 9000") << QSize(
-        12000, 9000) << Centres{{945, 4725},   {6930, 3780},  {3780, 5985}, {8190, 5040}, {0, 3150},
-                                {11655, 4725}, {11655, 7875}, {5355, 630},  {6930, 7875}};
+    QTest::newRow("6000 x 5000") << QSize(6000, 5000) << 165
+                                 << Centres{{495, 2475},  {3465, 1980}, {1980, 3135},
+                                            {3960, 2640}, {0, 1650},    {5610, 2475},
+                                            {5610, 4125}, {2640, 330},  {3465, 4125}};
+    QTest::newRow("12000 x 9000") << QSize(12000, 9000) << 315
+                                  << Centres{{945, 4725},   {6930, 3780}, {3780, 5985},
+                                             {8190, 5040},  {0, 3150},    {11655, 4725},
+                                             {11655, 7875}, {5355, 630},  {6930, 7875}};
     QTest::newRow("cell 30: a column of -1 or less becomes 1")
-        << QSize(4000, 1000)
+        << QSize(4000, 1000) << 30
         << Centres{{90, 450},   {2190, 360}, {1110, 570}, {2580, 480}, {30, 300},
                    {3810, 450}, {3810, 750}, {1560, 60},  {2190, 750}};
+    QTest::newRow("4000 pixels wide: centres beyond 32767 twips")
+        << QSize(60000, 20000) << 750
+        << Centres{{2250, 11250},  {34500, 9000},  {18000, 14250}, {40500, 12000}, {750, 7500},
+                   {59250, 11250}, {59250, 18750}, {24750, 1500},  {34500, 18750}};
 }
 
 void TestSeekChart::placement()
 {
     QFETCH(QSize, window);
+    QFETCH(int, cell);
     QFETCH(Centres, centres);
-    std::vector<SeekAd> ads{ad(1, 0, 1500),  ad(2, 12, 1800), ad(3, 0, 1200),
-                            ad(15, 0, 1400), ad(0, 1, 2000),  ad(120, 0, 1500),
-                            ad(240, 0, -1),  ad(5, 0, 3000),  ad(10, 0, 600)};
+    // Humans, computers and variants, rated and not: the colour and the fill follow the ad,
+    // whatever the window's size.
+    std::vector<SeekAd> ads{ad(1, 0, 1500),
+                            ad(2, 12, 1800, u"unrated"_s, u"crazyhouse"_s, true),
+                            ad(3, 0, 1200, u"rated"_s, u"blitz"_s, true),
+                            ad(15, 0, 1400, u"unrated"_s, u"standard"_s),
+                            ad(0, 1, 2000, u"rated"_s, u"lightning"_s),
+                            ad(120, 0, 1500, u"rated"_s, u"standard"_s, true),
+                            ad(240, 0, -1, u"unrated"_s, u"untimed"_s),
+                            ad(5, 0, 3000, u"rated"_s, u"wild/fr"_s),
+                            ad(10, 0, 600, u"unrated"_s, u"standard"_s, true)};
+    const QList<std::pair<int, bool>> looks{
+        {seekchart::kTeal, true},  {seekchart::kMagenta, false}, {seekchart::kRed, true},
+        {seekchart::kTeal, false}, {seekchart::kTeal, true},     {seekchart::kRed, true},
+        {seekchart::kTeal, false}, {seekchart::kMagenta, true},  {seekchart::kRed, false}};
     const Frame f = frameFor(window.width(), window.height());
+    QCOMPARE(f.cell, cell);
     const QList<Marker> markers = seekchart::placeAds(ads, f);
     QCOMPARE(centresOf(markers), centres);
+    QList<std::pair<int, bool>> drawn;
     for (const Marker &m : markers) {
         QVERIFY(m.x >= 0 && m.x <= f.rightX);
         QVERIFY(m.y >= 0 && m.y <= f.bottomY);
+        drawn << std::pair{m.bgr, m.filled};
     }
+    QCOMPARE(drawn, looks);
 }
 
 void TestSeekChart::stacking_data()

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "session/logic/textnum.h"
@@ -12,39 +14,68 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A client connected to the scripted server with the seek graph opened from the menu and its
-// first poll answered.
+using Stamped = QList<std::pair<int, QString>>; // virtual milliseconds, line
+
+// A client connected to the scripted server with the seek graph opened from the menu. The test
+// keeps the clock: the poll timer runs and tells its interval, but it ticks only when the test
+// moves the virtual time on to its timeout. Every line the server receives is stamped with the
+// virtual time it went out at.
 struct SeekSession
 {
     SeekSession()
     {
         session.client.window->mnuSeekGrf->trigger();
         seek = session.client.mod.firstWindow<frmSeek>();
-        polled = session.server.waitForLine(u"sought"_s);
+        if (seek)
+            QObject::disconnect(seek->tmrSeek, nullptr, seek.data(), nullptr);
+        QObject::connect(&session.server, &ScriptedServer::lineReceived, &session.server,
+                         [this](const QString &line) {
+                             log << std::pair{now, line};
+                         });
     }
     modChess &mod() { return session.client.mod; }
     frmChessClient &main() { return *session.client.window; }
     ScriptedServer &server() { return session.server; }
 
-    // The server answers the poll with a listing of these ads; the graph draws it.
+    // The poll timer's next timeout.
+    void tick()
+    {
+        now += seek->tmrSeek->interval();
+        seek->tmrSeek_Timer();
+    }
+    // How many polls the server has received.
+    qsizetype polls() const { return session.server.received().count(u"sought"_s); }
+    // The poll timer ticks; true once the server has the poll it sent.
+    bool tickAndPoll()
+    {
+        const qsizetype before = polls();
+        tick();
+        return QTest::qWaitFor([&] { return polls() > before; });
+    }
+    // The server sends text and the prompt; true once the graph has drawn a listing.
+    bool answer(const QString &text)
+    {
+        QSignalSpy drawn(&mod().toolStates().seek, &SeekState::changed);
+        session.send(text);
+        return drawn.wait();
+    }
+    // The server answers a poll (sent now when none is pending) with the sought listing of
+    // these ads; true when the graph has drawn them all.
     bool serve(const QList<SeekAd> &ads)
     {
-        const QString before = seek->windowTitle();
-        if (mod().gSeekAds.size() < ads.size())
-            mod().gSeekAds.resize(ads.size()); // the table grows as a listing needs
-        for (qsizetype i = 0; i < ads.size(); ++i)
-            mod().gSeekAds[i] = ads[i];
-        mod().gSeekAdCount = int(ads.size());
-        mod().gAwaitSought = false;
-        seek->zGraph();
-        return seek->windowTitle() == seekchart::caption(ads.size());
+        if (!mod().gAwaitSought && !tickAndPoll())
+            return false;
+        return answer(realseeks::soughtListing(ads))
+               && seek->windowTitle() == seekchart::caption(ads.size());
     }
-    // The pixel point of a drawn ad's marker that hits that ad and no earlier one.
+    // The pixel point of a drawn ad's marker.
     QPoint markerOf(qsizetype ad) const
     {
         const seekchart::Marker &m = seek->markers().at(ad);
         return frmSeek::pixelPoint(m.x, m.y);
     }
+    // The first drawn ad for which test holds whose marker's centre hits that ad and no
+    // earlier one; -1 for none.
     qsizetype firstClickable(const std::function<bool(const SeekAd &)> &test) const
     {
         for (qsizetype i = 0; i < seek->drawnAds().size(); ++i) {
@@ -60,7 +91,8 @@ struct SeekSession
 
     ServerSession session;
     QPointer<frmSeek> seek;
-    bool polled = false;
+    int now = 0;
+    Stamped log;
 };
 
 // The pointer moves over the window with no button held.
@@ -86,6 +118,7 @@ private slots:
     void tellRightAfterOpeningIsShown();
     void closing_data();
     void closing();
+    void placedFromTheOldFile();
     void seekButtonAndMatchItemOpenTheDialog();
     void picture_data();
     void picture();
@@ -101,43 +134,59 @@ void TestSeekGraph::opensThenPollsOnTheCadence()
 {
     SeekSession s;
     QVERIFY(s.seek);
-    QVERIFY(s.polled);
-    QCOMPARE(s.server().received(), (QStringList{u"Set Seek 0"_s, u"sought"_s}));
+    QVERIFY(s.server().waitForLine(u"Set Seek 0"_s));
     QVERIFY(s.mod().gSeekWindowOpen);
-    QVERIFY(s.mod().gAwaitSought);
-    QVERIFY(s.seek->cmdSeek->isVisible());
-    QCOMPARE(s.seek->tmrSeek->interval(), 4000);
-
-    const QList<SeekAd> ads = realseeks::ads();
-    QVERIFY(s.serve(ads));
-    QCOMPARE(s.seek->windowTitle(), u"Seek Graph (%1 Ads)"_s.arg(ads.size()));
-    QCOMPARE(s.mod().gSeekAdCount, 0);
-    QCOMPARE(s.seek->markers().size(), ads.size());
-    // A drawn listing restarts the poll at 2 s; the tick polls and waits 4 s for the next.
+    QVERIFY(!s.seek->cmdSeek->isVisible());
     QVERIFY(s.seek->tmrSeek->isActive());
+
+    // The first poll goes out 0.1 s after opening and shows the Seek button.
+    QVERIFY(s.tickAndPoll());
+    QVERIFY(s.seek->cmdSeek->isVisible());
+    QVERIFY(s.mod().gAwaitSought);
+    // The real server's ads come back as a listing through the input road and are drawn.
+    const QList<SeekAd> ads = realseeks::ads();
+    QVERIFY(s.answer(realseeks::soughtListing(ads)));
+    QCOMPARE(s.seek->windowTitle(), u"Seek Graph (%1 Ads)"_s.arg(ads.size()));
+    QCOMPARE(s.seek->drawnAds().size(), ads.size());
+    QCOMPARE(s.seek->markers().size(), ads.size());
+    QCOMPARE(s.mod().gSeekAdCount, 0);
+    // None of the listing reached the console.
+    QVERIFY(!s.session.client.console().contains(u"ads displayed."_s));
+    QVERIFY(!s.session.client.console().contains(ads.first().Player));
+
+    // A drawn listing makes the next poll 2 s later.
+    QVERIFY(s.tickAndPoll());
+    // That one is not answered: 4 s later it is still awaited, so the tick sends nothing and
+    // tries again 2 s after.
+    s.tick();
     QCOMPARE(s.seek->tmrSeek->interval(), 2000);
-    s.server().clearReceived();
-    s.seek->tmrSeek_Timer();
-    QVERIFY(s.server().waitForLine(u"sought"_s));
-    QCOMPARE(s.seek->tmrSeek->interval(), 4000);
-    // No listing came back: the poll is still awaited, so the next tick only retries in 2 s.
-    s.server().clearReceived();
-    s.seek->tmrSeek_Timer();
-    QCOMPARE(s.seek->tmrSeek->interval(), 2000);
-    QTest::qWait(50);
-    QCOMPARE(s.server().received(), QStringList{});
+    QTest::qWait(100);
+    QCOMPARE(s.log, (Stamped{{0, u"Set Seek 0"_s}, {100, u"sought"_s}, {2100, u"sought"_s}}));
+    QCOMPARE(s.now, 6100);
+
+    // A listing without ads: the caption counts none and no marker is left.
+    QVERIFY(s.serve({}));
+    QCOMPARE(s.seek->windowTitle(), u"Seek Graph (0 Ads)"_s);
+    QVERIFY(s.seek->markers().isEmpty());
 }
 
 void TestSeekGraph::clickAcceptsTheDrawnAd()
 {
     SeekSession s;
-    QVERIFY(s.serve(realseeks::ads()));
+    const QList<SeekAd> ads = realseeks::ads();
+    QVERIFY(s.serve(ads));
     const qsizetype i = s.firstClickable([](const SeekAd &) { return true; });
     QVERIFY(i >= 0);
-    const int number = s.seek->drawnAds()[i].AdNumber;
-    // A newer listing has begun to fill the shared table: the marker still means its own ad.
-    s.mod().gSeekAds[size_t(i)].AdNumber = 999;
-    s.mod().gSeekAdCount = 1;
+    const int number = ads[i].AdNumber;
+    // The next listing has begun to come in: its first ads fill the shared table.
+    QList<SeekAd> newer = ads.first(i + 1);
+    for (SeekAd &ad : newer)
+        ad.AdNumber += 500;
+    QVERIFY(s.tickAndPoll());
+    s.session.send(realseeks::soughtLines(newer));
+    QTRY_COMPARE(s.mod().gSeekAdCount, int(newer.size()));
+    QCOMPARE(s.mod().gSeekAds.at(i).AdNumber, number + 500);
+    // The marker still means the ad drawn under it.
     s.server().clearReceived();
     QTest::mouseClick(s.seek, Qt::LeftButton, {}, s.markerOf(i));
     QVERIFY(s.server().waitForLine(u"Play "_s + QString::number(number)));
@@ -161,6 +210,8 @@ void TestSeekGraph::playerMenu_data()
     QTest::newRow("Finger") << u"mnuFinger"_s << u"fi Mainflame"_s;
     QTest::newRow("Assess") << u"mnuAssess"_s << u"ass Mainflame"_s;
     QTest::newRow("Play") << u"mnuPlay"_s << u"Play Mainflame"_s;
+    QTest::newRow("History opens the game lists for the player")
+        << u"mnuHistory"_s << u"History Mainflame"_s;
 }
 
 void TestSeekGraph::playerMenu()
@@ -242,6 +293,12 @@ void TestSeekGraph::closing()
     SeekSession s;
     QVERIFY(s.main().mnuSeekGrf->isChecked());
     s.seek->move(300, 200);
+    // The user makes it larger; the next listing fits the chart to that size.
+    s.seek->resize(600, 450);
+    QVERIFY(s.serve(realseeks::ads()));
+    const QSize size = s.seek->size();
+    const int cell = s.seek->chartFrame().cell;
+    QCOMPARE_GT(cell, 165);
     // The main window notices a connection change at its next second's check.
     QTRY_VERIFY(s.main().windowTitle().endsWith(u"Connected to FICS"_s));
     if (byUser)
@@ -253,17 +310,41 @@ void TestSeekGraph::closing()
     QVERIFY(!s.mod().gSeekWindowOpen);
     QCOMPARE(s.session.client.fx.settings.values.value({u"Seek"_s, u"Left"_s}), u"4500"_s);
     QCOMPARE(s.session.client.fx.settings.values.value({u"Seek"_s, u"Top"_s}), u"3000"_s);
+    QCOMPARE(s.session.client.fx.settings.values.value({u"Seek"_s, u"Width"_s}),
+             QString::number(size.width() * 15 + ToolWindow::kFrameWidthTwips));
+    QCOMPARE(s.session.client.fx.settings.values.value({u"Seek"_s, u"Height"_s}),
+             QString::number(size.height() * 15 + ToolWindow::kFrameHeightTwips));
     if (byUser) {
         s.server().clearReceived();
         QTest::qWait(300);
         QCOMPARE(s.server().received(), QStringList{});
-        // Opened again, it comes back where it was.
+        // Opened again, it comes back where it was, as large as it was.
         s.mod().gRegistryOK = u"Yes"_s;
         s.main().mnuSeekGrf->trigger();
         frmSeek *again = s.mod().firstWindow<frmSeek>();
         QVERIFY(again);
         QCOMPARE(again->pos(), QPoint(300, 200));
+        QCOMPARE(again->size(), size);
+        QCOMPARE(again->chartFrame().cell, cell);
     }
+}
+
+void TestSeekGraph::placedFromTheOldFile()
+{
+    // Settings never written: the old position file in the current directory places the window
+    // and sizes the chart.
+    QTemporaryDir dir;
+    QFile def(dir.filePath(u"seek.def"_s));
+    QVERIFY(def.open(QIODevice::WriteOnly));
+    def.write("1500\r\n1200\r\n9000\r\n7000\r\n");
+    def.close();
+    const QString was = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    SeekSession s;
+    QDir::setCurrent(was);
+    QVERIFY(s.mod().gRegistryOK != u"Yes"_s);
+    QCOMPARE(s.seek->pos(), QPoint(100, 80));
+    QCOMPARE(s.seek->chartFrame().cell, 240);
 }
 
 void TestSeekGraph::seekButtonAndMatchItemOpenTheDialog()

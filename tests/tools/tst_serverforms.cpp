@@ -39,6 +39,8 @@ void TestServerForms::variablesSendOnlyWhatChanged()
     QVERIFY(vars->chkVar[16]->isChecked()); // Shout, not CShout's 0
     QCOMPARE(vars->txtPrompt->text(), u"pr%"_s);
     QVERIFY(!c.console().contains(u"jprivate"_s));
+    // The prompt the listing ended with has been learned before the user changes it.
+    QTRY_VERIFY(!c.window->tmrPrompt->isActive());
 
     vars->txtVar[0]->setText(u"05"_s);
     QVERIFY(vars->isMarked(vars->lblVar[0]));
@@ -90,6 +92,7 @@ void TestServerForms::notesSendChangedNotesHighestFirst()
     QTRY_COMPARE(notes->txtNote[0]->text(), u"First note text"_s);
     QCOMPARE(notes->txtNote[1]->text(), u"Hi"_s);
     QCOMPARE(notes->txtNote[9]->text(), u"the last one"_s);
+    QCOMPARE(notes->txtNote[0]->cursorPosition(), 0); // a note shows its beginning
     QVERIFY(!notes->txtNote[1]->isReadOnly());
     notes->txtNote[1]->setText(u"Hello"_s);
     QVERIFY(notes->isMarked(1));

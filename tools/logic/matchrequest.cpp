@@ -31,9 +31,7 @@ QString requestLine(const Request &r)
 
 std::span<const Key> keys()
 {
-    static const std::array<Key, 10> kKeys{{
-        {u"Left"_s, &Fields::Left},
-        {u"Top"_s, &Fields::Top},
+    static const std::array<Key, 8> kKeys{{
         {u"Time"_s, &Fields::Time},
         {u"Increment"_s, &Fields::Increment},
         {u"Rated"_s, &Fields::Rated},
@@ -84,12 +82,14 @@ void readStored(Fields &fields,
 
 void readLegacy(Fields &fields, const QStringList &values)
 {
-    const std::span<const Key> order = keys().first(9);
-    for (size_t k = 0; k < order.size() && k < size_t(values.size()); ++k) {
-        const std::optional<int> value = int16Value(values[qsizetype(k)]);
+    constexpr qsizetype kPosition = 2; // Left and Top come first
+    const std::span<const Key> order = keys().first(7);
+    for (qsizetype k = 0; k < kPosition + qsizetype(order.size()) && k < values.size(); ++k) {
+        const std::optional<int> value = int16Value(values[k]);
         if (!value)
             return;
-        fields.*order[k].field = *value;
+        if (k >= kPosition)
+            fields.*order[size_t(k - kPosition)].field = *value;
     }
 }
 

@@ -35,11 +35,10 @@ struct Request
 // Setting". Time and increment are sent without surrounding blanks, the rating range as typed.
 QString requestLine(const Request &r);
 
-// The fields kept in the settings section "Match", with their values on a first run.
+// The fields kept in the settings section "Match", with their values on a first run. The
+// dialog's position ("Left", "Top") is kept beside them as every tool window keeps its own.
 struct Fields
 {
-    int Left = 0;
-    int Top = 0;
     int Time = 2;
     int Increment = 12;
     int Rated = 1;
@@ -68,7 +67,8 @@ void readStored(Fields &fields,
                 const std::function<std::optional<QString>(const QString &)> &stored);
 
 // The old position file's numbers: Left, Top, Time, Increment, Rated, Server_Settings,
-// Minimum, Maximum, Color (no Type). Reading stops at the first value that is no number.
+// Minimum, Maximum, Color (no Type). The position is the window's own to read; the rest fill
+// the fields. Reading stops at the first value that is no number, the position included.
 void readLegacy(Fields &fields, const QStringList &values);
 
 // The items of the two combo boxes.

@@ -34,6 +34,21 @@ int &field(Stored &s, int i)
     }
 }
 
+// The leading fields that are 16-bit numbers, up to count of them.
+QList<int> numbersOf(const QStringList &fields, int count)
+{
+    QList<int> numbers;
+    for (const QString &f : fields) {
+        if (numbers.size() >= count)
+            break;
+        const std::optional<int> value = fieldInt16(f);
+        if (!value)
+            break;
+        numbers << *value;
+    }
+    return numbers;
+}
+
 } // namespace
 
 std::optional<int> fieldInt16(QStringView text)
@@ -47,19 +62,17 @@ std::optional<int> fieldInt16(QStringView text)
     return value;
 }
 
+std::optional<QStringList> positionFile(const QString &defFile)
+{
+    QFile file(defFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return positionFileFields(QString::fromLatin1(file.read(kPositionFileLimit)));
+}
+
 QList<int> positionFileNumbers(QStringView text, int count)
 {
-    QList<int> numbers;
-    const QStringList fields = positionFileFields(text);
-    for (const QString &f : fields) {
-        if (numbers.size() >= count)
-            break;
-        const std::optional<int> value = fieldInt16(f);
-        if (!value)
-            break;
-        numbers << *value;
-    }
-    return numbers;
+    return numbersOf(positionFileFields(text), count);
 }
 
 Stored load(const platform::SettingsStore &settings, bool registryWritten, const QString &section,
@@ -68,11 +81,10 @@ Stored load(const platform::SettingsStore &settings, bool registryWritten, const
     Stored result = start;
     const int count = int(keys);
     if (!registryWritten) {
-        QFile file(defFile);
-        if (!file.open(QIODevice::ReadOnly))
+        const std::optional<QStringList> fields = positionFile(defFile);
+        if (!fields)
             return result;
-        const QList<int> numbers =
-            positionFileNumbers(QString::fromLatin1(file.read(kPositionFileLimit)), count);
+        const QList<int> numbers = numbersOf(*fields, count);
         for (int i = 0; i < numbers.size(); ++i)
             field(result, i) = numbers.at(i);
         return result;
@@ -107,6 +119,18 @@ Placed fit(const Stored &stored, Keys keys, int screenWidth, int screenHeight)
         }
     }
     return placed;
+}
+
+Point besideBoard(int boardLeft, int boardTop, int boardWidth, int windowWidth, int screenWidth)
+{
+    // Centre left of the middle: boardLeft + boardWidth / 2 < screenWidth / 2, without halves.
+    const bool onTheLeft = 2 * qint64(boardLeft) + boardWidth < screenWidth;
+    Point p{onTheLeft ? boardLeft + boardWidth : boardLeft - windowWidth, boardTop};
+    if (p.left < 0)
+        p.left = 0;
+    else if (p.left + windowWidth > screenWidth)
+        p.left = screenWidth - windowWidth;
+    return p;
 }
 
 } // namespace placement

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace platform {
@@ -34,6 +35,10 @@ enum class Keys
 // nothing when the text starts with no number or the value lies outside -32768..32767.
 std::optional<int> fieldInt16(QStringView text);
 
+// The fields of the old position file `defFile` (relative to the current directory), read up
+// to a few kilobytes; nothing when the file cannot be opened.
+std::optional<QStringList> positionFile(const QString &defFile);
+
 // The numbers of an old position file's text, in order, up to count of them; reading stops at
 // the first field that is not a 16-bit number (the ones before it are kept).
 QList<int> positionFileNumbers(QStringView text, int count);
@@ -64,5 +69,18 @@ struct Placed
     bool operator==(const Placed &) const = default;
 };
 Placed fit(const Stored &stored, Keys keys, int screenWidth, int screenHeight);
+
+// Where a window that belongs to a board opens (any one unit for all values): on the board's
+// right when the board's centre lies in the left half of the screen, else on its left, top edges
+// aligned; then pulled onto the screen sideways (Left at least 0, the right edge at most the
+// screen's). Top is the board's, whatever it is.
+struct Point
+{
+    int left = 0;
+    int top = 0;
+
+    bool operator==(const Point &) const = default;
+};
+Point besideBoard(int boardLeft, int boardTop, int boardWidth, int windowWidth, int screenWidth);
 
 } // namespace placement
