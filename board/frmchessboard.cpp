@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <climits>
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTime>
+#include <QTimer>
 
 #include "board/boardmouse.h"
 #include "board/boardtools.h"

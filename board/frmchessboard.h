@@ -4,16 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include <QAction>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QStatusBar>
 #include <QString>
-#include <QTimer>
-#include <QToolButton>
 #include <QWidget>
 
 #include "board/boardpicture.h"
@@ -28,6 +19,16 @@
 #include "board/logic/pgnreader.h"
 #include "board/movegrid.h"
 #include "board/squareimages.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolButton;
 
 class BoardMouse;
 class CommandLine;

@@ -1,3 +1,10 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
 #include "board/boardmouse.h"
 #include "board/frmchessboard.h"
 #include "session/commandline.h"

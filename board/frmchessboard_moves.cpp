@@ -1,3 +1,7 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+
 #include "board/frmchessboard.h"
 #include "board/logic/movelistload.h"
 #include "board/logic/replay.h"

@@ -1,6 +1,9 @@
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QStatusBar>
 
 #include "board/boardtools.h"
 #include "board/frmchessboard.h"

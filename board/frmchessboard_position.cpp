@@ -1,6 +1,9 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include "board/boardmouse.h"
 #include "board/frmchessboard.h"

@@ -1,13 +1,20 @@
 #include "session/frmchessclient.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTimer>
 
 #include "session/commandline.h"
 #include "session/consolewriter.h"

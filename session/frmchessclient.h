@@ -4,15 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include <QAction>
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include "platform/services.h"
@@ -20,6 +12,15 @@
 #include "session/logic/awaitedreply.h"
 #include "session/logic/linedispatch.h"
 #include "session/logic/listings.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
 
 class CommandLine;
 class ConsoleWriter;

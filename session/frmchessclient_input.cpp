@@ -1,6 +1,10 @@
+#include <QAction>
 #include <QDir>
 #include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include "board/frmchessboard.h"
 #include "session/frmchessclient.h"

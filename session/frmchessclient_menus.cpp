@@ -1,4 +1,11 @@
+#include <QAction>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "session/commandline.h"
 #include "session/consolewriter.h"

@@ -1,4 +1,11 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "board/logic/piecelists.h"
 #include "session/logic/textnum.h"

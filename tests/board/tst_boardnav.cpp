@@ -1,5 +1,10 @@
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 #include "board/logic/san.h"
 #include "session/logic/textnum.h"

@@ -1,8 +1,11 @@
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "board/frmpgn.h"
 #include "fentext.h"

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QAction>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "board/frmchessboard.h"

@@ -1,4 +1,8 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "board/boardmouse.h"
 #include "tests/board/drawnsquares.h"

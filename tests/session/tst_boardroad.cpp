@@ -1,4 +1,6 @@
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "tests/board/drawnsquares.h"
 #include "tests/session/serversession.h"

@@ -1,5 +1,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "tests/session/clientfixture.h"
 #include "tests/support/boardlines.h"

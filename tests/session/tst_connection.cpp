@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>

@@ -1,4 +1,7 @@
+#include <QAction>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include "platform/qt/qtsocket.h"

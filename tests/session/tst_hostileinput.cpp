@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextBlock>

@@ -1,6 +1,11 @@
+#include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/qt/qtrelay.h"
 #include "platform/qt/qtsocket.h"

@@ -1,3 +1,5 @@
+#include <QAction>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
