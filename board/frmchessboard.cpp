@@ -111,7 +111,7 @@ frmChessBoard::~frmChessBoard() = default;
 void frmChessBoard::formLoad()
 {
     m_mod.gMoveAllowed = true;
-    m_state.boardRec.Relation = BoardState::kIdle;
+    m_state.boardRec.Relation = relation::kIdle;
 
     // The millisecond count, made unique among the open boards: other windows find their
     // board by it.
@@ -249,7 +249,7 @@ void frmChessBoard::tickChessSet()
 
 void frmChessBoard::zEndParms()
 {
-    m_state.boardRec.Relation = BoardState::kIdle;
+    m_state.boardRec.Relation = relation::kIdle;
     cmdUn->hide();
     m_mouse->gameEnded();
     gameIndex = 0;
@@ -311,11 +311,11 @@ bool frmChessBoard::queryUnload()
         examine->close();
 
     const int relation = m_state.boardRec.Relation;
-    if (gameIndex == 0 || (currentGame.isEmpty() && relation == BoardState::kIdle))
+    if (gameIndex == 0 || (currentGame.isEmpty() && relation == relation::kIdle))
         return true;
-    if (relation == 0) {
+    if (relation == relation::kObserving) {
         zSendMsg(QStringLiteral("unob %1").arg(gameIndex));
-    } else if (relation == 2) {
+    } else if (relation == relation::kExamining) {
         zSendMsg(QStringLiteral("unex"));
     } else if (!m_mod.gClosing) {
         if (!m_mod.platform().dialogs.confirm(

@@ -9,7 +9,6 @@
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
 #include "session/windowparts.h"
-#include "tools/frmchesshelp.h"
 #include "tools/toolwindows.h"
 
 // The board window's controls and menus, and what its buttons, menu items and command line
@@ -107,18 +106,13 @@ void frmChessBoard::buildControls()
         showClock(i);
     }
 
-    txtSend->setObjectName(QStringLiteral("txtSend"));
-    m_commandLine = new CommandLine(m_mod, txtSend);
-    m_commandLine->kibitzText = [this] {
-        return QStringLiteral("xKibitz %1 ").arg(gameIndex);
-    };
-    m_commandLine->whisperText = [this] {
-        return QStringLiteral("xWhisper %1 ").arg(gameIndex);
-    };
-    m_commandLine->enter = [this] {
-        int key = 13;
-        zTxtSend(key);
-    };
+    m_commandLine = windowparts::commandLine(
+        txtSend, m_mod, [this] { return QStringLiteral("xKibitz %1 ").arg(gameIndex); },
+        [this] { return QStringLiteral("xWhisper %1 ").arg(gameIndex); },
+        [this] {
+            int key = 13;
+            zTxtSend(key);
+        });
 
     cmdTell =
         windowparts::quickCommandButtons(this, m_mod, font(), [this](int i) { cmdTell_Click(i); });
@@ -165,19 +159,11 @@ void frmChessBoard::buildControls()
 
 void frmChessBoard::buildMenus()
 {
+    using windowparts::item;
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
     auto menu = [this](const char16_t *name, const QString &caption) {
-        QMenu *m = menuBar->addMenu(caption);
-        m->setObjectName(QString::fromUtf16(name));
-        return m;
-    };
-    auto item = [](QMenu *m, const char16_t *name, const QString &caption,
-                   const QKeySequence &shortcut = {}) {
-        QAction *action = m->addAction(caption);
-        action->setObjectName(QString::fromUtf16(name));
-        action->setShortcut(shortcut);
-        return action;
+        return windowparts::menu(menuBar, name, caption);
     };
     auto ctrl = [](Qt::Key key) {
         return QKeySequence(Qt::CTRL | key);
@@ -218,10 +204,9 @@ void frmChessBoard::buildMenus()
     mnuInterface = menu(u"mnuInterface", QStringLiteral("&Interface"));
     mnuInterface->menuAction()->setVisible(false);
     mnuSeekGraph = item(mnuInterface, u"mnuSeekGraph", QStringLiteral("&Seek Graph"));
-    mnuVars = item(mnuInterface, u"mnuVars", QStringLiteral("&Variables"));
-    mnuNotes = item(mnuInterface, u"mnuNotes", QStringLiteral("&Notes"));
+    windowparts::toolItems(mnuInterface, m_mod, mnuVars, mnuNotes);
     mnuInterface->addSeparator();
-    mnuOptions = item(mnuInterface, u"mnuOptions", QStringLiteral("&Options"));
+    mnuOptions = windowparts::optionsItem(mnuInterface, m_mod);
 
     // Pop-up menus, never in the menu bar: move entry opens them at the mouse.
     mnuPromote = new QMenu(QStringLiteral("Promote"), this);
@@ -236,13 +221,9 @@ void frmChessBoard::buildMenus()
           QStringLiteral("Knight"), QStringLiteral("Pawn")})
         mnuDrop->addAction(piece);
 
-    mnuHelpMenu = menu(u"mnuHelpMenu", QStringLiteral("&Help"));
-    mnuICHelp = item(mnuHelpMenu, u"mnuICHelp", QStringLiteral("Quorvalent &Help"));
-    mnuHelp = item(mnuHelpMenu, u"mnuHelp", QStringLiteral("&FICS Help Panel"));
-    mnuAbout = item(mnuHelpMenu, u"mnuAbout", QStringLiteral("&About"));
-
-    mnuExit = menuBar->addAction(QStringLiteral("E&xit"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
+    mnuHelpMenu =
+        windowparts::helpMenu(menuBar, u"mnuHelpMenu", m_mod, mnuICHelp, mnuHelp, mnuAbout);
+    mnuExit = windowparts::exitItem(menuBar, this);
     mnuTest = menuBar->addAction(QStringLiteral("Test"));
     mnuTest->setObjectName(QStringLiteral("mnuTest"));
     mnuTest->setVisible(false);
@@ -264,13 +245,6 @@ void frmChessBoard::buildMenus()
     connect(mnuEval, &QAction::triggered, this, &frmChessBoard::zExamine);
     connect(mnuSelfCheck, &QAction::triggered, this, &frmChessBoard::mnuSelfCheck_Click);
     connect(mnuSeekGraph, &QAction::triggered, this, &frmChessBoard::mnuSeekGraph_Click);
-    connect(mnuVars, &QAction::triggered, this, [this] { m_mod.showTool<frmICSVars>(); });
-    connect(mnuNotes, &QAction::triggered, this, [this] { m_mod.showTool<frmNotes>(); });
-    connect(mnuOptions, &QAction::triggered, this, [this] { m_mod.showTool<frmOptions>(); });
-    connect(mnuICHelp, &QAction::triggered, &m_mod, &modChess::openHelpFile);
-    connect(mnuHelp, &QAction::triggered, this, [this] { m_mod.showTool<frmChessHelp>(); });
-    connect(mnuAbout, &QAction::triggered, &m_mod, &modChess::showAbout);
-    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
     // Shortcuts of the menus work while the window has the focus.
     addActions(mnuBoardMenu->actions());
     addActions(mnuActions->actions());
@@ -281,13 +255,8 @@ void frmChessBoard::buildMenus()
 
 void frmChessBoard::zTxtSend(int &KeyAscii)
 {
-    frmChessClient *main = m_mod.mainWindow();
-    if (!main || main->tcpClient().state() != platform::Socket::Connected || KeyAscii != 13)
-        return;
-    const QString line = txtSend->text();
-    m_mod.zUserCommand(line);
-    txtSend->clear();
-    KeyAscii = 0;
+    if (KeyAscii == 13 && m_commandLine->submit())
+        KeyAscii = 0;
 }
 
 void frmChessBoard::zSendMsg(const QString &Msg)
@@ -332,9 +301,9 @@ void frmChessBoard::cmdRes_Click()
 void frmChessBoard::cmdUn_Click()
 {
     const int relation = m_state.boardRec.Relation;
-    if (std::abs(relation) == 2)
+    if (std::abs(relation) == relation::kExamining)
         zSendMsg(QStringLiteral("unex"));
-    else if (relation == 0)
+    else if (relation == relation::kObserving)
         zSendMsg(QStringLiteral("unob"));
 }
 

@@ -125,7 +125,7 @@ void frmChessBoard::zParseMoves()
         picChess->zUpdate(BoardState::kAllSquares);
         grdMoves->setCurrentCell(1, 1);
         grdMoves->setTopRow(1);
-        if (relation != 2)
+        if (relation != relation::kExamining)
             zSetTop(m_state.currentMove);
     }
     mnuStorePGN->setEnabled(true);

@@ -60,19 +60,19 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
             picChess->forgetLastMove();
         }
         // An examined game whose move list came from the server only moves the current cell.
-        const bool writeList = !(rec.Relation == 2 && !m_mod.gExamineNoMoves);
+        const bool writeList = !(rec.Relation == relation::kExamining && !m_mod.gExamineNoMoves);
         const liveupdate::Step step =
             liveupdate::takePosition(writeList, m_state, m_play, grdMoves->cells(), m_marks);
         grdMoves->cellsChanged(step.firstRow, step.lastRow);
         zSetTop(step.justPlayed);
-        if (rec.Relation == 2)
+        if (rec.Relation == relation::kExamining)
             grdMoves->zGridLight(rec.PrettyMove);
         lblMove->setText(step.label);
 
         if (newGame) {
             currentGame = xGame();
             icsMode = true;
-            if (std::abs(rec.Relation) < 2)
+            if (std::abs(rec.Relation) < relation::kExamining) // playing or observing
                 tmrClock->start();
             else
                 tmrClock->stop();

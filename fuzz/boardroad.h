@@ -27,7 +27,7 @@ struct Board
             play.newestCode = 0;
             marks = MoveListMarks{};
         }
-        liveupdate::takePosition(rec.Relation != 2, state, play, cells, marks);
+        liveupdate::takePosition(rec.Relation != relation::kExamining, state, play, cells, marks);
         // The movement rules over the position, for a few moves of the first piece found.
         const moverules::Position pos = moverules::positionFromStyle12(state.boardRec);
         moverules::zKingInCheck(pos, pos.sideToMove);

@@ -25,6 +25,16 @@ void CommandLine::sendText(const QString &text)
         enter();
 }
 
+bool CommandLine::submit()
+{
+    if (!m_mod.isConnected())
+        return false;
+    const QString line = m_line->text();
+    m_mod.zUserCommand(line);
+    m_line->clear();
+    return true;
+}
+
 void CommandLine::applyStyle()
 {
     QPalette palette = m_line->palette();

@@ -32,6 +32,9 @@ public:
     // A button's command: the line takes the text and the focus, then Enter runs (so the text
     // stays in the line while disconnected).
     void sendText(const QString &text);
+    // Enter in a connected session: the line goes out as a typed command and empties. False,
+    // with the line kept, while disconnected.
+    bool submit();
     // The line's colours and font from the shared settings.
     void applyStyle();
     // The console font of a family, or this machine's fixed-width font when it lacks the family.

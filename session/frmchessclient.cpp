@@ -269,12 +269,8 @@ bool frmChessClient::zSendMsg(const QString &Msg)
 
 void frmChessClient::zTxtSend(int &KeyAscii)
 {
-    if (tcpClient().state() != platform::Socket::Connected || KeyAscii != 13)
-        return;
-    const QString line = txtSend->text();
-    m_mod.zUserCommand(line);
-    txtSend->clear();
-    KeyAscii = 0;
+    if (KeyAscii == 13 && m_commandLine->submit())
+        KeyAscii = 0;
 }
 
 void frmChessClient::fillLogin()

@@ -237,10 +237,6 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         }
         if (effect.number == ReplyKind::Moves)
             m_mod.zMovesArrived(effect.number2);
-        if (effect.number == ReplyKind::Sought) {
-            if (auto *seek = m_mod.firstWindow<frmSeek>())
-                seek->zGraph();
-        }
         break;
     }
 }

@@ -7,7 +7,6 @@
 #include "session/quietscrollbar.h"
 #include "session/serverconnection.h"
 #include "session/windowparts.h"
-#include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"
 #include "tools/toolwindows.h"
 
@@ -31,23 +30,18 @@ void frmChessClient::buildControls()
     m_console = std::make_unique<ConsoleWriter>(txtOutput);
 
     txtSend = new QLineEdit(this);
-    txtSend->setObjectName(QStringLiteral("txtSend"));
-    m_commandLine = new CommandLine(m_mod, txtSend);
-    m_commandLine->kibitzText = [] {
-        return QStringLiteral("Kibitz ");
-    };
-    m_commandLine->whisperText = [] {
-        return QStringLiteral("Whisper ");
-    };
+    m_commandLine = windowparts::commandLine(
+        txtSend, m_mod, [] { return QStringLiteral("Kibitz "); },
+        [] { return QStringLiteral("Whisper "); },
+        [this] {
+            int key = 13;
+            zTxtSend(key);
+        });
     m_commandLine->upKey = [this] {
         if (login != 1 && login != 2)
             return false;
         fillLogin();
         return true;
-    };
-    m_commandLine->enter = [this] {
-        int key = 13;
-        zTxtSend(key);
     };
 
     QFont buttonFont(QStringLiteral("MS Sans Serif"));
@@ -76,22 +70,12 @@ void frmChessClient::buildControls()
 
 void frmChessClient::buildMenus()
 {
+    using windowparts::checkItem;
+    using windowparts::item;
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
-    auto item = [](QMenu *menu, const char16_t *name, const QString &caption) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QString::fromUtf16(name));
-        return action;
-    };
-    auto checkable = [&](QMenu *menu, const char16_t *name, const QString &caption, bool on) {
-        QAction *action = item(menu, name, caption);
-        action->setCheckable(true);
-        action->setChecked(on);
-        return action;
-    };
 
-    mnuConnection = menuBar->addMenu(QStringLiteral("&Connection"));
-    mnuConnection->setObjectName(QStringLiteral("mnuConnection"));
+    mnuConnection = windowparts::menu(menuBar, u"mnuConnection", QStringLiteral("&Connection"));
     const QString targets[] = {QStringLiteral("&Vorn"), QStringLiteral("&FICS"),
                                QStringLiteral("Other"), QStringLiteral("TimeSeal"),
                                QStringLiteral("ICC")};
@@ -107,34 +91,32 @@ void frmChessClient::buildMenus()
     mnuConnect[3]->setVisible(false);
     mnuConnect[4]->setVisible(false);
     mnuConnection->addSeparator()->setObjectName(QStringLiteral("mnuSpace2"));
-    mnuUseTS = checkable(mnuConnection, u"mnuUseTS", QStringLiteral("Use TimeSeal"), true);
-    mnuAutoCon = checkable(mnuConnection, u"mnuAutoCon", QStringLiteral("&Auto-Connect"), false);
-    mnuAutoLogon = checkable(mnuConnection, u"mnuAutoLogon", QStringLiteral("Auto-&Logon"), false);
+    mnuUseTS = checkItem(mnuConnection, u"mnuUseTS", QStringLiteral("Use TimeSeal"), true);
+    mnuAutoCon = checkItem(mnuConnection, u"mnuAutoCon", QStringLiteral("&Auto-Connect"), false);
+    mnuAutoLogon = checkItem(mnuConnection, u"mnuAutoLogon", QStringLiteral("Auto-&Logon"), false);
     mnuClose = item(mnuConnection, u"mnuClose", QStringLiteral("Close"));
     connect(mnuAutoCon, &QAction::triggered, this, &frmChessClient::mnuAutoCon_Click);
     connect(mnuClose, &QAction::triggered, this, &frmChessClient::mnuClose_Click);
 
-    mnuInterface = menuBar->addMenu(QStringLiteral("&Interface"));
-    mnuInterface->setObjectName(QStringLiteral("mnuInterface"));
-    mnuSeekGrf = checkable(mnuInterface, u"mnuSeekGrf", QStringLiteral("&Seek Graph"), false);
+    mnuInterface = windowparts::menu(menuBar, u"mnuInterface", QStringLiteral("&Interface"));
+    mnuSeekGrf = checkItem(mnuInterface, u"mnuSeekGrf", QStringLiteral("&Seek Graph"), false);
     mnuMatch = item(mnuInterface, u"mnuMatch", QStringLiteral("&Match"));
     mnuChat = item(mnuInterface, u"mnuChat", QStringLiteral("&Chat"));
     mnuChat->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
     mnuInterface->addSeparator()->setObjectName(QStringLiteral("mnublnk"));
-    mnuVars = item(mnuInterface, u"mnuVars", QStringLiteral("&Variables"));
-    mnuNotes = item(mnuInterface, u"mnuNotes", QStringLiteral("&Notes"));
+    windowparts::toolItems(mnuInterface, m_mod, mnuVars, mnuNotes);
     mnuHistory = item(mnuInterface, u"mnuHistory", QStringLiteral("&History"));
     mnuHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     mnuBoard = item(mnuInterface, u"mnuBoard", QStringLiteral("&Board"));
     mnuBoard->setVisible(false);
     mnuInterface->addSeparator()->setObjectName(QStringLiteral("mnuSpace3"));
     mnuClear = item(mnuInterface, u"mnuClear", QStringLiteral("&Clear Screen"));
-    mnuStupid = checkable(mnuInterface, u"mnuStupid", QStringLiteral("Verbose &Mode"), false);
-    mnuBlocked = checkable(mnuInterface, u"mnuBlocked", QStringLiteral("Block Mode"), false);
+    mnuStupid = checkItem(mnuInterface, u"mnuStupid", QStringLiteral("Verbose &Mode"), false);
+    mnuBlocked = checkItem(mnuInterface, u"mnuBlocked", QStringLiteral("Block Mode"), false);
     mnuBlocked->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     mnuTest = item(mnuInterface, u"mnuTest", QStringLiteral("Resgistry Dump"));
-    mnuXP = checkable(mnuInterface, u"mnuXP", QStringLiteral("Windows XP Style"), false);
-    mnuOptions = item(mnuInterface, u"mnuOptions", QStringLiteral("&Options"));
+    mnuXP = checkItem(mnuInterface, u"mnuXP", QStringLiteral("Windows XP Style"), false);
+    mnuOptions = windowparts::optionsItem(mnuInterface, m_mod);
 
     // The seek graph item ticks when it opens the graph, and stays ticked.
     connect(mnuSeekGrf, &QAction::triggered, this, [this] {
@@ -143,28 +125,15 @@ void frmChessClient::buildMenus()
     });
     connect(mnuMatch, &QAction::triggered, this, [this] { frmMatch::zOpen(m_mod, true); });
     connect(mnuChat, &QAction::triggered, this, &frmChessClient::mnuChat_Click);
-    connect(mnuVars, &QAction::triggered, this, [this] { m_mod.showTool<frmICSVars>(); });
-    connect(mnuNotes, &QAction::triggered, this, [this] { m_mod.showTool<frmNotes>(); });
     connect(mnuHistory, &QAction::triggered, this, [this] { m_mod.showTool<frmHistory>(); });
-    connect(mnuOptions, &QAction::triggered, this, [this] { m_mod.showTool<frmOptions>(); });
     connect(mnuBoard, &QAction::triggered, this, &frmChessClient::mnuBoard_Click);
     connect(mnuClear, &QAction::triggered, txtOutput, &QPlainTextEdit::clear);
     connect(mnuBlocked, &QAction::triggered, this, &frmChessClient::mnuBlocked_Click);
     connect(mnuTest, &QAction::triggered, this, &frmChessClient::zDumpReg);
     connect(mnuXP, &QAction::triggered, this, &frmChessClient::mnuXP_Click);
 
-    mnuMHelp = menuBar->addMenu(QStringLiteral("&Help"));
-    mnuMHelp->setObjectName(QStringLiteral("mnuMHelp"));
-    mnuICHelp = item(mnuMHelp, u"mnuICHelp", QStringLiteral("Quorvalent &Help"));
-    mnuHelp = item(mnuMHelp, u"mnuHelp", QStringLiteral("&FICS Help Panel"));
-    mnuAbout = item(mnuMHelp, u"mnuAbout", QStringLiteral("&About"));
-    connect(mnuICHelp, &QAction::triggered, &m_mod, &modChess::openHelpFile);
-    connect(mnuHelp, &QAction::triggered, this, [this] { m_mod.showTool<frmChessHelp>(); });
-    connect(mnuAbout, &QAction::triggered, &m_mod, &modChess::showAbout);
-
-    mnuExit = menuBar->addAction(QStringLiteral("E&xit"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
-    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
+    mnuMHelp = windowparts::helpMenu(menuBar, u"mnuMHelp", m_mod, mnuICHelp, mnuHelp, mnuAbout);
+    mnuExit = windowparts::exitItem(menuBar, this);
     // Shortcuts of the menus work while the window has the focus.
     addActions(mnuConnection->actions());
     addActions(mnuInterface->actions());

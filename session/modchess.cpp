@@ -204,7 +204,7 @@ frmChessBoard *modChess::zFindBoardOrIdle(int &gameNo) const
 
 frmChessBoard *modChess::zFindFreeBoard()
 {
-    const QString idle = QString::number(BoardState::kIdle);
+    const QString idle = QString::number(relation::kIdle);
     if (frmChessBoard *board =
             findWindow<frmChessBoard>([&](const frmChessBoard &b) { return b.xMyRel() == idle; }))
         return board;
@@ -239,9 +239,9 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
     if (!m_main)
         return false;
     QString command;
-    if (myRel >= -2 && myRel <= 1) {
+    if (myRel >= relation::kObservingExamined && myRel <= relation::kMyMove) {
         command = QStringLiteral("moves ") + gNum;
-    } else if (myRel == 2) {
+    } else if (myRel == relation::kExamining) {
         // The arguments of the command that started the examination, with their blank.
         const qsizetype blank = m_main->txtOld.indexOf(u' ');
         if (blank < 0) {
@@ -249,7 +249,7 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
             return false;
         }
         command = QStringLiteral("smoves") + m_main->txtOld.mid(blank);
-    } else if (myRel == 100) {
+    } else if (myRel == relation::kStoredGame) {
         command = QStringLiteral("smoves ") + gNum;
     } else {
         return false;
@@ -259,7 +259,7 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
     gMoveList = MoveListRec();
     m_main->zSendMsg(command);
     m_main->zSetstate(4);
-    if (myRel == 2)
+    if (myRel == relation::kExamining)
         gExamineNoMoves = false;
     return true;
 }

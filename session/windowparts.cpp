@@ -1,10 +1,77 @@
 #include "session/windowparts.h"
 
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
+#include "session/commandline.h"
 #include "session/modchess.h"
+#include "tools/frmchesshelp.h"
+#include "tools/toolwindows.h"
 
 namespace windowparts {
+
+QMenu *menu(QMenuBar *bar, const char16_t *name, const QString &caption)
+{
+    QMenu *m = bar->addMenu(caption);
+    m->setObjectName(QString::fromUtf16(name));
+    return m;
+}
+
+QAction *item(QMenu *menu, const char16_t *name, const QString &caption,
+              const QKeySequence &shortcut)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromUtf16(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
+QAction *checkItem(QMenu *menu, const char16_t *name, const QString &caption, bool on)
+{
+    QAction *action = item(menu, name, caption);
+    action->setCheckable(true);
+    action->setChecked(on);
+    return action;
+}
+
+void toolItems(QMenu *menu, modChess &mod, QAction *&vars, QAction *&notes)
+{
+    vars = item(menu, u"mnuVars", QStringLiteral("&Variables"));
+    notes = item(menu, u"mnuNotes", QStringLiteral("&Notes"));
+    QObject::connect(vars, &QAction::triggered, &mod, [&mod] { mod.showTool<frmICSVars>(); });
+    QObject::connect(notes, &QAction::triggered, &mod, [&mod] { mod.showTool<frmNotes>(); });
+}
+
+QAction *optionsItem(QMenu *menu, modChess &mod)
+{
+    QAction *options = item(menu, u"mnuOptions", QStringLiteral("&Options"));
+    QObject::connect(options, &QAction::triggered, &mod, [&mod] { mod.showTool<frmOptions>(); });
+    return options;
+}
+
+QMenu *helpMenu(QMenuBar *bar, const char16_t *name, modChess &mod, QAction *&icHelp,
+                QAction *&help, QAction *&about)
+{
+    QMenu *m = menu(bar, name, QStringLiteral("&Help"));
+    icHelp = item(m, u"mnuICHelp", QStringLiteral("Quorvalent &Help"));
+    help = item(m, u"mnuHelp", QStringLiteral("&FICS Help Panel"));
+    about = item(m, u"mnuAbout", QStringLiteral("&About"));
+    QObject::connect(icHelp, &QAction::triggered, &mod, &modChess::openHelpFile);
+    QObject::connect(help, &QAction::triggered, &mod, [&mod] { mod.showTool<frmChessHelp>(); });
+    QObject::connect(about, &QAction::triggered, &mod, &modChess::showAbout);
+    return m;
+}
+
+QAction *exitItem(QMenuBar *bar, QWidget *window)
+{
+    QAction *exit = bar->addAction(QStringLiteral("E&xit"));
+    exit->setObjectName(QStringLiteral("mnuExit"));
+    QObject::connect(exit, &QAction::triggered, window, &QWidget::close);
+    return exit;
+}
 
 std::array<QPushButton *, 10> quickCommandButtons(QWidget *window, modChess &mod, const QFont &font,
                                                   const std::function<void(int)> &clicked)
@@ -22,6 +89,17 @@ std::array<QPushButton *, 10> quickCommandButtons(QWidget *window, modChess &mod
         buttons[size_t(i)] = button;
     }
     return buttons;
+}
+
+CommandLine *commandLine(QLineEdit *txtSend, modChess &mod, std::function<QString()> kibitz,
+                         std::function<QString()> whisper, std::function<void()> enter)
+{
+    txtSend->setObjectName(QStringLiteral("txtSend"));
+    auto *line = new CommandLine(mod, txtSend);
+    line->kibitzText = std::move(kibitz);
+    line->whisperText = std::move(whisper);
+    line->enter = std::move(enter);
+    return line;
 }
 
 } // namespace windowparts

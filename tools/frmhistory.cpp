@@ -289,7 +289,7 @@ void frmHistory::mnuSavePGN_Click()
     if (m_mod.gPGNFile.isEmpty())
         return;
     m_mod.gMovesTarget = -1;
-    m_mod.zGetMoves(100, txtPlayer->text() + u' ' + opponentOrGame());
+    m_mod.zGetMoves(relation::kStoredGame, txtPlayer->text() + u' ' + opponentOrGame());
 }
 
 void frmHistory::mnuMailStored_Click()

@@ -306,8 +306,6 @@ void frmSeek::zUnloadByProgram()
 
 void frmSeek::closeEvent(QCloseEvent *event)
 {
-    if (isMinimized())
-        showNormal();
     // Closed by the user: the graph no longer comes back by itself.
     if (!m_programClose && !m_mod.gClosing) {
         if (frmChessClient *main = m_mod.mainWindow())
@@ -316,5 +314,5 @@ void frmSeek::closeEvent(QCloseEvent *event)
     m_mod.gSeekWindowOpen = false;
     tmrSeek->stop();
     m_mod.gSeekMute = false;
-    ToolWindow::closeEvent(event);
+    ToolWindow::closeEvent(event); // a minimised window is restored before its placement is saved
 }

@@ -1,6 +1,7 @@
 #include "board/logic/boardstate.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "session/logic/style12.h"
 
@@ -21,7 +22,7 @@ int clampedPly(qint64 ply)
 BoardState::BoardState()
     : m_positions(kLastPly + 1)
 {
-    boardRec.Relation = kIdle;
+    boardRec.Relation = relation::kIdle;
     startLine = initialLine();
     zSetupFromLine(startLine);
 }
@@ -71,7 +72,8 @@ void BoardState::zGS(const Style12Rec &rec)
 
 bool BoardState::offersUn() const
 {
-    return boardRec.Relation == 0 || boardRec.Relation == 2 || boardRec.Relation == -2;
+    return boardRec.Relation == relation::kObserving
+           || std::abs(boardRec.Relation) == relation::kExamining;
 }
 
 QString BoardState::gameTitle() const

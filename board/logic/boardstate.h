@@ -22,7 +22,6 @@ public:
 
     static constexpr int kNoSquare = pieces::kInHand; // 64: off the board, or the hand
     static constexpr int kFiller = 127; // "not drawn yet": a set-up finds every square changed
-    static constexpr int kIdle = -100; // the relation of a board without a server game
     static constexpr int kLastMove = 200; // move texts are kept for move numbers 0 to 200
     static constexpr int kLastPly = 2 * kLastMove; // the position after Black's 200th move
 

@@ -75,9 +75,9 @@ int MoveEntry::zMoveOK(int sq) const
         return owner != 0 && owner == side ? -1 : 0;
     const bool ready = m_play.newestOnView() && !m_fromArmed;
     const int relation = m_state.boardRec.Relation;
-    if (relation == 1 || relation == 2)
+    if (relation == relation::kMyMove || relation == relation::kExamining)
         return ready && owner != 0 && owner == side ? -1 : 0;
-    if (relation == -1 && m_shared.gPreMoveOK != 0)
+    if (relation == relation::kOpponentToMove && m_shared.gPreMoveOK != 0)
         return ready && owner != 0 && owner == -side ? 1 : 0;
     return 0;
 }
@@ -127,7 +127,7 @@ MoveEntry::Effects MoveEntry::press(int sq, Qt::MouseButton button)
     }
     if (button == Qt::RightButton && m_play.dropGame && m_state.pieceAt(sq) == Empty) {
         const int relation = m_state.boardRec.Relation;
-        if (relation == 1 || relation == 2) {
+        if (relation == relation::kMyMove || relation == relation::kExamining) {
             m_dropSquare = sq;
             fx.push_back(effect(EntryEffect::ShowDropMenu, sq));
         }
@@ -404,15 +404,15 @@ void MoveEntry::takePremove(Effects &fx)
     }
     const int relation = m_state.boardRec.Relation;
     const int side = m_state.sideToMove;
-    const int user = relation == 1 ? side : -side;
+    const int user = relation == relation::kMyMove ? side : -side;
     const bool stillHis = sign(m_state.pieceAt(m_premoveFrom)) == user;
-    if (m_play.icsMode && relation == -1 && stillHis) {
+    if (m_play.icsMode && relation == relation::kOpponentToMove && stillHis) {
         // Still the opponent's move (a repeated position or a take-back): the premove waits.
         m_fromSquare = m_liftedFrom;
         return;
     }
     m_premovePending = false;
-    if (!m_play.icsMode || relation != 1 || !stillHis) {
+    if (!m_play.icsMode || relation != relation::kMyMove || !stillHis) {
         // The piece was taken, or the game is no longer the user's to play.
         paint(fx, m_premoveFrom, 0);
         paint(fx, m_premoveTo, 0);

@@ -38,9 +38,9 @@ QString caption(const QString &header1, bool review, int relation)
         title = header1.left(second + 1);
     if (review)
         title += u" - Reviewing"_s;
-    else if (relation == 0)
+    else if (relation == relation::kObserving)
         title += u" - Observing"_s;
-    else if (relation == 2)
+    else if (relation == relation::kExamining)
         title += u" - Examining"_s;
     return title;
 }

@@ -37,7 +37,7 @@ QString MoveNavigation::zShowAnn(const MoveGridCells &cells, int row, int col)
 
 bool MoveNavigation::examining() const
 {
-    return m_play.icsMode && m_state.boardRec.Relation == 2;
+    return m_play.icsMode && m_state.boardRec.Relation == relation::kExamining;
 }
 
 NavStep MoveNavigation::zReposition(int n)

@@ -42,7 +42,7 @@ bool AwaitedReplies::onReplyTimer(qint64 nowMs)
 {
     if (!m_running || nowMs < m_dueMs)
         return false;
-    abandon(false);
+    abandon();
     return true;
 }
 
@@ -53,10 +53,10 @@ qint64 AwaitedReplies::msUntilExpiry(qint64 nowMs) const
 
 void AwaitedReplies::zConnectionChanged()
 {
-    abandon(true);
+    abandon();
 }
 
-void AwaitedReplies::abandon(bool gameListToo)
+void AwaitedReplies::abandon()
 {
     m_state.gAwaitHelp = false;
     m_state.gAwaitMoves = false;
@@ -64,8 +64,7 @@ void AwaitedReplies::abandon(bool gameListToo)
     m_state.gNewGame = false;
     m_state.gAwaitVars = false;
     m_state.gAwaitNotes = false;
-    if (gameListToo)
-        m_state.gAwaitGameList = false;
+    m_state.gAwaitGameList = false;
     m_running = false;
 }
 

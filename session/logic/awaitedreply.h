@@ -38,14 +38,14 @@ public:
 
     // Marks a kind as awaited and restarts the reply timer; an unlisted kind only restarts it.
     // While not connected nothing is marked: the request cannot be sent, and a flag left set
-    // would take the next session's text (an awaited game list never expires).
+    // would take the next session's text.
     void zSetstate(int newState, qint64 nowMs, bool connected);
     bool zAwaitingReply() const { return ::zAwaitingReply(m_state); }
 
     // The reply timer: once the reply timeout (timings.replyTimeoutMs, 5 s) has passed since the
-    // latest zSetstate, every awaited reply but
-    // the game list is abandoned (gNewGame too) and the timer stops. True when it did so; false
-    // when the timer is not due yet (or not running).
+    // latest zSetstate, every awaited reply is abandoned (the game list and gNewGame too: an
+    // unanswered list must not take the server's later text) and the timer stops. True when it
+    // did so; false when the timer is not due yet (or not running).
     bool onReplyTimer(qint64 nowMs);
     bool timerRunning() const { return m_running; }
     // Time left until the reply timer is due; 0 when due or not running.
@@ -61,7 +61,7 @@ public:
     void zNewGameMoves(bool requested);
 
 private:
-    void abandon(bool gameListToo);
+    void abandon();
 
     SharedState &m_state;
     bool m_running = false;

@@ -1,5 +1,6 @@
 #include "session/logic/linedispatch.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "session/logic/awaitedreply.h"
@@ -51,10 +52,11 @@ int zEndGameNumber(QStringView line)
 GameEndReaction zEndGameReaction(int relation, bool seekGraphTicked)
 {
     GameEndReaction r;
-    if (relation <= -4 || relation >= 4) // idle (-100) or nothing the user takes part in
+    // An idle board, or nothing the user takes part in.
+    if (std::abs(relation) >= relation::kServerBound)
         return r;
     r.endBoard = true;
-    if (relation != 0) {
+    if (relation != relation::kObserving) {
         r.fitebell = true;
         r.showSeekGraph = seekGraphTicked;
     } else {
@@ -88,7 +90,7 @@ void LineDispatcher::zConnectionChanged()
     m_sessionStarted = false;
     m_loginAnswered = false;
     m_passwordAnswered = false;
-    hideCount = 0;
+    hideCount = kHideNone;
     lastWasPrompt = false;
     lastToChat = false;
 }
@@ -167,7 +169,7 @@ void LineDispatcher::holdingsLine(qsizetype i)
 {
     add(DispatchEffect::Holdings, 0, m_batch.lines.at(i));
     m_batch.zClearLines(i);
-    hideCount = 1000;
+    hideCount = kHideShortLines;
     hideShortLinesAfter(i, false);
 }
 
@@ -181,7 +183,7 @@ void LineDispatcher::hideShortLinesAfter(qsizetype i, bool holdings)
             m_batch.zClearLines(j);
         } else if (holdings && line.contains(u"<b1>")) {
             add(DispatchEffect::Holdings, 0, line);
-            hideCount = 1000;
+            hideCount = kHideShortLines;
             m_batch.zClearLines(j);
         } else {
             break;
@@ -338,7 +340,7 @@ void LineDispatcher::recognisedLine(const QString &line)
         return;
     }
     if (line.contains(u"backs up") || line.contains(u"goes forward")) {
-        hideCount = -1; // written, and the line after it hidden
+        hideCount = kHideNext;
         return;
     }
     for (QStringView end : kGameEnds) {
@@ -359,20 +361,20 @@ void LineDispatcher::recognisedLine(const QString &line)
         return;
     }
     if (!m_filterText.isEmpty() && line.contains(m_filterText)) {
-        hideCount = 2;
+        hideCount = kHideThisAndNext;
         return;
     }
     if (line.size() < 2) {
-        hideCount = 1;
+        hideCount = kHideThis;
         return;
     }
     if (m_s.gLastSent == u"sought" && m_s.gSeekWindowOpen) {
         // The seek graph's own listing: ads and the count line stay out of the console.
         if (line.size() > 68) {
             if (line.at(67) == u'-' && line.contains(u"rated"))
-                hideCount = 1;
+                hideCount = kHideThis;
         } else if (line.contains(u"ads displayed.")) {
-            hideCount = 2;
+            hideCount = kHideThisAndNext;
         }
         return;
     }
@@ -381,7 +383,7 @@ void LineDispatcher::recognisedLine(const QString &line)
             return;
         const QStringView typed(m_s.gLastTyped);
         if (!(typed.size() > 2 && typed.first(2).compare(u"so", Qt::CaseInsensitive) == 0))
-            hideCount = 1;
+            hideCount = kHideThis;
         return;
     }
     m_result.cursorFlagCleared = true;
@@ -428,7 +430,7 @@ void LineDispatcher::toldEcho(const QString &line)
         }
     }
     add(DispatchEffect::ChatCaption, int(window), caption);
-    hideCount = 2;
+    hideCount = kHideThisAndNext;
 }
 
 void LineDispatcher::outputStage(QString line)
@@ -441,15 +443,15 @@ void LineDispatcher::outputStage(QString line)
             ++k;
         line.remove(0, k);
         if (lastToChat && zChatBox(line))
-            hideCount = 2;
+            hideCount = kHideThisAndNext;
         else
             m_outputColor = prevColor;
     }
     prevColor = m_outputColor;
     if (m_context->verbose)
-        hideCount = 0;
-    if (hideCount > 100 && line.size() > m_s.gPrompt.size() + 2)
-        hideCount = 0;
+        hideCount = kHideNone;
+    if (hideCount > kCountedLines && line.size() > m_s.gPrompt.size() + 2)
+        hideCount = kHideNone;
     if (hideCount > 0) {
         --hideCount;
         return;

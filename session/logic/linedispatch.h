@@ -139,6 +139,15 @@ public:
 
     // Kept between batches.
     int hideCount = 0; // > 0 hides that many lines; < 0 hides that many after the next one
+    // The values the rules give hideCount.
+    static constexpr int kHideNone = 0;
+    static constexpr int kHideThis = 1; // this line is not written
+    static constexpr int kHideThisAndNext = 2; // this line and the next are not written
+    static constexpr int kHideNext = -1; // this line is written, the next one not
+    // Short lines (prompts) after board and holdings lines are hidden until the first longer
+    // one; any count above kCountedLines means this rather than a number of lines.
+    static constexpr int kHideShortLines = 1000;
+    static constexpr int kCountedLines = 100;
     int prevColor = 0;
     bool lastWasPrompt = false;
     // Set by pass 1: the last tell went to a chat window; cleared for every batch.

@@ -50,6 +50,9 @@ QString field(QStringView line, qsizetype start, qsizetype length)
 
 constexpr qsizetype kAdMin = 71;
 constexpr qsizetype kAdMax = 79;
+// Ad numbers have three digits, so a real listing holds fewer ads than this; a flood of
+// ad-shaped lines while a listing is awaited can't grow the table past it.
+constexpr int kMaxSeekAds = 1000;
 constexpr int kGameListKinds = 3;
 
 } // namespace
@@ -135,6 +138,13 @@ bool ListingParsers::zSoughtLines(LineBatch &batch, qsizetype X)
         // next ad.
         if (m_s.gSeekAdCount < 0)
             m_s.gSeekAdCount = 0;
+        if (m_s.gSeekAdCount >= kMaxSeekAds) {
+            // The table is full: the ad is still part of the listing, so it is hidden.
+            SeekAd ignored;
+            if (readSeekAd(line, true, ignored))
+                batch.zClearLines(X);
+            return false;
+        }
         if (m_s.gSeekAds.size() <= m_s.gSeekAdCount)
             m_s.gSeekAds.resize(m_s.gSeekAdCount + 1);
         SeekAd &ad = m_s.gSeekAds[m_s.gSeekAdCount];

@@ -4,6 +4,21 @@
 
 #include <QString>
 
+// The user's relation to a game, as a board line gives it, and the two codes the program adds
+// beyond the server's range.
+namespace relation {
+constexpr int kIsolatedPosition = -3; // a position shown on its own, outside any game
+constexpr int kObservingExamined = -2; // watching a game that someone examines
+constexpr int kOpponentToMove = -1; // playing, the opponent to move
+constexpr int kObserving = 0; // watching a game being played
+constexpr int kMyMove = 1; // playing, the user to move
+constexpr int kExamining = 2; // examining the game
+// Every server code lies strictly between -kServerBound and kServerBound.
+constexpr int kServerBound = 4;
+constexpr int kIdle = -100; // a board without a server game
+constexpr int kStoredGame = 100; // a move list asked for by player and game, for no board
+} // namespace relation
+
 // One position as a style-12 board line describes it.
 struct Style12Rec
 {
@@ -18,7 +33,7 @@ struct Style12Rec
     int GameNumber = 0;
     QString WhiteName;
     QString BlackName;
-    int Relation = 0;
+    int Relation = 0; // relation::k...
     int InitialTime = 0;
     int Increment = 0;
     int WhiteMaterial = 0;

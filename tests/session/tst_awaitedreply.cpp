@@ -55,7 +55,7 @@ class TestAwaitedReply : public QObject
 private slots:
     void setstate_data();
     void setstate();
-    void expiryLeavesTheGameList();
+    void expiryAbandonsEveryReply();
     void latestRequestRestartsTheTimer();
     void waitRule_data();
     void waitRule();
@@ -91,7 +91,7 @@ void TestAwaitedReply::setstate()
     QCOMPARE(replies.msUntilExpiry(100), qint64(s->timings.replyTimeoutMs));
 }
 
-void TestAwaitedReply::expiryLeavesTheGameList()
+void TestAwaitedReply::expiryAbandonsEveryReply()
 {
     auto s = std::make_unique<SharedState>();
     AwaitedReplies replies(*s);
@@ -101,7 +101,7 @@ void TestAwaitedReply::expiryLeavesTheGameList()
     QVERIFY(!replies.onReplyTimer(4999));
     QCOMPARE(flags(*s), u"HMGSVNn"_s);
     QVERIFY(replies.onReplyTimer(5000));
-    QCOMPARE(flags(*s), u"--G----"_s);
+    QCOMPARE(flags(*s), u"-------"_s); // an unanswered game list too
     QVERIFY(!replies.timerRunning());
 }
 

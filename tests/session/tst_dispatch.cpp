@@ -194,8 +194,10 @@ void TestDispatch::awaitedRepliesExpire()
     c.window->zSetstate(ReplyKind::GameList);
     QVERIFY(c.mod.gAwaitSought && c.mod.gAwaitGameList);
     QTRY_VERIFY_WITH_TIMEOUT(!c.mod.gAwaitSought, 4 * c.mod.timings.replyTimeoutMs);
-    QVERIFY(c.mod.gAwaitGameList); // the game list ends only with its listing
+    QVERIFY(!c.mod.gAwaitGameList); // an unanswered game list expires too
     // A closed connection leaves nothing awaited.
+    c.window->zSetstate(ReplyKind::GameList);
+    QVERIFY(c.mod.gAwaitGameList);
     c.fx.lastSocket->serverCloses();
     QTRY_VERIFY_WITH_TIMEOUT(!c.mod.gAwaitGameList, 2000);
 }

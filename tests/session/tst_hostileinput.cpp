@@ -90,7 +90,7 @@ void TestHostileInput::floodLeavesTheClientWorking_data()
     QTest::newRow("4 MiB of random bytes") << randomBytes(4 * kMiB, 17);
     QTest::newRow("a 10 MB line without a line end") << repeated("0123456789", 1000000);
     QTest::newRow("NUL bytes in and between lines")
-        << repeated(QByteArray("\0\0text\0with NULs\0\n\r", 21) + QByteArray(64, '\0'), 20000);
+        << repeated("\0\0text\0with NULs\0\n\r"_ba + QByteArray(64, '\0'), 20000);
     QTest::newRow("invalid UTF-8 and Latin-1")
         << repeated("caf\xE9 \xC3\x28 \xA0\xA1 \xE2\x28\xA1 \xF0\x28\x8C\xBC \xC0\xAF \xED\xA0\x80 "
                     "\xFF\xFE\xFD na\xEFve\n\r",

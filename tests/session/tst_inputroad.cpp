@@ -47,10 +47,10 @@ void TestInputRoad::parseTimingAndPrompt()
     const int quiet = 1000;
     c.mod.timings.arrivalQuietMs = quiet;
     socket.serverSends("first line\n\r");
-    QTest::qWait(quiet / 3);
+    QTest::qWait(quiet / 2);
     socket.serverSends("second line\n\r");
     // The second arrival started the quiet time afresh.
-    QVERIFY(c.window->tmrArrival->remainingTime() > quiet / 2);
+    QVERIFY(c.window->tmrArrival->remainingTime() > quiet * 3 / 4);
     QVERIFY(!c.console().contains(u"first line"_s));
     QTRY_VERIFY_WITH_TIMEOUT(c.console().contains(u"second line"_s), 4 * quiet);
     QVERIFY(c.console().contains(u"first line\nsecond line"_s));

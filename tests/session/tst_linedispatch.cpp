@@ -454,12 +454,13 @@ void TestLineDispatch::hideCount_data()
     const QString forward = real(examine, u"Game 29: TibetianTick goes forward 1 move."_s);
     const QString move = u"Game 29: TibetianTick moves: e4\r\n"_s;
     QTest::newRow("blank, board line, holdings and prompt: nothing written")
-        << QStringList{u"\r\n"_s, board, holdings183(), kPrompt} << 0 << QString() << 1000;
+        << QStringList{u"\r\n"_s, board, holdings183(), kPrompt} << 0 << QString()
+        << LineDispatcher::kHideShortLines;
     QTest::newRow("board line first in the batch")
         << QStringList{board, kPrompt} << 0 << QString() << 0;
     QTest::newRow("short lines after holdings until a longer one")
-        << QStringList{kPrompt + u"\r\n"_s, u"\r\n"_s, move, kPrompt} << 1000 << move + kPrompt
-        << 0;
+        << QStringList{kPrompt + u"\r\n"_s, u"\r\n"_s, move, kPrompt}
+        << LineDispatcher::kHideShortLines << move + kPrompt << 0;
     QTest::newRow("backs up: written, the line after it hidden")
         << QStringList{backs, move, kPrompt} << 0 << backs + kPrompt << 0;
     QTest::newRow("goes forward: written, the line after it hidden")

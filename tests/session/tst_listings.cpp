@@ -204,17 +204,21 @@ void TestListings::soughtListing()
 
 void TestListings::soughtTableGrows()
 {
-    // More ads than any fixed table would hold: every one is kept.
+    // More ads than a small fixed table would hold are kept, up to a bound no real listing
+    // reaches (three-digit ad numbers); a flood past it is hidden without growing the table.
     Parsers p;
     QStringList lines;
-    for (int n = 1; n <= 300; ++n)
+    for (int n = 1; n <= 1200; ++n)
         lines << QString(kAd5).replace(0, 3, u"%1"_s.arg(n % 1000, 3));
     LineBatch batch = batchOf(lines, false);
     QCOMPARE(
         runParser(batch, [&](LineBatch &b, qsizetype i) { return p.parsers.zSoughtLines(b, i); }),
         qsizetype(-1));
-    QCOMPARE(p.state.gSeekAdCount, 300);
+    QCOMPARE(p.state.gSeekAdCount, 1000);
+    QCOMPARE(p.state.gSeekAds.size(), qsizetype(1000));
     QCOMPARE(p.state.gSeekAds.at(299).AdNumber, 300);
+    for (const QString &line : batch.lines)
+        QVERIFY2(line.isEmpty(), qPrintable(line));
 }
 
 void TestListings::gameListRows_data()
