@@ -21,8 +21,9 @@
 // board line and its end arrive together, so that no clock ticks after the last position.
 // CPU time is that of the whole process (all threads) from the first arrival until 4.5 s after
 // the last, so that work the text leaves for timers counts in both kinds of run.
-// Every run checks what is shown at the end: the chatter lines in the console in order, and on
-// each board the final position, the clocks and the move list; and prints a digest of it all
+// Every run checks what is shown at the end: the chatter lines in the console in order, on each
+// board the final position, the clocks and the move list, and that every window shows what
+// painting it afresh gives (no repaint left out); and prints a digest of it all
 // (console text, board pictures, clocks, move lists), which must be the same for every run.
 #include <algorithm>
 #include <cstdio>
@@ -432,6 +433,16 @@ int runBare()
     return 0;
 }
 
+// The pixels a board window's backing store holds (what the window shows), in MiB.
+double boardBackingStoreMiB(BenchClient &client)
+{
+    const QList<frmChessBoard *> boards = client.mod.windowsOf<frmChessBoard>();
+    if (boards.isEmpty())
+        return 0;
+    const QSize size = boards.first()->size() * boards.first()->devicePixelRatio();
+    return double(size.width()) * size.height() * 4 / 1048576;
+}
+
 int runChild(const QString &mode, int lines)
 {
     if (mode == u"bare")
@@ -484,6 +495,7 @@ int runChild(const QString &mode, int lines)
               << "rss with 12 boards MiB: " << mib(statusKiB("VmRSS")) << "\n"
               << "peak rss MiB: " << mib(statusKiB("VmHWM")) << "\n"
               << "heap in use MiB: " << double(heap.uordblks) / 1048576 << "\n"
+              << "board window backing store MiB: " << boardBackingStoreMiB(client) << "\n"
               << "per board window MiB: "
               << mib(statusKiB("VmRSS") - windowKiB) / std::max<qsizetype>(w.finals.size(), 1)
               << "\n";
@@ -565,7 +577,9 @@ int runAll(const QString &program, int lines)
           << memory.value(QStringLiteral("rss with 12 boards MiB")) << " MiB; with Qt started "
           << memory.value(QStringLiteral("rss at start MiB")) << " MiB, with the main window "
           << memory.value(QStringLiteral("rss with the main window MiB")) << " MiB; per board "
-          << memory.value(QStringLiteral("per board window MiB")) << " MiB; heap in use "
+          << memory.value(QStringLiteral("per board window MiB"))
+          << " MiB (its window's backing store "
+          << memory.value(QStringLiteral("board window backing store MiB")) << " MiB); heap in use "
           << memory.value(QStringLiteral("heap in use MiB")) << " MiB\n";
 
     const QHash<QString, QString> bare = runOf(program, QStringLiteral("bare"), lines);
