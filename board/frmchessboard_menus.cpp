@@ -15,6 +15,7 @@
 #include "board/logic/clocks.h"
 #include "board/movelabel.h"
 #include "session/commandline.h"
+#include "session/fitlabel.h"
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
 #include "session/windowparts.h"
@@ -129,13 +130,13 @@ void frmChessBoard::buildControls()
     cmdDraw->setObjectName(QStringLiteral("cmdDraw"));
     cmdUn->setObjectName(QStringLiteral("cmdUn"));
     cmdUn->hide();
-    // Captions of a few letters fit the small square buttons.
+    // Captions of a few letters, shrunk where needed to fit the small square buttons.
     QFont buttonFont(QStringLiteral("Arial"));
     buttonFont.setPixelSize(9);
     buttonFont.setBold(true);
     for (QPushButton *b : {cmdRes, cmdDraw, cmdUn}) {
         b->setFocusPolicy(Qt::NoFocus);
-        b->setFont(buttonFont);
+        b->setFont(fittedFont(buttonFont, b->text(), boardlayout::kButton - 6));
     }
     connect(cmdRes, &QPushButton::clicked, this, &frmChessBoard::cmdRes_Click);
     connect(cmdDraw, &QPushButton::clicked, this, &frmChessBoard::cmdDraw_Click);

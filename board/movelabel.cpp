@@ -3,12 +3,12 @@
 #include <QMouseEvent>
 
 MoveLabel::MoveLabel(QWidget *parent)
-    : QLabel(parent)
+    : FitLabel({}, parent)
 { }
 
 void MoveLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    QLabel::mouseReleaseEvent(event);
+    FitLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }

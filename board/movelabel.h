@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QLabel>
+#include "session/fitlabel.h"
 
-// The move label above the move list: it shows the current move and reports a click.
-class MoveLabel : public QLabel
+// The move label above the move list: it shows the current move, shrunk to fit, and reports a
+// click.
+class MoveLabel : public FitLabel
 {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 
 #include "session/commandline.h"
 #include "session/consolewriter.h"
+#include "session/fitlabel.h"
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
 #include "session/quietscrollbar.h"
@@ -71,7 +72,7 @@ void frmChessClient::buildControls()
     connect(cmdAcc, &QPushButton::clicked, this, &frmChessClient::cmdAcc_Click);
     connect(cmdDec, &QPushButton::clicked, this, &frmChessClient::cmdDec_Click);
     connect(cmdChat, &QPushButton::clicked, this, &frmChessClient::mnuChat_Click);
-    lblPrompt = new QLabel(QStringLiteral("p"), this);
+    lblPrompt = new FitLabel(QStringLiteral("p"), this);
     lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
 }
 

@@ -22,7 +22,6 @@ constexpr QSize kColorLabel(43, 19);
 constexpr QSize kTimeLabel(85, 22);
 constexpr int kTimeFromGrid = 48;
 constexpr QSize kBugLabel(6, 14);
-constexpr int kButton = 25;
 constexpr int kButtonFromRight = 26;
 constexpr int kResTop = 256;
 constexpr int kDrawTop = 281;

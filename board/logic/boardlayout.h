@@ -31,6 +31,7 @@ constexpr int kBoardBorder = 2; // each side of the board picture
 constexpr std::array<QRect, 4> kScrollButtons = {QRect(0, 0, 17, 18), QRect(17, 0, 17, 18),
                                                  QRect(94, 0, 17, 18), QRect(111, 0, 17, 18)};
 constexpr QRect kMoveLabel(38, 2, 61, 17);
+constexpr int kButton = 25; // the side of the square command buttons
 
 struct Input
 {

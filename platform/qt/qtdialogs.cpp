@@ -24,15 +24,24 @@ void QtDialogs::message(const QString &text, const QString &title)
     QMessageBox::information(owner(), titleOr(title), text);
 }
 
+int inputDialogWidth(const QString &title, const QFontMetrics &metrics)
+{
+    // A small dialog's title bar cuts its title: leave room for the whole title beside the
+    // frame's icon and buttons, whatever the font.
+    return metrics.horizontalAdvance(title) * 3 / 2 + 12 * metrics.averageCharWidth();
+}
+
 std::optional<QString> QtDialogs::input(const QString &prompt, const QString &title,
                                         const QString &defaultText)
 {
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(owner(), titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(owner());
+    dialog.setWindowTitle(titleOr(title));
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setMinimumWidth(inputDialogWidth(dialog.windowTitle(), dialog.fontMetrics()));
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 bool QtDialogs::confirm(const QString &text, const QString &title)

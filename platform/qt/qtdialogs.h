@@ -2,7 +2,12 @@
 
 #include "platform/dialogs.h"
 
+class QFontMetrics;
+
 namespace platform {
+
+// The least width of a text-input dialog whose title bar shows its whole title.
+int inputDialogWidth(const QString &title, const QFontMetrics &metrics);
 
 class QtDialogs : public Dialogs
 {
