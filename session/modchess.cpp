@@ -258,7 +258,7 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
     // short header must not keep the previous list's count, names or date.
     gMoveList = MoveListRec();
     m_main->zSendMsg(command);
-    m_main->zSetstate(4);
+    m_main->zSetstate(ReplyKind::Moves);
     if (myRel == relation::kExamining)
         gExamineNoMoves = false;
     return true;

@@ -275,7 +275,7 @@ void frmHistory::mnuReview_Click()
 {
     m_mod.gMovesTarget = -2;
     if (m_mod.zSendMsg(QStringLiteral("smoves ") + txtPlayer->text() + u' ' + opponentOrGame()))
-        m_mod.mainWindow()->zSetstate(4);
+        m_mod.mainWindow()->zSetstate(ReplyKind::Moves);
 }
 
 void frmHistory::mnuMoves_Click()

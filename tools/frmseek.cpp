@@ -176,7 +176,7 @@ void frmSeek::tmrSeek_Timer()
         cmdSeek->show();
     tmrSeek->start(step.nextIntervalMs);
     if (step.sendSought && main) {
-        main->zSetstate(6);
+        main->zSetstate(ReplyKind::Sought);
         main->zSendMsg(u"sought"_s);
     }
 }
