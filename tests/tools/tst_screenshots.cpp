@@ -13,8 +13,8 @@
 using namespace Qt::StringLiterals;
 
 // Pictures of the tool windows filled from real server text, for the documentation. They are
-// written into the folder that QUORV_SHOTS_DIR names; without it every picture is skipped.
-//   QUORV_SHOTS_DIR=$PWD/docs build/tests/tools/tst_screenshots
+// written into the folder that QUORV_SCREENSHOT_DIR names; without it every picture is skipped.
+//   QUORV_SCREENSHOT_DIR=$PWD/docs build/tests/tools/tst_screenshots
 class TestScreenshots : public QObject
 {
     Q_OBJECT
@@ -64,9 +64,9 @@ QByteArray served(const QStringList &lines)
 
 void TestScreenshots::init()
 {
-    m_dir = qEnvironmentVariable("QUORV_SHOTS_DIR");
+    m_dir = qEnvironmentVariable("QUORV_SCREENSHOT_DIR");
     if (m_dir.isEmpty())
-        QSKIP("pictures are made only when QUORV_SHOTS_DIR names a folder");
+        QSKIP("pictures are made only when QUORV_SCREENSHOT_DIR names a folder");
     QUORV_SKIP_WITHOUT_REALDATA();
 }
 
@@ -81,7 +81,7 @@ bool TestScreenshots::save(const QList<QWidget *> &windows, const QString &name)
     for (QWidget *w : windows)
         painter.drawPixmap(w->geometry().topLeft() - all.topLeft(), w->grab());
     painter.end();
-    return picture.save(QDir(qEnvironmentVariable("QUORV_SHOTS_DIR")).filePath(name));
+    return picture.save(QDir(qEnvironmentVariable("QUORV_SCREENSHOT_DIR")).filePath(name));
 }
 
 void TestScreenshots::gameLists()
