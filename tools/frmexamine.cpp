@@ -22,14 +22,9 @@
 
 using namespace Qt::StringLiterals;
 using textnum::pixelsFromTwips;
+using textnum::rectFromTwips;
 
 namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return {pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width),
-            pixelsFromTwips(height)};
-}
 
 constexpr int kButtonHeight = 375;
 constexpr int kBoxHeight = 285;
@@ -90,22 +85,22 @@ frmExamine::frmExamine(modChess &mod)
     for (const auto &[widget, name] : named)
         widget->setObjectName(QString::fromUtf16(name));
 
-    lblHandle->setGeometry(twips(60, 180, 615, kLabelHeight));
-    txtHandle->setGeometry(twips(720, 120, 2235, kBoxHeight));
-    lblGame->setGeometry(twips(3180, 180, 495, kLabelHeight));
-    txtGame->setGeometry(twips(3720, 120, 315, kBoxHeight));
-    vscGame->setGeometry(twips(3780, 540, 255, 1935));
-    fraShow->setGeometry(twips(60, 480, 3675, 795));
-    frmGame->setGeometry(twips(60, 1290, 3675, 795));
+    lblHandle->setGeometry(rectFromTwips(60, 180, 615, kLabelHeight));
+    txtHandle->setGeometry(rectFromTwips(720, 120, 2235, kBoxHeight));
+    lblGame->setGeometry(rectFromTwips(3180, 180, 495, kLabelHeight));
+    txtGame->setGeometry(rectFromTwips(3720, 120, 315, kBoxHeight));
+    vscGame->setGeometry(rectFromTwips(3780, 540, 255, 1935));
+    fraShow->setGeometry(rectFromTwips(60, 480, 3675, 795));
+    frmGame->setGeometry(rectFromTwips(60, 1290, 3675, 795));
     const std::array<QPushButton *, 4> shows{cmdStats, cmdHistory, cmdJournal, cmdStored};
     for (size_t i = 0; i < shows.size(); ++i)
-        shows[i]->setGeometry(twips(120 + 855 * int(i), 300, 855, kButtonHeight));
-    cmdGame->setGeometry(twips(120, 300, 795, kButtonHeight));
-    cmdMoves->setGeometry(twips(915, 300, 735, kButtonHeight));
-    cmdPGN->setGeometry(twips(1650, 300, 975, kButtonHeight));
-    cmdMail->setGeometry(twips(2625, 300, 915, kButtonHeight));
-    cmdUnEx->setGeometry(twips(180, 2160, 1035, kButtonHeight));
-    cmdExit->setGeometry(twips(2580, 2160, 1035, kButtonHeight));
+        shows[i]->setGeometry(rectFromTwips(120 + 855 * int(i), 300, 855, kButtonHeight));
+    cmdGame->setGeometry(rectFromTwips(120, 300, 795, kButtonHeight));
+    cmdMoves->setGeometry(rectFromTwips(915, 300, 735, kButtonHeight));
+    cmdPGN->setGeometry(rectFromTwips(1650, 300, 975, kButtonHeight));
+    cmdMail->setGeometry(rectFromTwips(2625, 300, 915, kButtonHeight));
+    cmdUnEx->setGeometry(rectFromTwips(180, 2160, 1035, kButtonHeight));
+    cmdExit->setGeometry(rectFromTwips(2580, 2160, 1035, kButtonHeight));
 
     QPalette tip = txtHandle->palette();
     tip.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));

@@ -10,6 +10,7 @@
 
 using namespace Qt::StringLiterals;
 using textnum::pixelsFromTwips;
+using textnum::rectFromTwips;
 
 namespace {
 
@@ -18,12 +19,6 @@ const QString kDefFile = u"match.def"_s;
 constexpr int kClientWidth = 4140;
 constexpr int kClientHeight = 3090;
 constexpr int kSeekShift = 360; // seek mode has no opponent row
-
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return {pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width),
-            pixelsFromTwips(height)};
-}
 
 } // namespace
 
@@ -72,25 +67,25 @@ frmMatch::frmMatch(modChess &mod)
     cmdOK->setDefault(true);
 
     // Positions in twips, inside the client area and inside each frame.
-    lblOpp->setGeometry(twipsRect(120, 150, 900, 285));
-    txtOpp->setGeometry(twipsRect(1080, 120, 2940, 315));
-    fraTiming->setGeometry(twipsRect(60, 480, 1935, 975));
-    lblTime->setGeometry(twipsRect(120, 300, 900, 285));
-    txtTime->setGeometry(twipsRect(1080, 270, 735, 315));
-    lblInc->setGeometry(twipsRect(120, 630, 900, 285));
-    txtInc->setGeometry(twipsRect(1080, 600, 735, 315));
-    fraRating->setGeometry(twipsRect(2100, 480, 1935, 975));
-    Label2->setGeometry(twipsRect(120, 300, 900, 285));
-    txtMin->setGeometry(twipsRect(1080, 270, 735, 315));
-    Label1->setGeometry(twipsRect(120, 630, 900, 285));
-    txtMax->setGeometry(twipsRect(1080, 600, 735, 315));
-    fraSettings->setGeometry(twipsRect(60, 1500, 3975, 1515));
-    chkRated->setGeometry(twipsRect(120, 300, 1500, 285));
-    chkServer->setGeometry(twipsRect(120, 660, 1860, 285));
-    cboColor->setGeometry(twipsRect(2040, 270, 1815, 315));
-    cboType->setGeometry(twipsRect(2040, 630, 1815, 315));
-    cmdOK->setGeometry(twipsRect(1080, 1050, 1215, 375));
-    cmdCancel->setGeometry(twipsRect(2400, 1050, 1215, 375));
+    lblOpp->setGeometry(rectFromTwips(120, 150, 900, 285));
+    txtOpp->setGeometry(rectFromTwips(1080, 120, 2940, 315));
+    fraTiming->setGeometry(rectFromTwips(60, 480, 1935, 975));
+    lblTime->setGeometry(rectFromTwips(120, 300, 900, 285));
+    txtTime->setGeometry(rectFromTwips(1080, 270, 735, 315));
+    lblInc->setGeometry(rectFromTwips(120, 630, 900, 285));
+    txtInc->setGeometry(rectFromTwips(1080, 600, 735, 315));
+    fraRating->setGeometry(rectFromTwips(2100, 480, 1935, 975));
+    Label2->setGeometry(rectFromTwips(120, 300, 900, 285));
+    txtMin->setGeometry(rectFromTwips(1080, 270, 735, 315));
+    Label1->setGeometry(rectFromTwips(120, 630, 900, 285));
+    txtMax->setGeometry(rectFromTwips(1080, 600, 735, 315));
+    fraSettings->setGeometry(rectFromTwips(60, 1500, 3975, 1515));
+    chkRated->setGeometry(rectFromTwips(120, 300, 1500, 285));
+    chkServer->setGeometry(rectFromTwips(120, 660, 1860, 285));
+    cboColor->setGeometry(rectFromTwips(2040, 270, 1815, 315));
+    cboType->setGeometry(rectFromTwips(2040, 630, 1815, 315));
+    cmdOK->setGeometry(rectFromTwips(1080, 1050, 1215, 375));
+    cmdCancel->setGeometry(rectFromTwips(2400, 1050, 1215, 375));
     QPalette tip = txtOpp->palette();
     tip.setColor(QPalette::Base, QGuiApplication::palette().color(QPalette::ToolTipBase));
     for (QLineEdit *box : {txtOpp, txtTime, txtInc, txtMin, txtMax})

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QRect>
 #include <QStringView>
 
 // Numbers read from text the way the program means them everywhere.
@@ -35,6 +36,12 @@ inline int pixelsFromTwips(int twips)
 constexpr int twipsFromPixels(int pixels)
 {
     return pixels * kTwipsPerPixel;
+}
+// A control's place and size given in twips, in pixels.
+inline QRect rectFromTwips(int left, int top, int width, int height)
+{
+    return {pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width),
+            pixelsFromTwips(height)};
 }
 
 // A colour stored blue-green-red (&HBBGGRR) as 0xRRGGBB.
