@@ -191,7 +191,7 @@ Workload buildWorkload(int targetLines, int games)
 }
 
 // Counts what the event loop does: wake-ups, timer events by the timer's owner, paints and the
-// pixels they cover by widget class, and update requests.
+// pixels they cover by widget class and name, and update requests.
 class EventCounter : public QObject
 {
 public:
@@ -233,6 +233,8 @@ protected:
             if (name == u"QWidget" && watched->parent())
                 name +=
                     u" in "_s + QString::fromLatin1(watched->parent()->metaObject()->className());
+            else if (!watched->objectName().isEmpty())
+                name += u' ' + watched->objectName();
             ++paints[name];
             for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
                 paintedPixels[name] += qint64(r.width()) * r.height();

@@ -91,6 +91,13 @@ void frmChessBoard::buildControls()
             &frmChessBoard::lblMove_Click);
     lblMove->setObjectName(QStringLiteral("lblMove"));
     lblMove->setGeometry(boardlayout::kMoveLabel);
+    // The label fills its own background, and its right end lies under the forward button:
+    // masked off, a new move repaints the label alone, not the strip and the button as well.
+    lblMove->setAutoFillBackground(true);
+    QRegion shown(lblMove->rect());
+    for (const QToolButton *button : cmdScroll)
+        shown -= QRegion(button->geometry().translated(-lblMove->pos()));
+    lblMove->setMask(shown);
     lblMove->setAlignment(Qt::AlignCenter);
     QFont moveFont(QStringLiteral("Arial"));
     moveFont.setPixelSize(12);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -13,6 +14,16 @@ public:
     GrooveCacheStyle()
         : QProxyStyle(QApplication::style()->name())
     { }
+
+    // The groove's picture covers the whole bar, so nothing behind it needs painting first.
+    // The application style's polish clears the flag for scroll bars: it is set again after.
+    void polish(QWidget *widget) override
+    {
+        QProxyStyle::polish(widget);
+        if (qobject_cast<QScrollBar *>(widget))
+            widget->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    using QProxyStyle::polish;
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget) const override

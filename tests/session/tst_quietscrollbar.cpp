@@ -1,3 +1,4 @@
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
 
@@ -13,6 +14,21 @@ QImage onScreen(QWidget &window)
     return window.screen()->grabWindow(window.winId()).toImage();
 }
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestQuietScrollBar : public QObject
@@ -22,6 +38,7 @@ class TestQuietScrollBar : public QObject
 private slots:
     void showsWhatAPlainOneShows_data();
     void showsWhatAPlainOneShows();
+    void repaintsNothingBehindIt();
 };
 
 void TestQuietScrollBar::showsWhatAPlainOneShows_data()
@@ -76,6 +93,32 @@ void TestQuietScrollBar::showsWhatAPlainOneShows()
     value = newValue;
     setUp(plain);
     QCOMPARE(shown, onScreen(plain));
+}
+
+// The bar covers its whole rectangle: when its slider moves, the widgets behind it (the scroll
+// area's frame and the window) are not painted again.
+void TestQuietScrollBar::repaintsNothingBehindIt()
+{
+    QWidget window;
+    window.resize(300, 300);
+    auto *area = new QPlainTextEdit(&window);
+    area->setGeometry(10, 10, 200, 200);
+    auto *bar = new QuietScrollBar(Qt::Vertical);
+    area->setVerticalScrollBar(bar);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->setPlainText(QStringLiteral("line\n").repeated(20));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    onScreen(window);
+
+    PaintCounter behind;
+    window.installEventFilter(&behind);
+    area->installEventFilter(&behind);
+    const int paintsBefore = behind.paints;
+    area->appendPlainText(QStringLiteral("line\n").repeated(20)); // the slider shrinks
+    onScreen(window);
+    QVERIFY(bar->looksTaken() > bar->repaintsSkipped());
+    QCOMPARE(behind.paints, paintsBefore);
 }
 
 QTEST_MAIN(TestQuietScrollBar)
