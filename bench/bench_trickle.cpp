@@ -79,10 +79,10 @@ double cpuSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
-qint64 statusKiB(const char *field)
+// A field in KiB of a file of /proc/self that lists "Field: value kB" lines.
+qint64 procKiB(const char *file, const char *field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(QStringLiteral("/proc/self/") + QLatin1StringView(file));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray key = QByteArray(field) + ':';
@@ -91,6 +91,12 @@ qint64 statusKiB(const char *field)
             return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
+}
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+qint64 statusKiB(const char *field)
+{
+    return procKiB("status", field);
 }
 
 double mib(qint64 kib)
@@ -419,6 +425,13 @@ void printEventCounts(const EventCounter &events, const QString &prefix = {})
           << prefix << "update requests: " << events.updateRequests << "\n";
 }
 
+// The pixels a window's backing store holds (what the window shows), in MiB.
+double backingStoreMiB(const QWidget *window)
+{
+    const QSize size = window->size() * window->devicePixelRatio();
+    return double(size.width()) * size.height() * 4 / 1048576;
+}
+
 // The memory of Qt with one empty window and nothing of the client.
 int runBare()
 {
@@ -427,23 +440,42 @@ int runBare()
     window.resize(800, 600);
     window.show();
     idleFor(500);
-    malloc_trim(0);
     out() << "rss at start MiB: " << mib(startKiB) << "\n"
           << "rss with an empty window MiB: " << mib(statusKiB("VmRSS")) << "\n"
-          << "peak rss MiB: " << mib(statusKiB("VmHWM")) << "\n";
+          << "peak rss MiB: " << mib(statusKiB("VmHWM")) << "\n"
+          << "mapped files MiB: "
+          << mib(procKiB("smaps_rollup", "Rss") - procKiB("smaps_rollup", "Anonymous")) << "\n"
+          << "backing stores MiB: " << backingStoreMiB(&window) << "\n";
     out().flush();
     return 0;
 }
 
-// The pixels a board window's backing store holds (what the window shows), in MiB.
-double boardBackingStoreMiB(BenchClient &client)
+// What the process holds after the workload, and where it goes. Read before the end state is
+// checked: the checks take pictures of every window, which is the bench's memory, not the
+// client's.
+struct MemoryFigures
 {
-    const QList<frmChessBoard *> boards = client.mod.windowsOf<frmChessBoard>();
-    if (boards.isEmpty())
-        return 0;
-    const QSize size = boards.first()->size() * boards.first()->devicePixelRatio();
-    return double(size.width()) * size.height() * 4 / 1048576;
-}
+    qint64 nowKiB = 0;
+    qint64 peakKiB = 0;
+    qint64 mappedFilesKiB = 0; // libraries and fonts: resident pages of files
+    double heapMiB = 0;
+    double backingStoresMiB = 0; // every window's
+    double boardBackingStoreMiB = 0; // one board window's
+
+    explicit MemoryFigures(BenchClient &client)
+        : nowKiB(statusKiB("VmRSS"))
+        , peakKiB(statusKiB("VmHWM"))
+        , mappedFilesKiB(procKiB("smaps_rollup", "Rss") - procKiB("smaps_rollup", "Anonymous"))
+        , heapMiB(double(mallinfo2().uordblks) / 1048576)
+    {
+        const QList<frmChessBoard *> boards = client.mod.windowsOf<frmChessBoard>();
+        backingStoresMiB = backingStoreMiB(&client.window);
+        for (const frmChessBoard *board : boards)
+            backingStoresMiB += backingStoreMiB(board);
+        if (!boards.isEmpty())
+            boardBackingStoreMiB = backingStoreMiB(boards.first());
+    }
+};
 
 int runChild(const QString &mode, int lines)
 {
@@ -452,9 +484,13 @@ int runChild(const QString &mode, int lines)
     const qint64 startKiB = statusKiB("VmRSS");
     const bool memory = mode == u"memory";
     const Workload w = buildWorkload(lines, memory ? 12 : 6);
+    // The workload is the bench's, held all through the run: its share is taken off the
+    // client's figures.
+    const qint64 workloadKiB = statusKiB("VmRSS") - startKiB;
     BenchClient client;
     QCoreApplication::processEvents();
     const qint64 windowKiB = statusKiB("VmRSS");
+    const qsizetype boardsAtStart = client.mod.windowsOf<frmChessBoard>().size();
     EventCounter events;
 
     const double cpu0 = cpuSeconds();
@@ -464,6 +500,7 @@ int runChild(const QString &mode, int lines)
     idleFor(kSettleMs);
     const double cpu = cpuSeconds() - cpu0;
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
+    const MemoryFigures memoryFigures(client);
 
     QCryptographicHash digest(QCryptographicHash::Sha1);
     const QStringList faults = checkEndState(client, w, digest);
@@ -490,17 +527,24 @@ int runChild(const QString &mode, int lines)
         printEventCounts(events, QStringLiteral("idle "));
     }
     if (memory) {
-        malloc_trim(0);
-        const struct mallinfo2 heap = mallinfo2();
+        const MemoryFigures &m = memoryFigures;
+        const qsizetype newBoards =
+            std::max<qsizetype>(client.mod.windowsOf<frmChessBoard>().size() - boardsAtStart, 1);
+        // Anonymous memory is the heap, the backing stores and the bench's workload.
+        const double ownMiB = mib(m.nowKiB - m.mappedFilesKiB - workloadKiB) - m.backingStoresMiB;
         out() << "rss at start MiB: " << mib(startKiB) << "\n"
+              << "bench workload MiB: " << mib(workloadKiB) << "\n"
               << "rss with the main window MiB: " << mib(windowKiB) << "\n"
-              << "rss with 12 boards MiB: " << mib(statusKiB("VmRSS")) << "\n"
-              << "peak rss MiB: " << mib(statusKiB("VmHWM")) << "\n"
-              << "heap in use MiB: " << double(heap.uordblks) / 1048576 << "\n"
-              << "board window backing store MiB: " << boardBackingStoreMiB(client) << "\n"
-              << "per board window MiB: "
-              << mib(statusKiB("VmRSS") - windowKiB) / std::max<qsizetype>(w.finals.size(), 1)
-              << "\n";
+              << "board windows at start: " << boardsAtStart << "\n"
+              << "rss with 12 boards MiB: " << mib(m.nowKiB) << "\n"
+              << "peak rss MiB: " << mib(m.peakKiB) << "\n"
+              << "peak rss without the bench workload MiB: " << mib(m.peakKiB - workloadKiB) << "\n"
+              << "mapped files MiB: " << mib(m.mappedFilesKiB) << "\n"
+              << "backing stores MiB: " << m.backingStoresMiB << "\n"
+              << "rest of the client MiB: " << ownMiB << "\n"
+              << "heap in use MiB: " << m.heapMiB << "\n"
+              << "board window backing store MiB: " << m.boardBackingStoreMiB << "\n"
+              << "per board window MiB: " << mib(m.nowKiB - windowKiB) / double(newBoards) << "\n";
     }
     out().flush();
     return faults.isEmpty() ? 0 : 1;
@@ -575,10 +619,18 @@ int runAll(const QString &program, int lines)
     const QHash<QString, QString> memory = runOf(program, QStringLiteral("memory"), lines);
     report(memory);
     out() << "memory, 12 boards after the workload: peak "
-          << memory.value(QStringLiteral("peak rss MiB")) << " MiB, now "
-          << memory.value(QStringLiteral("rss with 12 boards MiB")) << " MiB; with Qt started "
+          << memory.value(QStringLiteral("peak rss MiB")) << " MiB ("
+          << memory.value(QStringLiteral("peak rss without the bench workload MiB"))
+          << " MiB without the bench's workload of "
+          << memory.value(QStringLiteral("bench workload MiB")) << " MiB), now "
+          << memory.value(QStringLiteral("rss with 12 boards MiB")) << " MiB: mapped files "
+          << memory.value(QStringLiteral("mapped files MiB")) << " MiB, backing stores "
+          << memory.value(QStringLiteral("backing stores MiB")) << " MiB, the rest of the client "
+          << memory.value(QStringLiteral("rest of the client MiB")) << " MiB; with Qt started "
           << memory.value(QStringLiteral("rss at start MiB")) << " MiB, with the main window "
-          << memory.value(QStringLiteral("rss with the main window MiB")) << " MiB; per board "
+          << memory.value(QStringLiteral("rss with the main window MiB")) << " MiB ("
+          << memory.value(QStringLiteral("board windows at start"))
+          << " board window open); per new board "
           << memory.value(QStringLiteral("per board window MiB"))
           << " MiB (its window's backing store "
           << memory.value(QStringLiteral("board window backing store MiB")) << " MiB); heap in use "
@@ -587,7 +639,9 @@ int runAll(const QString &program, int lines)
     const QHash<QString, QString> bare = runOf(program, QStringLiteral("bare"), lines);
     out() << "Qt alone, the application and one empty window: peak "
           << bare.value(QStringLiteral("peak rss MiB")) << " MiB, now "
-          << bare.value(QStringLiteral("rss with an empty window MiB")) << " MiB\n";
+          << bare.value(QStringLiteral("rss with an empty window MiB")) << " MiB: mapped files "
+          << bare.value(QStringLiteral("mapped files MiB")) << " MiB, backing store "
+          << bare.value(QStringLiteral("backing stores MiB")) << " MiB\n";
 
     // Where the prompt shows in the console depends on how the text was cut into reads, so
     // the burst and the paced runs each have a digest of their own; the memory run has twelve
