@@ -20,7 +20,6 @@ int clampedPly(qint64 ply)
 } // namespace
 
 BoardState::BoardState()
-    : m_positions(kLastPly + 1)
 {
     boardRec.Relation = relation::kIdle;
     startLine = initialLine();
@@ -121,7 +120,10 @@ bool BoardState::zStorePos(int ply)
 {
     if (ply < 0 || ply > kLastPly)
         return false;
-    m_positions[ply] = m_board;
+    // The store grows with the game as far as it goes: most games fill a small part of it.
+    if (size_t(ply) >= m_positions.size())
+        m_positions.resize(size_t(ply) + 1);
+    m_positions[size_t(ply)] = m_board;
     m_stored.set(size_t(ply));
     return true;
 }
@@ -140,7 +142,10 @@ BoardState::SquareSet BoardState::zGetPos(int ply, bool thorough)
 {
     if (ply < 0 || ply > kLastPly)
         return 0;
-    const pieces::BoardArray &stored = m_positions[ply];
+    // A ply never stored holds an empty board.
+    static constexpr pieces::BoardArray kNeverStored{};
+    const pieces::BoardArray &stored =
+        size_t(ply) < m_positions.size() ? m_positions[size_t(ply)] : kNeverStored;
     SquareSet set = 0;
     for (int sq = 0; sq < 64; ++sq) {
         if (thorough || m_board[sq] != stored[sq]) {

@@ -103,7 +103,7 @@ public:
 private:
     pieces::BoardArray m_board{};
     int m_inHand = 0;
-    std::vector<pieces::BoardArray> m_positions;
+    std::vector<pieces::BoardArray> m_positions; // up to the last ply stored
     std::bitset<kLastPly + 1> m_stored;
     pieces::BoardArray m_parked{};
     std::array<std::array<QString, 2>, kLastMove + 1> m_moveTexts;

@@ -56,6 +56,7 @@ private slots:
     void plyStore_data();
     void plyStore();
     void getPosChangesOnlyDifferingSquares();
+    void plyNeverStoredLoadsAnEmptyBoard();
     void parkedPositionHasItsOwnSlot();
     void plyOfAServerPosition_data();
     void plyOfAServerPosition();
@@ -259,6 +260,17 @@ void TestBoardState::getPosChangesOnlyDifferingSquares()
     QCOMPARE(state.zGetPos(0, false), bit(12) | bit(28));
     QCOMPARE(boardText(state), kStartBoard);
     QCOMPARE(state.zGetPos(0, false), BoardState::SquareSet(0));
+}
+
+// The store holds the plies up to the last one stored; a ply past them loads an empty board.
+void TestBoardState::plyNeverStoredLoadsAnEmptyBoard()
+{
+    BoardState state; // ply 0 only
+    QVERIFY(!state.hasPos(BoardState::kLastPly));
+    QCOMPARE(state.zGetPos(BoardState::kLastPly, true), BoardState::kAllSquares);
+    QCOMPARE(boardText(state), QString(64, u'-'));
+    QCOMPARE(state.zGetPos(0, false), BoardState::kAllSquares & ~(bit(48) - bit(16)));
+    QCOMPARE(boardText(state), kStartBoard);
 }
 
 // A live game parks its position while a move list of 200 full moves is replayed over it.
