@@ -132,8 +132,8 @@ const QImage &PieceSets::image(int list, int index) const
     const int set = piecelists::setOfList(list);
     if (set < 0 || index < 1 || index > piecelists::kImagesPerList)
         return m_none;
-    if (!m_drawn[set])
-        drawSet(set);
+    if (!m_listDrawn[size_t(list)])
+        drawList(list);
     return m_images[list * piecelists::kImagesPerList + index - 1];
 }
 
@@ -190,16 +190,21 @@ QImage PieceSets::squareTile(int squarePixels, int pieceSize, QColor colour, QCo
 QString PieceSets::family(int chessSet) const
 {
     const int set = piecelists::setOf(chessSet);
-    if (!m_drawn[set])
-        drawSet(set);
+    if (!m_familyKnown[set]) {
+        m_familyKnown[set] = true;
+        m_family[set] = chessFamily(QString::fromUtf16(kFamilies[set]));
+    }
     return m_family[set];
 }
 
-void PieceSets::drawSet(int set) const
+void PieceSets::drawList(int list) const
 {
+    const int set = piecelists::setOfList(list);
+    m_listDrawn[size_t(list)] = true;
     m_drawn[set] = true;
-    m_family[set] = chessFamily(QString::fromUtf16(kFamilies[set]));
-    const QRawFont raw = rawChessFont(m_family[set]);
+    // The outlines are taken again for each list: a list is drawn once, and keeping them would
+    // hold every set's outlines for the rest of the run.
+    const QRawFont raw = rawChessFont(family(set));
 
     std::array<PieceShape, 6> shapes;
     double extent = 1;
@@ -216,13 +221,11 @@ void PieceSets::drawSet(int set) const
         maxHeight = std::max(maxHeight, shape.box.height());
     }
 
-    for (int list = piecelists::firstList(set); list <= piecelists::lastList(set); ++list) {
-        const int size = piecelists::imageSize(list);
-        const double scale = kInk * size / extent;
-        for (int index = 0; index < piecelists::kImagesPerList; ++index) {
-            const bool white = index < 6;
-            m_images[list * piecelists::kImagesPerList + index] =
-                drawPiece(shapes[index % 6], white, size, scale, maxHeight * scale);
-        }
+    const int size = piecelists::imageSize(list);
+    const double scale = kInk * size / extent;
+    for (int index = 0; index < piecelists::kImagesPerList; ++index) {
+        const bool white = index < 6;
+        m_images[list * piecelists::kImagesPerList + index] =
+            drawPiece(shapes[index % 6], white, size, scale, maxHeight * scale);
     }
 }

@@ -14,10 +14,10 @@
 // family that has them all).
 //
 // Lists and image numbers are those of piecelists: image(list, index) with list 0 to 25 and
-// index 1 to 12 (piecelists::imageIndex of a piece code). A set is drawn as a whole the first
-// time one of its images is asked for and then kept; one object serves every board window
-// (its owner, the session, hands it out by reference; there is no global instance), so a
-// process draws each set once.
+// index 1 to 12 (piecelists::imageIndex of a piece code). A list is drawn the first time one of
+// its images is asked for and then kept; one object serves every board window (its owner, the
+// session, hands it out by reference; there is no global instance), so a process draws each
+// list once, and only the lists some board has used.
 //
 // Images and the key colour. Every image is a square QImage::Format_ARGB32 (not premultiplied).
 // The background is the key colour RGB (0, 128, 0) at alpha 0: pixels (0, 0) and (1, 1) always
@@ -58,10 +58,10 @@ public:
     // holds.
     QImage squareTile(int squarePixels, int pieceSize, QColor colour, QColor frame) const;
 
-    // The font family a set (as a piece-set setting value) is drawn from; draws the set.
+    // The font family a set (as a piece-set setting value) is drawn from.
     QString family(int chessSet) const;
 
-    // Whether a set (0 to 2) has been drawn yet.
+    // Whether a list of a set (0 to 2) has been drawn yet.
     bool isDrawn(int set) const { return set >= 0 && set < piecelists::kSetCount && m_drawn[set]; }
 
     // The family to draw with when wanted is asked for: wanted itself when it is installed and
@@ -70,13 +70,15 @@ public:
     static QString chessFamily(const QString &wanted);
 
 private:
-    void drawSet(int set) const;
+    void drawList(int list) const;
 
     // Images are drawn lazily by the const accessors: the cache is not part of the value.
     mutable std::array<QImage, piecelists::kListCount * piecelists::kImagesPerList> m_images;
     mutable std::array<QImage, piecelists::kListCount * piecelists::kImagesPerList> m_paintImages;
     mutable std::array<QString, piecelists::kSetCount> m_family;
+    mutable std::array<bool, piecelists::kSetCount> m_familyKnown{};
     mutable std::array<bool, piecelists::kSetCount> m_drawn{};
+    mutable std::array<bool, piecelists::kListCount> m_listDrawn{};
     struct TileKey
     {
         int squarePixels;
