@@ -1,9 +1,11 @@
 #include "board/boardmouse.h"
 
+#include <array>
 #include <iterator>
 #include <optional>
 #include <vector>
 
+#include <QImage>
 #include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
@@ -29,11 +31,11 @@ constexpr int kOpaque = 255;
 
 // A four-way arrow over the whole cursor, white with a black edge; the premove pointer adds a
 // small clock face in the corner the arrow leaves free.
-QCursor handCursor(bool premove)
+QImage drawHand(bool premove)
 {
-    QPixmap pixmap(kCursorSize, kCursorSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(kCursorSize, kCursorSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     static constexpr QPointF kArrow[] = {
         {16, 1},  {22, 7},  {18, 7},  {18, 14}, {25, 14}, {25, 10}, {31, 16}, {25, 22},
@@ -52,7 +54,16 @@ QCursor handCursor(bool premove)
         painter.drawLine(centre, centre + QPointF(3, 0));
     }
     painter.end();
-    return QCursor(pixmap, kCursorSize / 2, kCursorSize / 2);
+    // A picture keeps the painter's engine and its buffers as long as it lives: the copy holds
+    // the pixels only.
+    return image.copy();
+}
+
+// The pointers are drawn once for every board.
+QCursor handCursor(bool premove)
+{
+    static const std::array<QImage, 2> hands{drawHand(false), drawHand(true)};
+    return QCursor(QPixmap::fromImage(hands[premove ? 1 : 0]), kCursorSize / 2, kCursorSize / 2);
 }
 
 } // namespace
