@@ -178,7 +178,7 @@ public:
     // The board waits for the game chooser's answer.
     bool waitingForGameChoice() const { return m_pgnWaiting; }
     // The games of the file last read.
-    const pgnreader::Index &pgnIndex() const { return m_pgnIndex; }
+    const pgnreader::Index &pgnIndex() const;
 
     // Placement in section "Board", in twips.
     void zGetReg();
@@ -315,7 +315,8 @@ private:
     BoardClocks m_clocks;
     std::array<int, 2> m_clockShade{-1, -1}; // the shade each clock label shows
     boardlayout::Layout m_layout;
-    pgnreader::Index m_pgnIndex;
+    // Made when a board first reads a file: most boards never do.
+    std::unique_ptr<pgnreader::Index> m_pgnIndex;
     QString m_pgnFile; // the file whose games the chooser lists for this board
     QString m_lastFileName; // the name last chosen in either file dialog
     bool m_pgnWaiting = false;

@@ -56,9 +56,17 @@ void frmChessBoard::mnuSavePGN_Click()
         m_mod.zSavePGN(name, m_state.movesRec);
 }
 
+const pgnreader::Index &frmChessBoard::pgnIndex() const
+{
+    static const pgnreader::Index kNone;
+    return m_pgnIndex ? *m_pgnIndex : kNone;
+}
+
 void frmChessBoard::zLoadPGN(const QString &fileName)
 {
-    if (!pgnreader::indexFile(fileName, m_pgnIndex)) {
+    if (!m_pgnIndex)
+        m_pgnIndex = std::make_unique<pgnreader::Index>();
+    if (!pgnreader::indexFile(fileName, *m_pgnIndex)) {
         showReadingStop(QStringLiteral("Could not read ") + fileName);
         return;
     }
@@ -66,7 +74,7 @@ void frmChessBoard::zLoadPGN(const QString &fileName)
     frmPGN *chooser = m_mod.showTool<frmPGN>();
     chooser->frmCBid = id;
     chooser->placeBesideBoard();
-    chooser->fill(fileName, m_pgnIndex);
+    chooser->fill(fileName, *m_pgnIndex);
     // The wait: the board goes on working, and the chooser's answer arrives as a signal. A second
     // board reading a file meanwhile takes the chooser over, and one answer ends both waits.
     m_mod.zSetPGNChoice(-1);
@@ -81,9 +89,10 @@ void frmChessBoard::pgnChoiceChanged()
     m_pgnWaiting = false;
     // A number past this board's own games (the chooser listed another board's file) reads
     // nothing here.
-    if (choice < 1 || choice > m_pgnIndex.count)
+    const pgnreader::Index &index = pgnIndex();
+    if (choice < 1 || choice > index.count)
         return;
-    const pgnreader::IndexRecord &rec = m_pgnIndex.records[size_t(choice)];
+    const pgnreader::IndexRecord &rec = index.records[size_t(choice)];
     setWindowTitle(rec.white + QStringLiteral(" - ") + rec.black + QStringLiteral("  ")
                    + rec.result);
     QFile file(m_pgnFile);
