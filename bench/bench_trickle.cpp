@@ -197,7 +197,15 @@ Workload buildWorkload(int targetLines, int games)
 }
 
 // Counts what the event loop does: wake-ups, timer events by the timer's owner, paints and the
-// pixels they cover by widget class and name, and update requests.
+// pixels they cover by widget class and name, and update requests. Events are tallied by class
+// and name as found and turned into readable names only when asked, so that counting costs the
+// run little.
+struct Tally
+{
+    int count = 0;
+    qint64 pixels = 0;
+};
+
 class EventCounter : public QObject
 {
 public:
@@ -210,17 +218,39 @@ public:
     void reset()
     {
         wakeUps = 0;
-        timers.clear();
-        paints.clear();
-        paintedPixels.clear();
+        m_timers.clear();
+        m_paints.clear();
         updateRequests = 0;
     }
 
     int wakeUps = 0;
-    QMap<QString, int> timers;
-    QMap<QString, int> paints;
-    QMap<QString, qint64> paintedPixels;
     int updateRequests = 0;
+
+    // Timer events by the timer's class and owner's name.
+    QMap<QString, int> timers() const
+    {
+        QMap<QString, int> named;
+        for (auto it = m_timers.cbegin(); it != m_timers.cend(); ++it)
+            named[QString::fromLatin1(it.key().cls->className()) + u' ' + it.key().name] +=
+                it.value().count;
+        return named;
+    }
+    // Paints and pixels by the widget's class and name; a plain QWidget is named by its
+    // parent's class (most are the viewports of scroll areas).
+    QMap<QString, Tally> paints() const
+    {
+        QMap<QString, Tally> named;
+        for (auto it = m_paints.cbegin(); it != m_paints.cend(); ++it) {
+            QString name = QString::fromLatin1(it.key().cls->className());
+            if (it.key().parentCls)
+                name += u" in "_s + QString::fromLatin1(it.key().parentCls->className());
+            else if (!it.key().name.isEmpty())
+                name += u' ' + it.key().name;
+            named[name].count += it.value().count;
+            named[name].pixels += it.value().pixels;
+        }
+        return named;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -229,21 +259,17 @@ protected:
         case QEvent::Timer: {
             const QObject *owner =
                 watched->objectName().isEmpty() && watched->parent() ? watched->parent() : watched;
-            ++timers[QString::fromLatin1(watched->metaObject()->className()) + u' '
-                     + owner->objectName()];
+            ++m_timers[{watched->metaObject(), nullptr, owner->objectName()}].count;
             break;
         }
         case QEvent::Paint: {
-            // A plain QWidget is named by its parent: most are the viewports of scroll areas.
-            QString name = QString::fromLatin1(watched->metaObject()->className());
-            if (name == u"QWidget" && watched->parent())
-                name +=
-                    u" in "_s + QString::fromLatin1(watched->parent()->metaObject()->className());
-            else if (!watched->objectName().isEmpty())
-                name += u' ' + watched->objectName();
-            ++paints[name];
+            const QMetaObject *cls = watched->metaObject();
+            const bool plain = cls == &QWidget::staticMetaObject && watched->parent();
+            Tally &tally = m_paints[{cls, plain ? watched->parent()->metaObject() : nullptr,
+                                     plain ? QString() : watched->objectName()}];
+            ++tally.count;
             for (const QRect &r : static_cast<QPaintEvent *>(event)->region())
-                paintedPixels[name] += qint64(r.width()) * r.height();
+                tally.pixels += qint64(r.width()) * r.height();
             break;
         }
         case QEvent::UpdateRequest:
@@ -254,6 +280,21 @@ protected:
         }
         return false;
     }
+
+private:
+    struct Key
+    {
+        const QMetaObject *cls = nullptr;
+        const QMetaObject *parentCls = nullptr;
+        QString name;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.cls, k.parentCls, k.name);
+        }
+    };
+    QHash<Key, Tally> m_timers;
+    QHash<Key, Tally> m_paints;
 };
 
 // Plays the arrivals into the client: at the paced rate one message at its time, else as many
@@ -413,13 +454,15 @@ QStringList checkEndState(BenchClient &client, const Workload &w, QCryptographic
 void printEventCounts(const EventCounter &events, const QString &prefix = {})
 {
     out() << prefix << "wake-ups: " << events.wakeUps << "\n";
-    for (auto it = events.timers.cbegin(); it != events.timers.cend(); ++it)
+    const QMap<QString, int> timers = events.timers();
+    for (auto it = timers.cbegin(); it != timers.cend(); ++it)
         out() << prefix << "timer: " << it.key() << " = " << it.value() << "\n";
     int paints = 0;
-    for (auto it = events.paints.cbegin(); it != events.paints.cend(); ++it) {
-        out() << prefix << "paint: " << it.key() << " = " << it.value() << ", "
-              << events.paintedPixels.value(it.key()) << " pixels\n";
-        paints += it.value();
+    const QMap<QString, Tally> painted = events.paints();
+    for (auto it = painted.cbegin(); it != painted.cend(); ++it) {
+        out() << prefix << "paint: " << it.key() << " = " << it.value().count << ", "
+              << it.value().pixels << " pixels\n";
+        paints += it.value().count;
     }
     out() << prefix << "paints: " << paints << "\n"
           << prefix << "update requests: " << events.updateRequests << "\n";

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "board/boardpicture.h"
+#include "board/clocklabel.h"
 #include "board/logic/boardlayout.h"
 #include "board/logic/boardstate.h"
 #include "board/logic/clocks.h"
@@ -200,7 +201,7 @@ public:
     std::array<QToolButton *, 4> cmdScroll{};
     QLabel *lblMove = nullptr; // the current move, in the strip
     std::array<QLabel *, 2> lblColor{}; // "White", "Black"
-    std::array<QLabel *, 2> lblTime{}; // White's and Black's clock
+    std::array<ClockLabel *, 2> lblTime{}; // White's and Black's clock
     QLineEdit *txtSend = nullptr;
     std::array<QPushButton *, 10> cmdTell{};
     QPushButton *cmdRes = nullptr;
@@ -313,7 +314,6 @@ private:
     std::unique_ptr<MoveNavigation> m_nav;
     BoardMouse *m_mouse = nullptr;
     BoardClocks m_clocks;
-    std::array<int, 2> m_clockShade{-1, -1}; // the shade each clock label shows
     boardlayout::Layout m_layout;
     // Made when a board first reads a file: most boards never do.
     std::unique_ptr<pgnreader::Index> m_pgnIndex;

@@ -112,13 +112,9 @@ void frmChessBoard::buildControls()
         name->setObjectName(QStringLiteral("lblColor%1").arg(i));
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         lblColor[size_t(i)] = name;
-        auto *clock = new QLabel(this);
+        auto *clock = new ClockLabel(this);
         clock->setObjectName(QStringLiteral("lblTime%1").arg(i));
         clock->setFont(clockFont);
-        clock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        clock->setAutoFillBackground(true);
-        clock->setFrameShape(QFrame::Panel);
-        clock->setFrameShadow(QFrame::Sunken);
         lblTime[size_t(i)] = clock;
         showClock(i);
     }

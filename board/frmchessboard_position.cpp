@@ -110,22 +110,12 @@ void frmChessBoard::zHighlightMove(const QString &a)
 
 void frmChessBoard::showClock(int side)
 {
-    const size_t i = side == 0 ? 0 : 1;
-    QLabel *label = lblTime[i];
+    ClockLabel *label = lblTime[side == 0 ? 0 : 1];
     const BoardClocks::Label &clock = m_clocks.label(side);
     label->setText(clock.text);
-    // A new palette costs a restyle of the label: only a change of shade sets one.
-    if (m_clockShade[i] == int(clock.shade))
-        return;
-    m_clockShade[i] = int(clock.shade);
-    QPalette palette = label->palette();
-    const QColor background =
-        clock.shade == BoardClocks::Shade::ButtonFace
-            ? QApplication::palette().color(QPalette::Button)
-            : QColor::fromRgb(textnum::rgbFromBgr(int(BoardClocks::bgr(clock.shade))));
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
+    label->setShade(clock.shade == BoardClocks::Shade::ButtonFace
+                        ? QApplication::palette().color(QPalette::Button)
+                        : QColor::fromRgb(textnum::rgbFromBgr(int(BoardClocks::bgr(clock.shade)))));
 }
 
 void frmChessBoard::tmrClock_Timer()

@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "session/framepacer.h"
+
 ConsoleWriter::ConsoleWriter(QPlainTextEdit *view, int maxLines, int maxLineLength)
     : ConsoleWriter(view, view->document(), maxLines, maxLineLength)
 { }
@@ -23,7 +25,11 @@ ConsoleWriter::ConsoleWriter(QAbstractScrollArea *view, QTextDocument *document,
     , m_document(document)
     , m_maxLines(std::max(maxLines, 1))
     , m_maxLineLength(std::max(maxLineLength, 1))
-{ }
+{
+    m_viewTimer.setSingleShot(true);
+    m_viewTimer.setInterval(screenFrameMs());
+    m_viewTimer.callOnTimeout([this] { showAppended(); });
+}
 
 void ConsoleWriter::write(const QString &text, const QColor &color, bool bold)
 {
@@ -89,9 +95,15 @@ void ConsoleWriter::flush()
     if (m_document->maximumBlockCount() != m_maxLines)
         m_document->setMaximumBlockCount(m_maxLines);
     QScrollBar *bar = m_view->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
+    if (!m_viewPending) {
+        m_followEnd = bar->value() == bar->maximum();
+        m_valueAtWrite = bar->value();
+    }
+    // Placed by number inside an edit block, the cursor does not lay out the last line to find
+    // its place (moving it to the end would).
     QTextCursor cursor(m_document);
-    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    cursor.setPosition(m_document->characterCount() - 1);
     const int firstBlock = cursor.blockNumber();
     int column = cursor.positionInBlock();
     QStringList texts;
@@ -106,14 +118,13 @@ void ConsoleWriter::flush()
 
     // A plain log's layout repaints the whole view for an append of more than one line. What
     // an append changes is its own lines (and the scroll that brings them into view), so the
-    // layout is kept quiet while the lines go in and told of them afterwards; the whole view
-    // is repainted only when the oldest lines are dropped, which moves every line.
+    // layout is kept quiet while the lines go in and the view is told of them afterwards; the
+    // whole view is repainted only when the oldest lines are dropped, which moves every line.
     auto *plainLayout = qobject_cast<QPlainTextDocumentLayout *>(m_document->documentLayout());
     const bool dropsLines = m_document->blockCount() + lineEnds > m_maxLines;
     const bool quiet = plainLayout && !dropsLines;
     {
         const QSignalBlocker blocker(quiet ? plainLayout : nullptr);
-        cursor.beginEditBlock();
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
             QTextCharFormat format;
             format.setForeground(m_pending.at(i).color);
@@ -124,11 +135,36 @@ void ConsoleWriter::flush()
     }
     m_pending.clear();
     if (quiet) {
+        if (m_unshownFrom < 0 || firstBlock < m_unshownFrom)
+            m_unshownFrom = firstBlock;
+    } else {
+        // The layout has told the view of everything itself.
+        m_unshownFrom = -1;
+    }
+    m_viewPending = true;
+    if (!m_viewTimer.isActive())
+        m_viewTimer.start();
+}
+
+void ConsoleWriter::showAppended()
+{
+    m_viewTimer.stop();
+    if (!m_viewPending || !m_view || !m_document) {
+        m_viewPending = false;
+        return;
+    }
+    m_viewPending = false;
+    auto *plainLayout = qobject_cast<QPlainTextDocumentLayout *>(m_document->documentLayout());
+    if (plainLayout && m_unshownFrom >= 0) {
         emit plainLayout->documentSizeChanged(plainLayout->documentSize());
-        for (QTextBlock block = m_document->findBlockByNumber(firstBlock); block.isValid();
+        for (QTextBlock block = m_document->findBlockByNumber(m_unshownFrom); block.isValid();
              block = block.next())
             emit plainLayout->updateBlock(block);
     }
-    if (atEnd)
+    m_unshownFrom = -1;
+    // The view follows the end if it was there when the text came and the user has not
+    // scrolled it since.
+    QScrollBar *bar = m_view->verticalScrollBar();
+    if (m_followEnd && bar->value() == m_valueAtWrite)
         bar->setValue(bar->maximum());
 }

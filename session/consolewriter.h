@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 class QAbstractScrollArea;
 class QPlainTextEdit;
@@ -16,6 +17,11 @@ class QTextEdit;
 // and however a line arrives: a line longer than maxLineLength() goes on on a new display line
 // (a line laid out again at every append would cost more each time), and once the log holds
 // maxLines() lines each append drops as many of the oldest as it adds.
+//
+// The text is in the document as soon as it is written; the view hears of it (its scroll
+// range, the new lines to paint, the scroll that follows the end) at most once per screen frame,
+// so that text arriving a few lines at a time costs one scroll and one layout of the view per
+// frame, not one per arrival.
 class ConsoleWriter
 {
 public:
@@ -38,6 +44,11 @@ public:
     int maxLines() const { return m_maxLines; }
     int maxLineLength() const { return m_maxLineLength; }
 
+    // The longest the view waits to hear of appended text (a screen frame unless set).
+    void setViewDelayMs(int ms) { m_viewTimer.setInterval(std::max(ms, 0)); }
+    // Tells the view now of what was appended since it last heard.
+    void showAppended();
+
 private:
     ConsoleWriter(QAbstractScrollArea *view, QTextDocument *document, int maxLines,
                   int maxLineLength);
@@ -55,6 +66,11 @@ private:
     QPointer<QAbstractScrollArea> m_view;
     QPointer<QTextDocument> m_document;
     QList<Run> m_pending;
+    QTimer m_viewTimer;
+    int m_unshownFrom = -1; // first block the view has not heard of, or -1
+    bool m_viewPending = false;
+    bool m_followEnd = false; // the view was at the end when the text came
+    int m_valueAtWrite = 0; // where the view was then
     int m_depth = 0;
     int m_maxLines;
     int m_maxLineLength;

@@ -9,16 +9,12 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace {
-
 int screenFrameMs()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const double rate = screen ? screen->refreshRate() : 0;
     return rate >= 1 ? std::max(1, int(std::floor(1000 / rate))) : 16;
 }
-
-} // namespace
 
 FramePacer::FramePacer(QObject *parent)
     : QObject(parent)

@@ -9,6 +9,9 @@
 
 class QWidget;
 
+// Milliseconds of one frame of the primary screen (16 when it names no refresh rate).
+int screenFrameMs();
+
 // Holds the repaints of the top-level windows to at most one per screen frame.
 //
 // Qt repaints a window at the next turn of the event loop after anything in it changed. Server

@@ -251,7 +251,7 @@ void TestBoardLive::clocks()
         return second;
     };
     auto background = [b](int side) {
-        return b->lblTime[side]->palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+        return b->lblTime[side]->shade().rgb() & 0xFFFFFF;
     };
     const QRgb white = 0xFFFFFF;
     const QRgb warning = textnum::rgbFromBgr(0x7F7FFF);
@@ -284,8 +284,7 @@ void TestBoardLive::clocks()
     QCOMPARE(background(1), warning);
     // A new position puts it back on white.
     l.send(g.play(u"b8c6"_s, u"Nc6"_s, 0));
-    QCOMPARE(background(1),
-             QRgb(b->lblTime[1]->palette().color(QPalette::Window).rgb() & 0xFFFFFF));
+    QCOMPARE(background(1), QRgb(b->lblTime[1]->shade().rgb() & 0xFFFFFF));
     QVERIFY(background(1) != warning);
     QCOMPARE(background(0), white);
 }

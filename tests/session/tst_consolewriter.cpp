@@ -238,17 +238,24 @@ void TestConsoleWriter::followsTheEndOnlyWhenThere()
     log.view->show();
     QVERIFY(QTest::qWaitForWindowExposed(log.view.get()));
     QScrollBar *bar = log.view->verticalScrollBar();
+    // The view hears of the text within a frame.
     for (int i = 0; i < 100; ++i)
         log.writer->write(u"line %1\n"_s.arg(i), kRed);
-    QVERIFY(bar->maximum() > 0);
-    QCOMPARE(bar->value(), bar->maximum());
+    QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
     // Scrolled back, the user stays where they read.
     bar->setValue(10);
     log.writer->write(u"more\nand more\n"_s, kRed);
+    const int maximum = bar->maximum();
+    QTRY_VERIFY(bar->maximum() > maximum);
     QCOMPARE(bar->value(), 10);
     bar->setValue(bar->maximum());
     log.writer->write(u"last\n"_s, kRed);
-    QCOMPARE(bar->value(), bar->maximum());
+    QTRY_VERIFY(bar->maximum() > maximum + 1 && bar->value() == bar->maximum());
+    // Scrolled back after the text came but before the view heard of it: it stays too.
+    log.writer->write(u"one more\n"_s, kRed);
+    bar->setValue(20);
+    log.writer->showAppended();
+    QCOMPARE(bar->value(), 20);
 }
 
 void TestConsoleWriter::cutsLongLines_data()
@@ -389,6 +396,7 @@ void TestConsoleWriter::showsWhatItAppended()
     QVERIFY(QTest::qWaitForWindowExposed(log.view.get()));
     for (int i = 0; i < 60; ++i)
         log.writer->write(u"line %1 of the log\n"_s.arg(i), i % 2 ? kRed : kBlue);
+    log.writer->showAppended();
     if (scrolledTo >= 0)
         log.view->verticalScrollBar()->setValue(scrolledTo);
     QCoreApplication::processEvents();

@@ -1,0 +1,41 @@
+#include "board/clocklabel.h"
+
+#include <QPainter>
+
+ClockLabel::ClockLabel(QWidget *parent)
+    : QFrame(parent)
+    , m_shade(palette().color(QPalette::Button))
+{
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Sunken);
+    // The shade fills the whole face: nothing behind it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClockLabel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update(contentsRect());
+}
+
+void ClockLabel::setShade(const QColor &shade)
+{
+    if (shade == m_shade)
+        return;
+    m_shade = shade;
+    update();
+}
+
+void ClockLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_shade);
+    drawFrame(&painter);
+    // Set off from the frame by half an "x", as a label in a frame is.
+    const QRect inside =
+        contentsRect().adjusted(0, 0, -fontMetrics().horizontalAdvance(u'x') / 2, 0);
+    painter.setPen(Qt::black);
+    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, m_text);
+}
