@@ -11,7 +11,9 @@
 //                              with the prompt) per arrival
 //   bench_trickle idle N       after the workload, 30 s without traffic, connected, six board
 //                              windows: CPU time, event-loop wake-ups and the timers behind them
-//   bench_trickle memory N     the workload on twelve boards: memory before and after
+//   bench_trickle memory N     the workload on twelve boards: memory before and after, the
+//                              peak with and without the bench's own copy of the workload,
+//                              and where it goes (mapped files, backing stores, the rest)
 //   bench_trickle bare N       for comparison, Qt's own start-up: the application and one
 //                              empty window shown, nothing of the client made
 //
