@@ -308,12 +308,17 @@ void BoardPicture::paintEvent(QPaintEvent *event)
         qDrawWinPanel(&painter, framed, palette(), true);
     if (!m_laidOut)
         return;
-    const QRect shown = event->rect() & board;
+    // Square by square of what changed, not its bounding rectangle: a move's squares and the
+    // last move's highlight lie apart on the board.
     painter.translate(kBorder, kBorder);
-    render(painter, shown.translated(-kBorder, -kBorder));
+    for (const QRect &part : event->region()) {
+        const QRect shown = part & board;
+        if (!shown.isEmpty())
+            render(painter, shown.translated(-kBorder, -kBorder));
+    }
     painter.resetTransform();
     if (floating()) {
-        painter.setClipRect(shown);
+        painter.setClipRegion(event->region() & board);
         painter.setOpacity(m_dragAlpha / 255.0);
         painter.drawImage(m_dragAt + QPoint(kBorder, kBorder), m_drag);
     }

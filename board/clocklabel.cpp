@@ -1,5 +1,6 @@
 #include "board/clocklabel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 ClockLabel::ClockLabel(QWidget *parent)
@@ -28,11 +29,13 @@ void ClockLabel::setShade(const QColor &shade)
     update();
 }
 
-void ClockLabel::paintEvent(QPaintEvent *)
+void ClockLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_shade);
-    drawFrame(&painter);
+    painter.fillRect(event->rect(), m_shade);
+    // A new time repaints the inside alone.
+    if (!contentsRect().contains(event->rect()))
+        drawFrame(&painter);
     // Set off from the frame by half an "x", as a label in a frame is.
     const QRect inside =
         contentsRect().adjusted(0, 0, -fontMetrics().horizontalAdvance(u'x') / 2, 0);

@@ -122,8 +122,17 @@ void QuietScrollBar::takeLook()
 {
     m_lookPending = false;
     ++m_looks;
-    if (look() == m_painted)
+    const Look now = look();
+    if (now == m_painted) {
         ++m_skipped;
+        return;
+    }
+    // When only the slider moved or changed size, what changed lies where it was and where it is
+    // (and the style's outline of it, a pixel or two around).
+    Look moved = m_painted;
+    moved.slider = now.slider;
+    if (moved == now)
+        update((m_painted.slider | now.slider).adjusted(-2, -2, 2, 2) & rect());
     else
         update();
 }

@@ -56,6 +56,8 @@ void TestQuietScrollBar::showsWhatAPlainOneShows_data()
     QTest::newRow("a long console scrolled to its top") << 5000 << 5000 << 5000 << 0 << true;
     QTest::newRow("a long console scrolled by a line from its end")
         << 5000 << 5000 << 5000 << 4999 << true;
+    QTest::newRow("a short console scrolled half way up") << 10 << 10 << 10 << 5 << true;
+    QTest::newRow("a short console growing while scrolled back") << 10 << 2 << 12 << 2 << true;
     QTest::newRow("text that no longer fills the view") << 3 << 3 << 0 << 0 << true;
     QTest::newRow("text that fills the view again") << 0 << 0 << 1 << 1 << true;
 }
