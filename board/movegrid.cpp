@@ -68,10 +68,13 @@ public:
 
     Laid laid(const QString &text, const QFont &font)
     {
-        if (font != m_font || m_laid.size() >= kMaxTexts) {
-            m_laid.clear();
+        if (!font.isCopyOf(m_font)) {
+            if (font != m_font)
+                m_laid.clear();
             m_font = font;
         }
+        if (m_laid.size() >= kMaxTexts)
+            m_laid.clear();
         auto found = m_laid.constFind(text);
         if (found != m_laid.cend())
             return *found;
