@@ -1,11 +1,19 @@
 #include "board/movegrid.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QFontDatabase>
+#include <QHash>
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
+#include <QTextLayout>
+#include <QVarLengthArray>
 
 #include "session/logic/textnum.h"
 #include "session/quietscrollbar.h"
@@ -18,7 +26,82 @@ constexpr int kMoveRows = MoveGridCells::kRows - 1;
 constexpr int kNumberWidth = 22;
 constexpr int kMoveWidth = 47;
 
+// The number column keeps the view's own background and shows its text as a disabled item's;
+// the move cells show their cell colour and black text. Numbers stand at the right of their
+// cells, moves at the left.
+bool isNumberColumn(int col)
+{
+    return col == 0;
+}
+QColor cellBackground(const MoveGridCells &cells, int row, int col)
+{
+    return QColor::fromRgb(textnum::rgbFromBgr(cells.color(row, col)));
+}
+constexpr Qt::GlobalColor kMoveText = Qt::black;
+
 } // namespace
+
+// Texts laid out for painting in one font, shared by every move list while any lives: the same
+// numbers and moves come up in every list and game, and laying a text out (shaping it) costs
+// far more than painting it. Another font starts the store afresh, as does a store grown past
+// what any few games would fill.
+class MoveGridTexts
+{
+public:
+    // The text's glyphs, placed as a line of it drawn at (0, 0) places them, and its width.
+    struct Laid
+    {
+        QList<QGlyphRun> glyphs;
+        qreal width = 0;
+    };
+
+    static std::shared_ptr<MoveGridTexts> shared()
+    {
+        static std::weak_ptr<MoveGridTexts> store;
+        std::shared_ptr<MoveGridTexts> texts = store.lock();
+        if (!texts) {
+            texts = std::make_shared<MoveGridTexts>();
+            store = texts;
+        }
+        return texts;
+    }
+
+    Laid laid(const QString &text, const QFont &font)
+    {
+        if (!font.isCopyOf(m_font)) {
+            if (font != m_font)
+                m_laid.clear();
+            m_font = font;
+        }
+        if (m_laid.size() >= kMaxTexts)
+            m_laid.clear();
+        auto found = m_laid.constFind(text);
+        if (found != m_laid.cend())
+            return *found;
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        Laid laid;
+        if (line.isValid()) {
+            // One line, as long as the text: nothing is wrapped.
+            line.setLineWidth(std::numeric_limits<int>::max() / 256);
+            line.setPosition(QPointF(0, 0));
+            laid.width = line.naturalTextWidth();
+        }
+        layout.endLayout();
+        laid.glyphs = layout.glyphRuns();
+        m_laid.insert(text, laid);
+        return laid;
+    }
+
+private:
+    static constexpr qsizetype kMaxTexts = 4096;
+    QFont m_font;
+    QHash<QString, Laid> m_laid;
+};
 
 class MoveGridModel : public QAbstractTableModel
 {
@@ -44,14 +127,12 @@ public:
         case Qt::DisplayRole:
             return m_cells.text(row, col);
         case Qt::BackgroundRole:
-            if (col == 0)
-                return {}; // the number column keeps the header's look
-            return QColor::fromRgb(textnum::rgbFromBgr(m_cells.color(row, col)));
+            return isNumberColumn(col) ? QVariant() : QVariant(cellBackground(m_cells, row, col));
         case Qt::ForegroundRole:
-            return col == 0 ? QVariant() : QVariant(QColor(Qt::black));
+            return isNumberColumn(col) ? QVariant() : QVariant(QColor(kMoveText));
         case Qt::TextAlignmentRole:
-            return col == 0 ? int(Qt::AlignRight | Qt::AlignVCenter)
-                            : int(Qt::AlignLeft | Qt::AlignVCenter);
+            return isNumberColumn(col) ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                       : int(Qt::AlignLeft | Qt::AlignVCenter);
         default:
             return {};
         }
@@ -64,7 +145,7 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        return index.column() == 0 ? Qt::NoItemFlags : Qt::ItemIsEnabled;
+        return isNumberColumn(index.column()) ? Qt::NoItemFlags : Qt::ItemIsEnabled;
     }
     void rowsChanged(int firstRow, int lastRow)
     {
@@ -72,6 +153,11 @@ public:
         const int last = std::min(lastRow, kMoveRows) - 1;
         if (first <= last)
             emit dataChanged(index(first, 0), index(last, MoveGridCells::kColumns - 1));
+    }
+    void cellChanged(int row, int col)
+    {
+        if (row >= 1 && row <= kMoveRows && col >= 0 && col < MoveGridCells::kColumns)
+            emit dataChanged(index(row - 1, col), index(row - 1, col));
     }
     void all()
     {
@@ -85,6 +171,7 @@ private:
 
 MoveGrid::MoveGrid(QWidget *parent)
     : QTableView(parent)
+    , m_texts(MoveGridTexts::shared())
     , m_model(new MoveGridModel(m_cells, this))
 {
     setObjectName(QStringLiteral("grdMoves"));
@@ -160,9 +247,10 @@ void MoveGrid::zInitMoveGrid()
 void MoveGrid::zGridLight(QStringView an)
 {
     const int oldRow = m_cells.litRow();
+    const int oldCol = m_cells.litCol();
     m_cells.zGridLight(an);
-    cellsChanged(oldRow, oldRow);
-    cellsChanged(m_cells.row(), m_cells.row());
+    m_model->cellChanged(oldRow, oldCol);
+    m_model->cellChanged(m_cells.row(), m_cells.col());
 }
 
 int MoveGrid::topRow() const
@@ -186,4 +274,161 @@ bool MoveGrid::rowVisible(int row) const
 int MoveGrid::rowHeight() const
 {
     return verticalHeader()->defaultSectionSize();
+}
+
+void MoveGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                           const QList<int> &roles)
+{
+    // Qt's view repaints the whole range that changed, and the board reports a row (or all of
+    // them) where a move writes one or two cells. The list repaints only the cells on view whose
+    // text or colour differ from what they show. With assistive tools listening, the view's own
+    // handling tells them.
+    if (QAccessible::isActive() || !topLeft.isValid() || !bottomRight.isValid()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const QHeaderView *down = verticalHeader();
+    const int firstOnView = std::max(topLeft.row(), down->visualIndexAt(0));
+    int lastOnView = down->visualIndexAt(viewport()->height() - 1);
+    if (lastOnView < 0)
+        lastOnView = kMoveRows - 1;
+    lastOnView = std::min(bottomRight.row(), lastOnView);
+    for (int r = firstOnView; r <= lastOnView; ++r) {
+        for (int c = topLeft.column(); c <= bottomRight.column(); ++c) {
+            const Shown &shown = m_shown[r + 1][c];
+            if (shown.text != m_cells.text(r + 1, c)
+                || (!isNumberColumn(c) && shown.bgr != m_cells.color(r + 1, c)))
+                viewport()->update(visualRect(m_model->index(r, c)));
+        }
+    }
+}
+
+void MoveGrid::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        // Text laid out in the old font is laid out again at the next paint.
+        for (auto &row : m_shown)
+            for (Shown &shown : row)
+                shown.laidFont = false;
+        viewport()->update();
+    }
+    QTableView::changeEvent(event);
+}
+
+// Paints as the item view and its delegate would for these cells: each cell's background
+// (none in the number column), its text inside the style's text margins, aligned and centred
+// vertically, clipped to the cell, then the grid lines to the right and below each cell. The
+// viewport's own background fills what no cell covers.
+void MoveGrid::paintEvent(QPaintEvent *event)
+{
+    QWidget *port = viewport();
+    const QHeaderView *across = horizontalHeader();
+    const QHeaderView *down = verticalHeader();
+    const int rowPixels = down->defaultSectionSize();
+    const int offset = down->offset();
+    // The last pixel column and row that cells (with their grid lines) cover.
+    const int right = across->length() - across->offset() - 1;
+    const int bottom = down->length() - offset - 1;
+
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor gridColor = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const QColor numberText = option.palette.color(QPalette::Disabled, QPalette::Text);
+    const QFont &textFont = font();
+    const int textHeight = qRound(QFontMetricsF(textFont).height());
+
+    // The cells the region touches, each painted once: the number column has no background
+    // of its own, and its text drawn twice would come out darker.
+    const QRect bounds =
+        event->region().boundingRect().intersected(QRect(0, 0, right + 1, bottom + 1));
+    if (bounds.isEmpty())
+        return;
+    const int firstRow = (bounds.top() + offset) / rowPixels;
+    const int lastRow = std::min((bounds.bottom() + offset) / rowPixels, kMoveRows - 1);
+    constexpr int kColumns = MoveGridCells::kColumns;
+    QVarLengthArray<bool, 64 * kColumns> touched((lastRow - firstRow + 1) * kColumns, false);
+    std::array<int, kColumns> columnX{};
+    std::array<int, kColumns> columnWidth{};
+    for (int c = 0; c < kColumns; ++c) {
+        columnX[c] = across->sectionViewportPosition(c);
+        columnWidth[c] = across->sectionSize(c);
+    }
+    // Each rectangle of the region, and the rows it crosses.
+    struct Dirty
+    {
+        QRect rect;
+        int firstRow = 0;
+        int lastRow = 0;
+    };
+    QVarLengthArray<Dirty, 8> dirtyAreas;
+    for (QRect dirty : event->region()) {
+        dirty &= bounds;
+        if (dirty.isEmpty())
+            continue;
+        const Dirty area{dirty, (dirty.top() + offset) / rowPixels,
+                         std::min((dirty.bottom() + offset) / rowPixels, lastRow)};
+        for (int r = area.firstRow; r <= area.lastRow; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                if (columnX[c] <= dirty.right() && columnX[c] + columnWidth[c] > dirty.left())
+                    touched[(r - firstRow) * kColumns + c] = true;
+        dirtyAreas.append(area);
+    }
+
+    QPainter painter(port);
+    painter.setFont(textFont);
+    for (int c = 0; c < kColumns; ++c) {
+        const bool number = isNumberColumn(c);
+        painter.setPen(number ? numberText : QColor(kMoveText));
+        for (int r = firstRow; r <= lastRow; ++r) {
+            if (!touched[(r - firstRow) * kColumns + c])
+                continue;
+            const QRect cell(columnX[c], r * rowPixels - offset, columnWidth[c] - 1, rowPixels - 1);
+            const Shown &shown = shownCell(r + 1, c);
+            if (!number)
+                painter.fillRect(cell, cellBackground(m_cells, r + 1, c));
+            if (shown.text.isEmpty())
+                continue;
+            const QRect textRect = cell.adjusted(margin, 0, -margin, 0);
+            const qreal left =
+                number ? textRect.x() + (textRect.width() - shown.width) : qreal(textRect.x());
+            const int top = textRect.y() + (textRect.height() - textHeight) / 2;
+            // Text larger than its cell is cut at the cell's edges; text that fits, with the
+            // margins around it, stays inside the cell on its own.
+            const bool clip = shown.width > textRect.width() || textHeight + 2 > cell.height();
+            if (clip)
+                painter.setClipRect(cell);
+            for (const QGlyphRun &glyphs : shown.laid)
+                painter.drawGlyphRun(QPointF(left, top), glyphs);
+            if (clip)
+                painter.setClipping(false);
+        }
+    }
+    // The grid: a line below each row and one right of each column, across what is repainted.
+    for (const auto &[dirty, fromRow, toRow] : dirtyAreas) {
+        for (int r = fromRow; r <= toRow; ++r)
+            painter.fillRect(
+                QRect(dirty.left(), (r + 1) * rowPixels - offset - 1, dirty.width(), 1), gridColor);
+        for (int c = 0; c < kColumns; ++c) {
+            const int lineX = columnX[c] + columnWidth[c] - 1;
+            if (lineX >= dirty.left() && lineX <= dirty.right())
+                painter.fillRect(QRect(lineX, dirty.top(), 1, dirty.height()), gridColor);
+        }
+    }
+}
+
+const MoveGrid::Shown &MoveGrid::shownCell(int row, int col)
+{
+    Shown &shown = m_shown[row][col];
+    shown.bgr = m_cells.color(row, col);
+    const QString text = m_cells.text(row, col);
+    if (shown.laidFont && shown.text == text)
+        return shown;
+    MoveGridTexts::Laid laid = m_texts->laid(text, font());
+    shown.text = text;
+    shown.laid = std::move(laid.glyphs);
+    shown.width = laid.width;
+    shown.laidFont = true;
+    return shown;
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <array>
+#include <memory>
+
+#include <QGlyphRun>
+#include <QList>
 #include <QTableView>
 
 #include "board/logic/movegridcells.h"
 
 class MoveGridModel;
+class MoveGridTexts;
 
 // The move list beside the board: a header row ("White", "Black"), then one row per move
 // number with the number, White's move and Black's. Rows and columns are numbered as the cells
@@ -13,6 +19,11 @@ class MoveGridModel;
 // The cells live in MoveGridCells; writing one repaints that cell only. The current cell shows
 // through its colour (the board lights it); the view itself selects nothing. A click on a move
 // makes that cell current and reports it.
+//
+// The list paints its cells itself, as the item view would (background, text, grid lines) but
+// without the style's item-view work per cell: each text is laid out once per font and kept,
+// shared by every list. The list repaints at every move of a game, so painting is most of its
+// cost; a change repaints only the cells on view that now look different.
 class MoveGrid : public QTableView
 {
     Q_OBJECT
@@ -52,8 +63,27 @@ protected:
     // round trip to the display server for each new position that scrolls the list. The grid
     // lights nothing under the pointer, so it scrolls without asking.
     void verticalScrollbarValueChanged(int value) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // What a cell showed when it was last painted: its text, laid out in the list's font
+    // (laidFont false once the font changed), the text's width, and its colour.
+    struct Shown
+    {
+        QString text;
+        QList<QGlyphRun> laid;
+        qreal width = 0;
+        int bgr = MoveGridCells::kPlainBgr;
+        bool laidFont = false;
+    };
+    // The cell as it is now, its text laid out again only when it changed.
+    const Shown &shownCell(int row, int col);
+
     MoveGridCells m_cells;
+    std::shared_ptr<MoveGridTexts> m_texts;
     MoveGridModel *m_model;
+    std::array<std::array<Shown, MoveGridCells::kColumns>, MoveGridCells::kRows> m_shown{};
 };

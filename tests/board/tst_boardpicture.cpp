@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include <QFile>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +13,7 @@
 #include "session/logic/sharedstate.h"
 #include "session/logic/style12.h"
 #include "session/logic/textnum.h"
+#include "tests/support/paintrecorder.h"
 #include "tests/support/realdata.h"
 
 using namespace Qt::StringLiterals;
@@ -43,24 +43,6 @@ QRgb rgb(int bgr)
 {
     return 0xFF000000 | textnum::rgbFromBgr(bgr);
 }
-
-// Records the region of every paint event of a widget.
-class PaintRecorder : public QObject
-{
-public:
-    QRegion painted;
-    int events = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent *>(event)->region();
-            ++events;
-        }
-        return false;
-    }
-};
 
 // One board window's drawing parts around a position from the server.
 struct Board
