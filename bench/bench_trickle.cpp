@@ -563,7 +563,9 @@ int runChild(const QString &mode, int lines)
     out() << "end state: " << (faults.isEmpty() ? "as sent" : "WRONG") << "\n";
 
     if (mode == u"idle") {
-        // Six games that have ended, connected, no traffic.
+        // Six games that have ended, connected, no traffic. What the end-state check left to do
+        // (its pictures of every window lay out and repaint what they grab) is over first.
+        idleFor(2000);
         events.reset();
         const double idle0 = cpuSeconds();
         idleFor(kIdleSeconds * 1000);
