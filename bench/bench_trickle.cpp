@@ -2,9 +2,9 @@
 // offscreen platform, with the event loop running so that everything is painted as it would be
 // on screen.
 //
-//   bench_trickle [lines]      runs every figure below, each in a process of its own, and
-//                              prints a summary (lines: the size of the workload, 12000 when
-//                              not given)
+//   bench_trickle [lines]      runs every figure below, each in a process of its own (three
+//                              bursts and three paced runs taking turns), and prints a summary
+//                              (lines: the size of the workload, 12000 when not given)
 //   bench_trickle burst N      the workload as fast as the client takes it: whole messages
 //                              gathered into reads of up to 16 KB, one after the other
 //   bench_trickle paced N      the workload at 500 lines a second, one message (a few lines
@@ -642,16 +642,17 @@ int runAll(const QString &program, int lines)
         out().flush();
         return f.value(QStringLiteral("cpu ms per 1000 lines")).toDouble();
     };
-    QList<double> burst;
-    QList<double> paced;
-    for (int i = 0; i < 2; ++i)
-        burst << report(runOf(program, QStringLiteral("burst"), lines));
-    for (int i = 0; i < 3; ++i)
-        paced << report(runOf(program, QStringLiteral("paced"), lines));
-    const double burstBest = *std::min_element(burst.cbegin(), burst.cend());
-    out() << "paced / burst CPU per line:";
-    for (double p : paced)
-        out() << " " << p / burstBest;
+    // Bursts and paced runs take turns, and each paced run is set against the burst just
+    // before it: a machine whose speed drifts (a shared or virtual one) then drifts for both.
+    QList<double> ratios;
+    for (int i = 0; i < 3; ++i) {
+        const double burst = report(runOf(program, QStringLiteral("burst"), lines));
+        const double paced = report(runOf(program, QStringLiteral("paced"), lines));
+        ratios << paced / burst;
+    }
+    out() << "paced / burst CPU per line, each against the burst before it:";
+    for (double r : std::as_const(ratios))
+        out() << " " << r;
     out() << "\n";
 
     const QHash<QString, QString> idle = runOf(program, QStringLiteral("idle"), lines);
