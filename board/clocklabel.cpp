@@ -1,5 +1,6 @@
 #include "board/clocklabel.h"
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -19,6 +20,9 @@ void ClockLabel::setText(const QString &text)
         return;
     m_text = text;
     update(contentsRect());
+    // Assistive tools read the time as the clock's name (set only while one listens: it costs).
+    if (QAccessible::isActive())
+        setAccessibleName(m_text);
 }
 
 void ClockLabel::setShade(const QColor &shade)
