@@ -1,5 +1,7 @@
 #include "session/consolewriter.h"
 
+#include <utility>
+
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -149,11 +151,8 @@ void ConsoleWriter::flush()
 void ConsoleWriter::showAppended()
 {
     m_viewTimer.stop();
-    if (!m_viewPending || !m_view || !m_document) {
-        m_viewPending = false;
+    if (!std::exchange(m_viewPending, false) || !m_view || !m_document)
         return;
-    }
-    m_viewPending = false;
     auto *plainLayout = qobject_cast<QPlainTextDocumentLayout *>(m_document->documentLayout());
     if (plainLayout && m_unshownFrom >= 0) {
         emit plainLayout->documentSizeChanged(plainLayout->documentSize());

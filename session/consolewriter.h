@@ -44,8 +44,6 @@ public:
     int maxLines() const { return m_maxLines; }
     int maxLineLength() const { return m_maxLineLength; }
 
-    // The longest the view waits to hear of appended text (a screen frame unless set).
-    void setViewDelayMs(int ms) { m_viewTimer.setInterval(std::max(ms, 0)); }
     // Tells the view now of what was appended since it last heard.
     void showAppended();
 
