@@ -2,13 +2,16 @@
 // offscreen platform, with the event loop running so that everything is painted as it would be
 // on screen.
 //
-//   bench_trickle [lines]      runs every figure below, each in a process of its own (three
-//                              bursts and three paced runs taking turns), and prints a summary
+//   bench_trickle [lines]      runs every figure below, each in a process of its own (a
+//                              burst, a floor and a paced run taking turns, three times), and
+//                              prints a summary
 //                              (lines: the size of the workload, 12000 when not given)
 //   bench_trickle burst N      the workload as fast as the client takes it: whole messages
 //                              gathered into reads of up to 16 KB, one after the other
 //   bench_trickle paced N      the workload at 500 lines a second, one message (a few lines
 //                              with the prompt) per arrival
+//   bench_trickle floor N      the paced run's own cost: the same timer wake-ups at the same
+//                              times, with the client window open but given no text
 //   bench_trickle idle N       after the workload, 30 s without traffic, connected, six board
 //                              windows: CPU time, event-loop wake-ups and the timers behind them
 //   bench_trickle memory N     the workload on twelve boards: memory before and after, the
@@ -301,7 +304,7 @@ private:
 
 // Plays the arrivals into the client: at the paced rate one message at its time, else as many
 // whole messages as fit one read, each read on its own turn of the event loop.
-void play(BenchClient &client, const Workload &w, bool paced)
+void play(BenchClient &client, const Workload &w, bool paced, bool toClient = true)
 {
     fakes::Socket &socket = client.socket();
     QEventLoop loop;
@@ -316,7 +319,8 @@ void play(BenchClient &client, const Workload &w, bool paced)
             const qint64 now = clock.elapsed();
             while (index < w.arrivals.size()
                    && double(linesSent) * 1000 / kPacedLinesPerSecond <= double(now)) {
-                socket.serverSends(w.arrivals.at(index));
+                if (toClient)
+                    socket.serverSends(w.arrivals.at(index));
                 linesSent += w.lines.at(index++);
             }
         } else {
@@ -541,14 +545,16 @@ int runChild(const QString &mode, int lines)
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    play(client, w, mode == u"paced");
+    const bool floor = mode == u"floor";
+    play(client, w, mode == u"paced" || floor, !floor);
     idleFor(kSettleMs);
     const double cpu = cpuSeconds() - cpu0;
     const double seconds = double(wall.nsecsElapsed()) / 1e9;
     const MemoryFigures memoryFigures(client);
 
     QCryptographicHash digest(QCryptographicHash::Sha1);
-    const QStringList faults = checkEndState(client, w, digest);
+    // The floor run shows nothing of the workload: there is nothing to check.
+    const QStringList faults = floor ? QStringList() : checkEndState(client, w, digest);
     out() << "mode: " << mode << "\n"
           << "lines: " << w.totalLines << "\n"
           << "arrivals: " << w.arrivals.size() << "\n"
@@ -560,7 +566,11 @@ int runChild(const QString &mode, int lines)
     out() << "digest: " << digest.result().toHex() << "\n";
     for (const QString &fault : faults)
         out() << "fault: " << fault << "\n";
-    out() << "end state: " << (faults.isEmpty() ? "as sent" : "WRONG") << "\n";
+    out() << "end state: "
+          << (floor              ? "not shown"
+              : faults.isEmpty() ? "as sent"
+                                 : "WRONG")
+          << "\n";
 
     if (mode == u"idle") {
         // Six games that have ended, connected, no traffic. What the end-state check left to do
@@ -635,6 +645,8 @@ int runAll(const QString &program, int lines)
         if (f.contains(QStringLiteral("fault")))
             out() << "  faults: " << f.value(QStringLiteral("fault")) << "\n";
         const QString mode = f.value(QStringLiteral("mode"));
+        if (mode == u"floor")
+            return f.value(QStringLiteral("cpu ms per 1000 lines")).toDouble();
         if (mode != u"memory")
             digests[mode == u"paced" ? mode : QStringLiteral("burst")]
                 << f.value(QStringLiteral("digest"));
@@ -644,16 +656,25 @@ int runAll(const QString &program, int lines)
     };
     // Bursts and paced runs take turns, and each paced run is set against the burst just
     // before it: a machine whose speed drifts (a shared or virtual one) then drifts for both.
+    // The floor is what pacing alone costs on this machine (a timer wake-up per arrival, with
+    // nothing handled): the part of a paced run that no client work can take away.
     QList<double> ratios;
+    QList<double> floorRatios;
     for (int i = 0; i < 3; ++i) {
         const double burst = report(runOf(program, QStringLiteral("burst"), lines));
+        const double floor = report(runOf(program, QStringLiteral("floor"), lines));
         const double paced = report(runOf(program, QStringLiteral("paced"), lines));
         ratios << paced / burst;
+        floorRatios << floor / burst;
     }
-    out() << "paced / burst CPU per line, each against the burst before it:";
-    for (double r : std::as_const(ratios))
-        out() << " " << r;
-    out() << "\n";
+    auto printRatios = [](const char *what, const QList<double> &list) {
+        out() << what << ", each against the burst before it:";
+        for (double r : list)
+            out() << " " << r;
+        out() << "\n";
+    };
+    printRatios("paced / burst CPU per line", ratios);
+    printRatios("floor / burst CPU per line", floorRatios);
 
     const QHash<QString, QString> idle = runOf(program, QStringLiteral("idle"), lines);
     report(idle);

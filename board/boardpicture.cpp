@@ -156,11 +156,14 @@ void BoardPicture::zDrawSquare(int sq, int highlight, bool blank)
 void BoardPicture::zUpdate()
 {
     settleFloat();
-    const QPoint border(kBorder, kBorder);
+    // One request for all of it: each request is a walk through the window's dirty regions.
+    QRegion changed;
     for (SquareSet left = m_dirty; left != 0; left &= left - 1)
-        update(squareRect(std::countr_zero(left)).translated(border));
+        changed += squareRect(std::countr_zero(left));
     if (m_dirtyRect.isValid())
-        update(m_dirtyRect.translated(border));
+        changed += m_dirtyRect;
+    if (!changed.isEmpty())
+        update(changed.translated(kBorder, kBorder));
     m_dirty = 0;
     m_dirtyRect = QRect();
 }

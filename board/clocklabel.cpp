@@ -1,11 +1,10 @@
 #include "board/clocklabel.h"
 
-#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 
 ClockLabel::ClockLabel(QWidget *parent)
-    : QFrame(parent)
+    : TextPanel(parent)
     , m_shade(palette().color(QPalette::Button))
 {
     setFrameShape(QFrame::Panel);
@@ -14,35 +13,24 @@ ClockLabel::ClockLabel(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ClockLabel::setText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    update(contentsRect());
-    // Assistive tools read the time as the clock's name (set only while one listens: it costs).
-    if (QAccessible::isActive())
-        setAccessibleName(m_text);
-}
-
 void ClockLabel::setShade(const QColor &shade)
 {
     if (shade == m_shade)
         return;
     m_shade = shade;
-    update();
+    // The frame does not take the shade.
+    update(contentsRect());
 }
 
 void ClockLabel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), m_shade);
-    // A new time repaints the inside alone.
     if (!contentsRect().contains(event->rect()))
         drawFrame(&painter);
     // Set off from the frame by half an "x", as a label in a frame is.
     const QRect inside =
         contentsRect().adjusted(0, 0, -fontMetrics().horizontalAdvance(u'x') / 2, 0);
     painter.setPen(Qt::black);
-    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, m_text);
+    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, text());
 }

@@ -19,6 +19,7 @@
 #include "board/logic/navigation.h"
 #include "board/logic/pgnreader.h"
 #include "board/movegrid.h"
+#include "board/movelabel.h"
 #include "board/squareimages.h"
 
 class QAction;
@@ -199,7 +200,7 @@ public:
     QWidget *picC = nullptr; // navigation strip above the move list
     // To the start, one half-move back, forward, to the end (object names cmdScroll0, 1, 3, 4).
     std::array<QToolButton *, 4> cmdScroll{};
-    QLabel *lblMove = nullptr; // the current move, in the strip
+    MoveLabel *lblMove = nullptr; // the current move, in the strip
     std::array<QLabel *, 2> lblColor{}; // "White", "Black"
     std::array<ClockLabel *, 2> lblTime{}; // White's and Black's clock
     QLineEdit *txtSend = nullptr;

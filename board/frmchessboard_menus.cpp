@@ -87,8 +87,7 @@ void frmChessBoard::buildControls()
         cmdScroll[size_t(i)] = button;
     }
     connect(grdMoves, &MoveGrid::cellClicked, this, &frmChessBoard::grdMoves_Click);
-    connect(static_cast<MoveLabel *>(lblMove), &MoveLabel::clicked, this,
-            &frmChessBoard::lblMove_Click);
+    connect(lblMove, &MoveLabel::clicked, this, &frmChessBoard::lblMove_Click);
     lblMove->setObjectName(QStringLiteral("lblMove"));
     lblMove->setGeometry(boardlayout::kMoveLabel);
     // The label fills its own background, and its right end lies under the forward button:

@@ -1,12 +1,15 @@
 #include "session/fitlabel.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 
 QFont fittedFont(const QFont &font, const QString &text, int width, int minPixels)
 {
+    if (QFontMetrics(font).horizontalAdvance(text) <= width)
+        return font;
     QFont fitted = font;
-    int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+    int pixels = QFontInfo(font).pixelSize();
     fitted.setPixelSize(pixels);
     while (pixels > minPixels && QFontMetrics(fitted).horizontalAdvance(text) > width)
         fitted.setPixelSize(--pixels);
@@ -14,12 +17,29 @@ QFont fittedFont(const QFont &font, const QString &text, int width, int minPixel
 }
 
 FitLabel::FitLabel(const QString &text, QWidget *parent)
-    : QLabel(text, parent)
-{ }
+    : TextPanel(parent)
+{
+    setText(text);
+}
+
+void FitLabel::setAlignment(Qt::Alignment alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    update(contentsRect());
+}
 
 QFont FitLabel::shownFont() const
 {
-    return fittedFont(font(), text(), contentsRect().width());
+    const int width = contentsRect().width();
+    if (width != m_fittedWidth || text() != m_fittedText || font() != m_fittedFrom) {
+        m_fitted = fittedFont(font(), text(), width);
+        m_fittedFrom = font();
+        m_fittedText = text();
+        m_fittedWidth = width;
+    }
+    return m_fitted;
 }
 
 void FitLabel::paintEvent(QPaintEvent *)
@@ -27,5 +47,5 @@ void FitLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(shownFont());
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(contentsRect(), int(alignment()), text());
+    painter.drawText(contentsRect(), int(m_alignment), text());
 }

@@ -8,13 +8,13 @@
 #include <QWidget>
 
 #include "platform/services.h"
+#include "session/fitlabel.h"
 #include "session/logic/arrivalbuffer.h"
 #include "session/logic/awaitedreply.h"
 #include "session/logic/linedispatch.h"
 #include "session/logic/listings.h"
 
 class QAction;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -101,7 +101,7 @@ public:
     QPushButton *cmdAcc;
     QPushButton *cmdDec;
     QPushButton *cmdChat;
-    QLabel *lblPrompt;
+    FitLabel *lblPrompt;
     QTimer *tmrTCP;
     QTimer *tmrArrival;
     QTimer *tmrPrompt;

@@ -5,12 +5,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "board/clocklabel.h"
 #include "board/frmchessboard.h"
 #include "board/logic/boardlayout.h"
 #include "board/movelabel.h"
 #include "platform/qt/qtdialogs.h"
 #include "session/fitlabel.h"
 #include "tests/session/clientfixture.h"
+#include "tests/support/paintrecorder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +27,8 @@ private slots:
     void boardControlsShowTheirWholeText();
     void promptLabelShowsThePrompt();
     void inputDialogShowsItsTitle();
+    void panelsRepaintTheirInsideAlone_data();
+    void panelsRepaintTheirInsideAlone();
 };
 
 namespace {
@@ -125,6 +129,48 @@ void TestFittedText::inputDialogShowsItsTitle()
     QVERIFY(!answer);
     QCOMPARE(title, u"Alternate Server"_s);
     QVERIFY(width > least);
+}
+
+void TestFittedText::panelsRepaintTheirInsideAlone_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a clock's new time") << u"time"_s;
+    QTest::newRow("a clock's new shade") << u"shade"_s;
+    QTest::newRow("a new move") << u"move"_s;
+}
+
+// A new text or shade repaints the inside of the panel, and what is shown then is what a
+// panel painted whole shows.
+void TestFittedText::panelsRepaintTheirInsideAlone()
+{
+    QFETCH(QString, change);
+    QWidget window;
+    window.resize(120, 40);
+    auto *clock = new ClockLabel(&window);
+    clock->setGeometry(2, 2, 60, 24);
+    clock->setText(u"3:00 "_s);
+    auto *move = new MoveLabel(&window);
+    move->setGeometry(64, 2, 50, 17);
+    move->setAlignment(Qt::AlignCenter);
+    move->setText(u"1. e4"_s);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    TextPanel *panel = change == u"move" ? static_cast<TextPanel *>(move) : clock;
+    PaintRecorder recorder;
+    panel->installEventFilter(&recorder);
+    if (change == u"time")
+        clock->setText(u"2:59 "_s);
+    else if (change == u"shade")
+        clock->setShade(Qt::white);
+    else
+        move->setText(u"12.. Qxh7+"_s);
+    QTRY_VERIFY(recorder.events > 0);
+    QVERIFY2(recorder.painted.subtracted(panel->contentsRect()).isEmpty(),
+             qPrintable(QDebug::toString(recorder.painted)));
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+    QCOMPARE(shown, window.grab().toImage().convertToFormat(shown.format()));
 }
 
 QTEST_MAIN(TestFittedText)
