@@ -7,7 +7,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-// Draws a scroll bar's groove from a kept picture and the rest through the application's style.
+// Draws a scroll bar's groove and slider from kept pictures and the rest through the
+// application's style.
 class GrooveCacheStyle : public QProxyStyle
 {
 public:
@@ -55,12 +56,57 @@ public:
             m_key = key;
         }
         painter->drawImage(bar->rect.topLeft(), m_groove);
+        if (bar->subControls & SC_ScrollBarSlider)
+            drawSlider(*bar, painter, widget);
         QStyleOptionSlider rest = *bar;
-        rest.subControls &= ~SC_ScrollBarGroove;
+        rest.subControls &= ~(SC_ScrollBarGroove | SC_ScrollBarSlider);
         QProxyStyle::drawComplexControl(control, &rest, painter, widget);
     }
 
 private:
+    // The slider with the pixel around it that its outline reaches, drawn by the style over the
+    // groove. The groove looks the same all along the bar but near its ends, so the picture
+    // serves wherever a slider of its size and state stands, apart from the ends.
+    void drawSlider(const QStyleOptionSlider &bar, QPainter *painter, const QWidget *widget) const
+    {
+        const QRect slider = subControlRect(CC_ScrollBar, &bar, SC_ScrollBarSlider, widget);
+        const QRect groove = subControlRect(CC_ScrollBar, &bar, SC_ScrollBarGroove, widget);
+        const QRect around = slider.adjusted(-1, -1, 1, 1) & bar.rect;
+        if (around.isEmpty())
+            return;
+        const bool vertical = bar.orientation == Qt::Vertical;
+        const int fromStart =
+            vertical ? around.top() - groove.top() : around.left() - groove.left();
+        const int fromEnd =
+            vertical ? groove.bottom() - around.bottom() : groove.right() - around.right();
+        const SliderKey key{m_key,
+                            around.size(),
+                            slider.topLeft() - around.topLeft(),
+                            bar.activeSubControls.testFlag(SC_ScrollBarSlider),
+                            std::clamp(fromStart, -1, kEndReach),
+                            std::clamp(fromEnd, -1, kEndReach),
+                            vertical ? around.left() : around.top()};
+        if (!(key == m_sliderKey) || m_slider.isNull()) {
+            const qreal dpr = m_key.pixelRatio;
+            const QRect inGroove = around.translated(-bar.rect.topLeft());
+            QImage picture = m_groove.copy(
+                QRectF(QPointF(inGroove.topLeft()) * dpr, QSizeF(inGroove.size()) * dpr).toRect());
+            picture.setDevicePixelRatio(dpr);
+            QPainter p(&picture);
+            p.translate(-around.topLeft());
+            QStyleOptionSlider alone = bar;
+            alone.subControls = SC_ScrollBarSlider;
+            QProxyStyle::drawComplexControl(CC_ScrollBar, &alone, &p, widget);
+            p.end();
+            m_slider = picture;
+            m_sliderKey = key;
+        }
+        painter->drawImage(around.topLeft(), m_slider);
+    }
+
+    // How far from the groove's ends the groove's own edges reach into it.
+    static constexpr int kEndReach = 3;
+
     struct Key
     {
         QSize size;
@@ -74,8 +120,25 @@ private:
                    && palette == o.palette && pixelRatio == o.pixelRatio;
         }
     };
+    struct SliderKey
+    {
+        Key groove;
+        QSize size;
+        QPoint inset; // the slider's place in the picture
+        bool active = false; // pressed or under the mouse
+        int fromStart = 0; // pixels from the groove's ends, up to kEndReach
+        int fromEnd = 0;
+        int across = 0; // the picture's place across the bar
+        bool operator==(const SliderKey &o) const
+        {
+            return groove == o.groove && size == o.size && inset == o.inset && active == o.active
+                   && fromStart == o.fromStart && fromEnd == o.fromEnd && across == o.across;
+        }
+    };
     mutable Key m_key;
     mutable QImage m_groove;
+    mutable SliderKey m_sliderKey;
+    mutable QImage m_slider;
 };
 
 QuietScrollBar::QuietScrollBar(Qt::Orientation orientation, QWidget *parent)

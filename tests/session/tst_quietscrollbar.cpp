@@ -48,18 +48,30 @@ void TestQuietScrollBar::showsWhatAPlainOneShows_data()
     QTest::addColumn<int>("newMaximum");
     QTest::addColumn<int>("newValue");
     QTest::addColumn<bool>("repaints");
+    QTest::addColumn<Qt::Orientation>("orientation");
+    const Qt::Orientation v = Qt::Vertical;
 
     // A console of a few pages and of thousands of lines, at the end as it grows.
     QTest::newRow("a line more on a long console: the slider stays")
-        << 5000 << 5000 << 5001 << 5001 << false;
-    QTest::newRow("a line more on a short console: the slider shrinks") << 3 << 3 << 4 << 4 << true;
-    QTest::newRow("a long console scrolled to its top") << 5000 << 5000 << 5000 << 0 << true;
+        << 5000 << 5000 << 5001 << 5001 << false << v;
+    QTest::newRow("a line more on a short console: the slider shrinks")
+        << 3 << 3 << 4 << 4 << true << v;
+    QTest::newRow("a long console scrolled to its top") << 5000 << 5000 << 5000 << 0 << true << v;
     QTest::newRow("a long console scrolled by a line from its end")
-        << 5000 << 5000 << 5000 << 4999 << true;
-    QTest::newRow("a short console scrolled half way up") << 10 << 10 << 10 << 5 << true;
-    QTest::newRow("a short console growing while scrolled back") << 10 << 2 << 12 << 2 << true;
-    QTest::newRow("text that no longer fills the view") << 3 << 3 << 0 << 0 << true;
-    QTest::newRow("text that fills the view again") << 0 << 0 << 1 << 1 << true;
+        << 5000 << 5000 << 5000 << 4999 << true << v;
+    QTest::newRow("a short console scrolled half way up") << 10 << 10 << 10 << 5 << true << v;
+    QTest::newRow("a short console growing while scrolled back") << 10 << 2 << 12 << 2 << true << v;
+    QTest::newRow("text that no longer fills the view") << 3 << 3 << 0 << 0 << true << v;
+    QTest::newRow("text that fills the view again") << 0 << 0 << 1 << 1 << true << v;
+    // The slider's picture is kept: it must serve at its new place, and not near the ends.
+    QTest::newRow("a long console scrolled from one place to another")
+        << 5000 << 2000 << 5000 << 3000 << true << v;
+    QTest::newRow("a long console scrolled to its second line")
+        << 5000 << 2000 << 5000 << 60 << true << v;
+    QTest::newRow("a wide list scrolled from one place to another")
+        << 100 << 40 << 100 << 60 << true << Qt::Horizontal;
+    QTest::newRow("a wide list scrolled to its end")
+        << 100 << 40 << 100 << 100 << true << Qt::Horizontal;
 }
 
 void TestQuietScrollBar::showsWhatAPlainOneShows()
@@ -69,16 +81,17 @@ void TestQuietScrollBar::showsWhatAPlainOneShows()
     QFETCH(int, newMaximum);
     QFETCH(int, newValue);
     QFETCH(bool, repaints);
+    QFETCH(Qt::Orientation, orientation);
 
     auto setUp = [&](QScrollBar &bar) {
         bar.setPageStep(30);
         bar.setRange(0, maximum);
         bar.setValue(value);
-        bar.setGeometry(0, 0, 16, 300);
+        bar.setGeometry(orientation == Qt::Vertical ? QRect(0, 0, 16, 300) : QRect(0, 0, 300, 16));
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
     };
-    QuietScrollBar quiet(Qt::Vertical);
+    QuietScrollBar quiet(orientation);
     setUp(quiet);
     onScreen(quiet);
     const int looks = quiet.looksTaken();
@@ -90,7 +103,7 @@ void TestQuietScrollBar::showsWhatAPlainOneShows()
     QCOMPARE(quiet.repaintsSkipped(), skipped + (repaints ? 0 : 1));
 
     // A plain scroll bar set up at once in the final state shows the same.
-    QScrollBar plain(Qt::Vertical);
+    QScrollBar plain(orientation);
     maximum = newMaximum;
     value = newValue;
     setUp(plain);
