@@ -21,8 +21,8 @@ class GrooveCacheStyle;
 //
 // When it does repaint, its groove (the long gradient of the Fusion style, which the painter
 // hands to its thread pool in slices and waits for) comes from a picture kept for the groove's
-// size, state and colours, and its slider from a picture kept for the slider's size and state;
-// the style draws the arrows over them as usual.
+// size, state and colours. In the Fusion style its slider comes from a picture kept for the
+// slider's state, stretched to its length. The style draws the arrows as usual.
 class QuietScrollBar : public QScrollBar
 {
 public:

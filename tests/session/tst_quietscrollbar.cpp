@@ -68,6 +68,12 @@ void TestQuietScrollBar::showsWhatAPlainOneShows_data()
         << 5000 << 2000 << 5000 << 3000 << true << v;
     QTest::newRow("a long console scrolled to its second line")
         << 5000 << 2000 << 5000 << 60 << true << v;
+    QTest::newRow("a list growing while scrolled back: the slider shrinks")
+        << 20 << 8 << 30 << 8 << true << v;
+    QTest::newRow("a list shrinking while scrolled back: the slider grows")
+        << 30 << 8 << 20 << 8 << true << v;
+    QTest::newRow("a wide list growing at its end")
+        << 20 << 20 << 30 << 30 << true << Qt::Horizontal;
     QTest::newRow("a wide list scrolled from one place to another")
         << 100 << 40 << 100 << 60 << true << Qt::Horizontal;
     QTest::newRow("a wide list scrolled to its end")
