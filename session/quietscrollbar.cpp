@@ -1,5 +1,6 @@
 #include "session/quietscrollbar.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -43,6 +44,39 @@ QImage stretchedSlider(const QImage &drawn, int length, Qt::Orientation orientat
     }
     return out;
 }
+
+// The two pictures last made, by what they were made for: a bar whose window goes from active
+// to inactive and back finds both kept.
+template<typename Key>
+class TwoPictures
+{
+public:
+    struct Entry
+    {
+        Key key;
+        QImage picture;
+        int length = 0; // a slider's, along the bar
+    };
+    const Entry *find(const Key &key)
+    {
+        for (const int i : {m_recent, 1 - m_recent})
+            if (!m_entries[i].picture.isNull() && m_entries[i].key == key) {
+                m_recent = i;
+                return &m_entries[i];
+            }
+        return nullptr;
+    }
+    const Entry &keep(Entry entry)
+    {
+        m_recent = 1 - m_recent;
+        m_entries[m_recent] = std::move(entry);
+        return m_entries[m_recent];
+    }
+
+private:
+    std::array<Entry, 2> m_entries;
+    int m_recent = 0;
+};
 
 } // namespace
 
@@ -88,7 +122,8 @@ public:
         groove.sliderValue = groove.minimum;
         const Key key{groove.rect.size(), groove.state, groove.orientation,
                       groove.palette.cacheKey(), painter->device()->devicePixelRatio()};
-        if (!(key == m_key) || m_groove.isNull()) {
+        const auto *kept = m_grooves.find(key);
+        if (!kept) {
             const qreal dpr = key.pixelRatio;
             // Opaque, on the window colour behind the bar, so that it is copied, not blended.
             QImage picture((QSizeF(groove.rect.size()) * dpr).toSize(), QImage::Format_RGB32);
@@ -98,77 +133,25 @@ public:
             groove.rect.moveTo(0, 0);
             QProxyStyle::drawComplexControl(control, &groove, &p, widget);
             p.end();
-            m_groove = picture;
-            m_key = key;
+            kept = &m_grooves.keep({key, picture});
         }
-        painter->drawImage(bar->rect.topLeft(), m_groove);
+        painter->drawImage(bar->rect.topLeft(), kept->picture);
         QStyleOptionSlider rest = *bar;
         rest.subControls &= ~SC_ScrollBarGroove;
         // A slider that moved repaints around it alone: the arrows are not drawn again.
         for (const SubControl part : {SC_ScrollBarSubLine, SC_ScrollBarAddLine, SC_ScrollBarFirst,
                                       SC_ScrollBarLast, SC_ScrollBarSubPage, SC_ScrollBarAddPage})
             if (m_repainting && (rest.subControls & part)
-                && !m_repainting->intersects(
-                    subControlRect(control, bar, part, widget).adjusted(-2, -2, 2, 2)))
+                && !m_repainting->intersects(subControlRect(control, bar, part, widget)))
                 rest.subControls &= ~part;
         if (m_sliderPictures && (bar->subControls & SC_ScrollBarSlider)) {
-            drawSlider(*bar, painter, widget);
+            drawSlider(*bar, *kept, painter, widget);
             rest.subControls &= ~SC_ScrollBarSlider;
         }
         QProxyStyle::drawComplexControl(control, &rest, painter, widget);
     }
 
 private:
-    // The slider with the pixel around it that its outline reaches, drawn by the style over the
-    // groove. The groove looks the same all along the bar but near its ends, so the picture
-    // serves wherever a slider of its state stands, apart from the ends; a slider of another
-    // length is the picture stretched.
-    void drawSlider(const QStyleOptionSlider &bar, QPainter *painter, const QWidget *widget) const
-    {
-        const QRect slider = subControlRect(CC_ScrollBar, &bar, SC_ScrollBarSlider, widget);
-        const QRect groove = subControlRect(CC_ScrollBar, &bar, SC_ScrollBarGroove, widget);
-        const QRect around = slider.adjusted(-1, -1, 1, 1) & bar.rect;
-        if (around.isEmpty())
-            return;
-        const bool vertical = bar.orientation == Qt::Vertical;
-        const int fromStart =
-            vertical ? around.top() - groove.top() : around.left() - groove.left();
-        const int fromEnd =
-            vertical ? groove.bottom() - around.bottom() : groove.right() - around.right();
-        const int length = vertical ? around.height() : around.width();
-        const SliderKey key{m_key,
-                            vertical ? around.width() : around.height(),
-                            slider.topLeft() - around.topLeft(),
-                            bar.activeSubControls.testFlag(SC_ScrollBarSlider),
-                            std::clamp(fromStart, -1, kEndReach),
-                            std::clamp(fromEnd, -1, kEndReach),
-                            vertical ? around.left() : around.top()};
-        const qreal dpr = m_key.pixelRatio;
-        const bool stretches = dpr == 1 && length > 2 * kSliderEnd && m_drawnLength > 2 * kSliderEnd
-                               && m_drawn.depth() == 32;
-        if (!(key == m_sliderKey) || m_drawn.isNull() || (length != m_drawnLength && !stretches)) {
-            const QRect inGroove = around.translated(-bar.rect.topLeft());
-            QImage picture = m_groove.copy(
-                QRectF(QPointF(inGroove.topLeft()) * dpr, QSizeF(inGroove.size()) * dpr).toRect());
-            picture.setDevicePixelRatio(dpr);
-            QPainter p(&picture);
-            p.translate(-around.topLeft());
-            QStyleOptionSlider alone = bar;
-            alone.subControls = SC_ScrollBarSlider;
-            QProxyStyle::drawComplexControl(CC_ScrollBar, &alone, &p, widget);
-            p.end();
-            m_drawn = picture;
-            m_drawnLength = length;
-            m_sliderKey = key;
-            m_slider = m_drawn;
-            m_sliderLength = length;
-        } else if (length != m_sliderLength) {
-            m_slider = stretchedSlider(m_drawn, length, bar.orientation);
-            m_sliderLength = length;
-        }
-        painter->drawImage(around.topLeft(), m_slider);
-    }
-
     // How far from the groove's ends the groove's own edges reach into it.
     static constexpr int kEndReach = 3;
 
@@ -201,15 +184,67 @@ private:
                    && across == o.across;
         }
     };
+    // The slider with the pixel around it that its outline reaches, drawn by the style over the
+    // groove. The groove looks the same all along the bar but near its ends, so the picture
+    // serves wherever a slider of its state stands, apart from the ends; a slider of another
+    // length is the picture stretched.
+    void drawSlider(const QStyleOptionSlider &bar, const TwoPictures<Key>::Entry &groovePicture,
+                    QPainter *painter, const QWidget *widget) const
+    {
+        const QRect slider = subControlRect(CC_ScrollBar, &bar, SC_ScrollBarSlider, widget);
+        const QRect groove = subControlRect(CC_ScrollBar, &bar, SC_ScrollBarGroove, widget);
+        const QRect around = slider.adjusted(-1, -1, 1, 1) & bar.rect;
+        if (around.isEmpty())
+            return;
+        const bool vertical = bar.orientation == Qt::Vertical;
+        const int fromStart =
+            vertical ? around.top() - groove.top() : around.left() - groove.left();
+        const int fromEnd =
+            vertical ? groove.bottom() - around.bottom() : groove.right() - around.right();
+        const int length = vertical ? around.height() : around.width();
+        const SliderKey key{groovePicture.key,
+                            vertical ? around.width() : around.height(),
+                            slider.topLeft() - around.topLeft(),
+                            bar.activeSubControls.testFlag(SC_ScrollBarSlider),
+                            std::clamp(fromStart, -1, kEndReach),
+                            std::clamp(fromEnd, -1, kEndReach),
+                            vertical ? around.left() : around.top()};
+        const qreal dpr = key.groove.pixelRatio;
+        const auto *drawn = m_sliders.find(key);
+        const bool stretches = drawn && dpr == 1 && length > 2 * kSliderEnd
+                               && drawn->length > 2 * kSliderEnd && drawn->picture.depth() == 32;
+        if (!drawn || (length != drawn->length && !stretches)) {
+            const QRect inGroove = around.translated(-bar.rect.topLeft());
+            QImage picture = groovePicture.picture.copy(
+                QRectF(QPointF(inGroove.topLeft()) * dpr, QSizeF(inGroove.size()) * dpr).toRect());
+            picture.setDevicePixelRatio(dpr);
+            QPainter p(&picture);
+            p.translate(-around.topLeft());
+            QStyleOptionSlider alone = bar;
+            alone.subControls = SC_ScrollBarSlider;
+            QProxyStyle::drawComplexControl(CC_ScrollBar, &alone, &p, widget);
+            p.end();
+            drawn = &m_sliders.keep({key, picture, length});
+        }
+        if (length == drawn->length) {
+            painter->drawImage(around.topLeft(), drawn->picture);
+            return;
+        }
+        if (!(m_stretchedKey == key) || m_stretched.isNull() || m_stretchedLength != length) {
+            m_stretched = stretchedSlider(drawn->picture, length, bar.orientation);
+            m_stretchedKey = key;
+            m_stretchedLength = length;
+        }
+        painter->drawImage(around.topLeft(), m_stretched);
+    }
+
     const bool m_sliderPictures;
     std::optional<QRegion> m_repainting;
-    mutable Key m_key;
-    mutable QImage m_groove;
-    mutable SliderKey m_sliderKey;
-    mutable QImage m_drawn; // as the style drew it
-    mutable int m_drawnLength = 0;
-    mutable QImage m_slider; // at the length last shown
-    mutable int m_sliderLength = 0;
+    mutable TwoPictures<Key> m_grooves;
+    mutable TwoPictures<SliderKey> m_sliders; // as the style drew them
+    mutable QImage m_stretched; // the last slider shown at another length
+    mutable SliderKey m_stretchedKey;
+    mutable int m_stretchedLength = 0;
 };
 
 QuietScrollBar::QuietScrollBar(Qt::Orientation orientation, QWidget *parent)
@@ -232,6 +267,8 @@ QuietScrollBar::Look QuietScrollBar::look() const
     Look l;
     l.slider =
         style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    l.groove =
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, this);
     l.atStart = value() <= minimum();
     l.atEnd = value() >= maximum();
     l.enabled = isEnabled() && maximum() > minimum();
@@ -262,11 +299,12 @@ void QuietScrollBar::takeLook()
         return;
     }
     // When only the slider moved or changed size, what changed lies where it was and where it is
-    // (and the style's outline of it, a pixel or two around).
+    // (and the style's outline of it, a pixel or two around), inside the groove: the arrows are
+    // drawn over anything of the slider that reaches them.
     Look moved = m_painted;
     moved.slider = now.slider;
     if (moved == now)
-        update((m_painted.slider | now.slider).adjusted(-2, -2, 2, 2) & rect());
+        update((m_painted.slider | now.slider).adjusted(-2, -2, 2, 2) & now.groove);
     else
         update();
 }

@@ -41,6 +41,7 @@ private:
     struct Look
     {
         QRect slider;
+        QRect groove;
         bool atStart = false;
         bool atEnd = false;
         bool enabled = false;
