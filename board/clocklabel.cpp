@@ -32,5 +32,5 @@ void ClockLabel::paintEvent(QPaintEvent *event)
     const QRect inside =
         contentsRect().adjusted(0, 0, -fontMetrics().horizontalAdvance(u'x') / 2, 0);
     painter.setPen(Qt::black);
-    painter.drawText(inside, Qt::AlignRight | Qt::AlignVCenter, text());
+    drawText(painter, inside, Qt::AlignRight | Qt::AlignVCenter, font());
 }

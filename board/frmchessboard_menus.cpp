@@ -92,11 +92,20 @@ void frmChessBoard::buildControls()
     lblMove->setGeometry(boardlayout::kMoveLabel);
     // The label fills its own background, and its right end lies under the forward button:
     // masked off, a new move repaints the label alone, not the strip and the button as well.
+    // Its text is fitted and centred in what the buttons leave of it.
     lblMove->setAutoFillBackground(true);
     QRegion shown(lblMove->rect());
-    for (const QToolButton *button : cmdScroll)
-        shown -= QRegion(button->geometry().translated(-lblMove->pos()));
+    QRect clear = lblMove->rect();
+    for (const QToolButton *button : cmdScroll) {
+        const QRect over = button->geometry().translated(-lblMove->pos());
+        shown -= QRegion(over);
+        if (over.intersects(clear) && over.center().x() < clear.center().x())
+            clear.setLeft(over.right() + 1);
+        else if (over.intersects(clear))
+            clear.setRight(over.left() - 1);
+    }
     lblMove->setMask(shown);
+    lblMove->setContentsMargins(clear.left(), 0, lblMove->width() - 1 - clear.right(), 0);
     lblMove->setAlignment(Qt::AlignCenter);
     QFont moveFont(QStringLiteral("Arial"));
     moveFont.setPixelSize(12);

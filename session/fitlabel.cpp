@@ -34,7 +34,9 @@ QFont FitLabel::shownFont() const
 {
     const int width = contentsRect().width();
     if (width != m_fittedWidth || text() != m_fittedText || font() != m_fittedFrom) {
-        m_fitted = fittedFont(font(), text(), width);
+        // Most texts fit: the layout that shows them measures them.
+        m_fitted =
+            laidOut(font()).size().width() <= width ? font() : fittedFont(font(), text(), width);
         m_fittedFrom = font();
         m_fittedText = text();
         m_fittedWidth = width;
@@ -45,7 +47,6 @@ QFont FitLabel::shownFont() const
 void FitLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setFont(shownFont());
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(contentsRect(), int(m_alignment), text());
+    drawText(painter, contentsRect(), m_alignment, shownFont());
 }

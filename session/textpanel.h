@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QFont>
 #include <QFrame>
+#include <QStaticText>
 #include <QString>
 
 // A frame that shows one line of plain text.
 //
 // Texts such as the current move and the clocks change at every move. A label asks its window
 // for a new layout at each new text and looks the text over for markup; this one only keeps the
-// text and repaints its inside.
+// text and repaints its inside. The text is laid out once for the font it is drawn in, and kept
+// laid out for the repaints that follow.
 class TextPanel : public QFrame
 {
     Q_OBJECT
@@ -18,6 +21,16 @@ public:
     void setText(const QString &text);
     void clear() { setText({}); }
 
+protected:
+    // The text laid out in font.
+    const QStaticText &laidOut(const QFont &font) const;
+    // Draws the text laid out in font, placed in rect as alignment says.
+    void drawText(QPainter &painter, const QRect &rect, Qt::Alignment alignment,
+                  const QFont &font) const;
+
 private:
     QString m_text;
+    mutable QStaticText m_laid;
+    mutable QFont m_laidFont;
+    mutable bool m_laidValid = false;
 };

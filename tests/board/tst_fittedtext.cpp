@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "board/clocklabel.h"
 #include "board/frmchessboard.h"
@@ -85,6 +86,10 @@ void TestFittedText::boardControlsShowTheirWholeText()
     QCOMPARE(b->picChess->squarePixels(), square);
     auto *move = qobject_cast<FitLabel *>(b->lblMove);
     QVERIFY(move);
+    // The text is fitted to what the navigation buttons leave of the label.
+    const QRect textRect = move->contentsRect().translated(move->pos());
+    for (const QToolButton *button : b->cmdScroll)
+        QVERIFY2(!button->geometry().intersects(textRect), qPrintable(button->objectName()));
     for (const QString &text : {u"8. hxg8=Q"_s, u"100.. exd8=Q+"_s}) {
         move->setText(text);
         QVERIFY2(advance(move->shownFont(), text) <= move->contentsRect().width(),
