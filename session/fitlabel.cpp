@@ -35,8 +35,7 @@ QFont FitLabel::shownFont() const
     const int width = contentsRect().width();
     if (width != m_fittedWidth || text() != m_fittedText || font() != m_fittedFrom) {
         // Most texts fit: the layout that shows them measures them.
-        m_fitted =
-            laidOut(font()).size().width() <= width ? font() : fittedFont(font(), text(), width);
+        m_fitted = textWidth(font()) <= width ? font() : fittedFont(font(), text(), width);
         m_fittedFrom = font();
         m_fittedText = text();
         m_fittedWidth = width;

@@ -15,23 +15,36 @@ void TextPanel::setText(const QString &text)
         setAccessibleName(m_text);
 }
 
-const QStaticText &TextPanel::laidOut(const QFont &font) const
+const QTextLine &TextPanel::laidOut(const QFont &font) const
 {
-    if (!m_laidValid || font != m_laidFont) {
-        m_laid = QStaticText(m_text);
-        m_laid.setTextFormat(Qt::PlainText);
-        m_laid.prepare(QTransform(), font);
-        m_laidFont = font;
+    if (!m_laidValid || font != m_laid.font()) {
+        m_laid.clearLayout();
+        m_laid.setText(m_text);
+        m_laid.setFont(font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        m_laid.setTextOption(option);
+        m_laid.beginLayout();
+        m_line = m_laid.createLine();
+        m_laid.endLayout();
         m_laidValid = true;
     }
-    return m_laid;
+    return m_line;
+}
+
+qreal TextPanel::textWidth(const QFont &font) const
+{
+    const QTextLine &line = laidOut(font);
+    return line.isValid() ? line.naturalTextWidth() : 0;
 }
 
 void TextPanel::drawText(QPainter &painter, const QRect &rect, Qt::Alignment alignment,
                          const QFont &font) const
 {
-    const QStaticText &laid = laidOut(font);
-    const QSizeF size = laid.size();
+    const QTextLine &line = laidOut(font);
+    if (!line.isValid())
+        return;
+    const QSizeF size(line.naturalTextWidth(), line.height());
     qreal x = rect.left();
     if (alignment & Qt::AlignRight)
         x = rect.left() + rect.width() - size.width();
@@ -42,6 +55,5 @@ void TextPanel::drawText(QPainter &painter, const QRect &rect, Qt::Alignment ali
         y = rect.top() + rect.height() - size.height();
     else if (alignment & Qt::AlignVCenter)
         y = rect.top() + (rect.height() - size.height()) / 2;
-    painter.setFont(font);
-    painter.drawStaticText(QPointF(x, y), laid);
+    m_laid.draw(&painter, QPointF(x, y));
 }

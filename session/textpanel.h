@@ -2,8 +2,8 @@
 
 #include <QFont>
 #include <QFrame>
-#include <QStaticText>
 #include <QString>
+#include <QTextLayout>
 
 // A frame that shows one line of plain text.
 //
@@ -22,15 +22,18 @@ public:
     void clear() { setText({}); }
 
 protected:
-    // The text laid out in font.
-    const QStaticText &laidOut(const QFont &font) const;
+    // The width of the text in font.
+    qreal textWidth(const QFont &font) const;
     // Draws the text laid out in font, placed in rect as alignment says.
     void drawText(QPainter &painter, const QRect &rect, Qt::Alignment alignment,
                   const QFont &font) const;
 
 private:
     QString m_text;
-    mutable QStaticText m_laid;
-    mutable QFont m_laidFont;
+    // The text laid out in one line, in m_laid's font.
+    const QTextLine &laidOut(const QFont &font) const;
+
+    mutable QTextLayout m_laid;
+    mutable QTextLine m_line;
     mutable bool m_laidValid = false;
 };
