@@ -451,8 +451,25 @@ QStringList checkEndState(BenchClient &client, const Workload &w, QCryptographic
                 painter.fillRect(field, Qt::black);
             }
         }
-        if (shown != fresh)
-            faults << window->windowTitle() + QStringLiteral(": shown differs from a fresh paint");
+        if (shown != fresh) {
+            // Where: the bounds of the pixels that differ, and the widget at their middle.
+            QRect differs;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != fresh.pixel(x, y))
+                        differs |= QRect(x, y, 1, 1);
+            const QWidget *there = window->childAt(differs.center());
+            faults << window->windowTitle()
+                          + QStringLiteral(
+                                ": shown differs from a fresh paint at %1,%2 %3x%4 (%5 %6)")
+                                .arg(differs.x())
+                                .arg(differs.y())
+                                .arg(differs.width())
+                                .arg(differs.height())
+                                .arg(QString::fromLatin1(there ? there->metaObject()->className()
+                                                               : "-"))
+                                .arg(there ? there->objectName() : QString());
+        }
     }
     return faults;
 }

@@ -1,5 +1,6 @@
 #include "session/quietscrollbar.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -45,10 +46,11 @@ QImage stretchedSlider(const QImage &drawn, int length, Qt::Orientation orientat
     return out;
 }
 
-// The two pictures last made, by what they were made for: a bar whose window goes from active
-// to inactive and back finds both kept.
-template<typename Key>
-class TwoPictures
+// The pictures last made, by what they were made for, shared by every scroll bar: bars of one
+// size (the move lists of many boards) share them, and a bar whose window goes from active to
+// inactive and back finds both kept. The one used longest ago makes way for a new one.
+template<typename Key, int Size>
+class KeptPictures
 {
 public:
     struct Entry
@@ -56,26 +58,30 @@ public:
         Key key;
         QImage picture;
         int length = 0; // a slider's, along the bar
+        quint64 used = 0;
     };
     const Entry *find(const Key &key)
     {
-        for (const int i : {m_recent, 1 - m_recent})
-            if (!m_entries[i].picture.isNull() && m_entries[i].key == key) {
-                m_recent = i;
-                return &m_entries[i];
+        for (Entry &e : m_entries)
+            if (!e.picture.isNull() && e.key == key) {
+                e.used = ++m_uses;
+                return &e;
             }
         return nullptr;
     }
     const Entry &keep(Entry entry)
     {
-        m_recent = 1 - m_recent;
-        m_entries[m_recent] = std::move(entry);
-        return m_entries[m_recent];
+        Entry &slot =
+            *std::min_element(m_entries.begin(), m_entries.end(),
+                              [](const Entry &a, const Entry &b) { return a.used < b.used; });
+        slot = std::move(entry);
+        slot.used = ++m_uses;
+        return slot;
     }
 
 private:
-    std::array<Entry, 2> m_entries;
-    int m_recent = 0;
+    std::array<Entry, Size> m_entries;
+    quint64 m_uses = 0;
 };
 
 } // namespace
@@ -122,7 +128,7 @@ public:
         groove.sliderValue = groove.minimum;
         const Key key{groove.rect.size(), groove.state, groove.orientation,
                       groove.palette.cacheKey(), painter->device()->devicePixelRatio()};
-        const auto *kept = m_grooves.find(key);
+        const auto *kept = grooves().find(key);
         if (!kept) {
             const qreal dpr = key.pixelRatio;
             // Opaque, on the window colour behind the bar, so that it is copied, not blended.
@@ -133,7 +139,7 @@ public:
             groove.rect.moveTo(0, 0);
             QProxyStyle::drawComplexControl(control, &groove, &p, widget);
             p.end();
-            kept = &m_grooves.keep({key, picture});
+            kept = &grooves().keep({key, picture});
         }
         painter->drawImage(bar->rect.topLeft(), kept->picture);
         QStyleOptionSlider rest = *bar;
@@ -188,7 +194,20 @@ private:
     // groove. The groove looks the same all along the bar but near its ends, so the picture
     // serves wherever a slider of its state stands, apart from the ends; a slider of another
     // length is the picture stretched.
-    void drawSlider(const QStyleOptionSlider &bar, const TwoPictures<Key>::Entry &groovePicture,
+    using Grooves = KeptPictures<Key, 8>;
+    using Sliders = KeptPictures<SliderKey, 8>; // as the style drew them
+    static Grooves &grooves()
+    {
+        static Grooves kept;
+        return kept;
+    }
+    static Sliders &sliders()
+    {
+        static Sliders kept;
+        return kept;
+    }
+
+    void drawSlider(const QStyleOptionSlider &bar, const Grooves::Entry &groovePicture,
                     QPainter *painter, const QWidget *widget) const
     {
         const QRect slider = subControlRect(CC_ScrollBar, &bar, SC_ScrollBarSlider, widget);
@@ -210,7 +229,7 @@ private:
                             std::clamp(fromEnd, -1, kEndReach),
                             vertical ? around.left() : around.top()};
         const qreal dpr = key.groove.pixelRatio;
-        const auto *drawn = m_sliders.find(key);
+        const auto *drawn = sliders().find(key);
         const bool stretches = drawn && dpr == 1 && length > 2 * kSliderEnd
                                && drawn->length > 2 * kSliderEnd && drawn->picture.depth() == 32;
         if (!drawn || (length != drawn->length && !stretches)) {
@@ -224,7 +243,7 @@ private:
             alone.subControls = SC_ScrollBarSlider;
             QProxyStyle::drawComplexControl(CC_ScrollBar, &alone, &p, widget);
             p.end();
-            drawn = &m_sliders.keep({key, picture, length});
+            drawn = &sliders().keep({key, picture, length});
         }
         if (length == drawn->length) {
             painter->drawImage(around.topLeft(), drawn->picture);
@@ -240,8 +259,6 @@ private:
 
     const bool m_sliderPictures;
     std::optional<QRegion> m_repainting;
-    mutable TwoPictures<Key> m_grooves;
-    mutable TwoPictures<SliderKey> m_sliders; // as the style drew them
     mutable QImage m_stretched; // the last slider shown at another length
     mutable SliderKey m_stretchedKey;
     mutable int m_stretchedLength = 0;
@@ -289,30 +306,43 @@ void QuietScrollBar::sliderChange(SliderChange change)
     }
 }
 
+QRegion QuietScrollBar::changed(const Look &from, const Look &to) const
+{
+    if (from == to)
+        return {};
+    // When only the slider moved or changed size, what changed lies where it was and where it is
+    // (and the style's outline of it, a pixel or two around), inside the groove: the arrows are
+    // drawn over anything of the slider that reaches them.
+    Look moved = from;
+    moved.slider = to.slider;
+    if (moved == to)
+        return (from.slider | to.slider).adjusted(-2, -2, 2, 2) & to.groove;
+    return rect();
+}
+
 void QuietScrollBar::takeLook()
 {
     m_lookPending = false;
     ++m_looks;
-    const Look now = look();
-    if (now == m_painted) {
+    const QRegion area = changed(m_painted, look());
+    if (area.isEmpty())
         ++m_skipped;
-        return;
-    }
-    // When only the slider moved or changed size, what changed lies where it was and where it is
-    // (and the style's outline of it, a pixel or two around), inside the groove: the arrows are
-    // drawn over anything of the slider that reaches them.
-    Look moved = m_painted;
-    moved.slider = now.slider;
-    if (moved == now)
-        update((m_painted.slider | now.slider).adjusted(-2, -2, 2, 2) & now.groove);
     else
-        update();
+        update(area);
 }
 
 void QuietScrollBar::paintEvent(QPaintEvent *event)
 {
-    m_painted = look();
-    m_hasPainted = true;
+    // What was painted is known only once all that changed since the last look is repainted;
+    // a repaint of a part of the bar leaves the rest to be looked at after.
+    const Look now = look();
+    if (!m_hasPainted || changed(m_painted, now).subtracted(event->region()).isEmpty()) {
+        m_painted = now;
+        m_hasPainted = true;
+    } else if (!m_lookPending) {
+        m_lookPending = true;
+        QMetaObject::invokeMethod(this, &QuietScrollBar::takeLook, Qt::QueuedConnection);
+    }
     m_style->setRepainting(event->region());
     QScrollBar::paintEvent(event);
     m_style->setRepainting(std::nullopt);

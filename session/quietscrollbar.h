@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QRect>
+#include <QRegion>
 #include <QScrollBar>
 
 class GrooveCacheStyle;
@@ -48,6 +49,8 @@ private:
         friend bool operator==(const Look &, const Look &) = default;
     };
     Look look() const;
+    // The part of the bar that differs between two looks.
+    QRegion changed(const Look &from, const Look &to) const;
     void takeLook();
 
     std::unique_ptr<GrooveCacheStyle> m_style;

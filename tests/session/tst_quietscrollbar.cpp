@@ -39,6 +39,7 @@ private slots:
     void showsWhatAPlainOneShows_data();
     void showsWhatAPlainOneShows();
     void repaintsNothingBehindIt();
+    void aPartRepaintedBeforeTheLookIsTakenLeavesNothingOut();
 };
 
 void TestQuietScrollBar::showsWhatAPlainOneShows_data()
@@ -140,6 +141,29 @@ void TestQuietScrollBar::repaintsNothingBehindIt()
     onScreen(window);
     QVERIFY(bar->looksTaken() > bar->repaintsSkipped());
     QCOMPARE(behind.paints, paintsBefore);
+}
+
+// Something else repaints a part of the bar after its slider moved and before the bar looked
+// at the change: the rest of the change is still painted.
+void TestQuietScrollBar::aPartRepaintedBeforeTheLookIsTakenLeavesNothingOut()
+{
+    auto setUp = [](QScrollBar &bar, int value) {
+        bar.setPageStep(30);
+        bar.setRange(0, 100);
+        bar.setValue(value);
+        bar.setGeometry(0, 0, 16, 300);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    };
+    QuietScrollBar quiet(Qt::Vertical);
+    setUp(quiet, 0);
+    onScreen(quiet);
+    quiet.setValue(100);
+    quiet.repaint(0, 0, 16, 20); // the top arrow only: the slider is far below
+    const QImage shown = onScreen(quiet);
+    QScrollBar plain(Qt::Vertical);
+    setUp(plain, 100);
+    QCOMPARE(shown, onScreen(plain));
 }
 
 QTEST_MAIN(TestQuietScrollBar)
