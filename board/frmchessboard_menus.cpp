@@ -99,9 +99,11 @@ void frmChessBoard::buildControls()
     for (const QToolButton *button : cmdScroll) {
         const QRect over = button->geometry().translated(-lblMove->pos());
         shown -= QRegion(over);
-        if (over.intersects(clear) && over.center().x() < clear.center().x())
+        if (!over.intersects(clear))
+            continue;
+        if (over.center().x() < clear.center().x())
             clear.setLeft(over.right() + 1);
-        else if (over.intersects(clear))
+        else
             clear.setRight(over.left() - 1);
     }
     lblMove->setMask(shown);

@@ -190,10 +190,6 @@ private:
                    && across == o.across;
         }
     };
-    // The slider with the pixel around it that its outline reaches, drawn by the style over the
-    // groove. The groove looks the same all along the bar but near its ends, so the picture
-    // serves wherever a slider of its state stands, apart from the ends; a slider of another
-    // length is the picture stretched.
     using Grooves = KeptPictures<Key, 8>;
     using Sliders = KeptPictures<SliderKey, 8>; // as the style drew them
     static Grooves &grooves()
@@ -207,6 +203,10 @@ private:
         return kept;
     }
 
+    // The slider with the pixel around it that its outline reaches, drawn by the style over the
+    // groove. The groove looks the same all along the bar but near its ends, so the picture
+    // serves wherever a slider of its state stands, apart from the ends; a slider of another
+    // length is the picture stretched.
     void drawSlider(const QStyleOptionSlider &bar, const Grooves::Entry &groovePicture,
                     QPainter *painter, const QWidget *widget) const
     {
@@ -300,10 +300,15 @@ void QuietScrollBar::sliderChange(SliderChange change)
         QScrollBar::sliderChange(change);
         return;
     }
-    if (!m_lookPending) {
-        m_lookPending = true;
-        QMetaObject::invokeMethod(this, &QuietScrollBar::takeLook, Qt::QueuedConnection);
-    }
+    lookLater();
+}
+
+void QuietScrollBar::lookLater()
+{
+    if (m_lookPending)
+        return;
+    m_lookPending = true;
+    QMetaObject::invokeMethod(this, &QuietScrollBar::takeLook, Qt::QueuedConnection);
 }
 
 QRegion QuietScrollBar::changed(const Look &from, const Look &to) const
@@ -339,9 +344,8 @@ void QuietScrollBar::paintEvent(QPaintEvent *event)
     if (!m_hasPainted || changed(m_painted, now).subtracted(event->region()).isEmpty()) {
         m_painted = now;
         m_hasPainted = true;
-    } else if (!m_lookPending) {
-        m_lookPending = true;
-        QMetaObject::invokeMethod(this, &QuietScrollBar::takeLook, Qt::QueuedConnection);
+    } else {
+        lookLater();
     }
     m_style->setRepainting(event->region());
     QScrollBar::paintEvent(event);

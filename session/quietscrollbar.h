@@ -51,6 +51,8 @@ private:
     Look look() const;
     // The part of the bar that differs between two looks.
     QRegion changed(const Look &from, const Look &to) const;
+    // Takes a look at the next turn of the event loop, once the changes under way are over.
+    void lookLater();
     void takeLook();
 
     std::unique_ptr<GrooveCacheStyle> m_style;
