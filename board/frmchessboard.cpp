@@ -133,6 +133,8 @@ void frmChessBoard::formLoad()
     id = tick;
     loading = true;
 
+    // Deliberately looser than the main window's test switch, which takes exactly one argument
+    // "test": any command line containing "est" (so "test" and "-test" alike) shows the self-check.
     if (QCoreApplication::arguments().mid(1).join(u' ').contains(u"est"))
         mnuSelfCheck->setVisible(true);
     m_mod.gTwipsX = 15;

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
-packages=(cmake make g++ pkg-config qt6-base-dev qt6-multimedia-dev libsodium-dev libgl-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libsodium-dev libgl-dev
           fonts-dejavu-core fonts-freefont-ttf fonts-symbola)
 
 # Installs the missing ones of the given packages (all of the above when none is named).
@@ -27,11 +27,24 @@ install_packages() {
     fi
 }
 
+# configure_build BUILD_DIR [CMAKE OPTIONS...]: configures once, with Ninja and warnings as
+# errors; a build folder made before either keeps its generator and gains the error flag.
+configure_build() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        local launcher=()
+        command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORV_WERROR=ON \
+            "${launcher[@]}" "$@"
+    elif ! grep -q '^QUORV_WERROR:BOOL=ON' "$dir/CMakeCache.txt"; then
+        cmake -S "$root" -B "$dir" -DQUORV_WERROR=ON
+    fi
+}
+
 # build_project [TARGET...]: configures once, then builds the given targets (all when none).
 build_project() {
-    if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    fi
+    configure_build "$build"
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
     cmake --build "$build" -j "$(nproc)" "${targets[@]}"
