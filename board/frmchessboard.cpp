@@ -28,6 +28,7 @@
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "session/windowframe.h"
+#include "tools/logic/placement.h"
 #include "tools/toolwindows.h"
 
 using textnum::leadingInt;
@@ -206,17 +207,21 @@ void frmChessBoard::placeWindow()
         || placeTop >= screenHeight - outerHeightTwips())
         return;
     move(pixelsFromTwips(placeLeft), pixelsFromTwips(placeTop));
-    if (placeWidth <= 0 || placeHeight <= 0)
-        return; // no size was read: the current one stays
     // A stored size is kept within what a board needs and what the screen holds.
-    const int minWidth =
-        twipsFromPixels(8 * kMinSquare + kExtraWidth) + windowframe::kFrameWidthTwips;
-    const int minHeight =
-        twipsFromPixels(8 * kMinSquare + kExtraHeight) + windowframe::kFrameHeightTwips;
-    const int width = std::clamp(placeWidth, minWidth, std::max(minWidth, screenWidth));
-    const int height = std::clamp(placeHeight, minHeight, std::max(minHeight, screenHeight));
-    resize(pixelsFromTwips(width - windowframe::kFrameWidthTwips),
-           pixelsFromTwips(height - windowframe::kFrameHeightTwips) + menuBar->sizeHint().height());
+    const int width = windowframe::clientPixels(placeWidth, windowframe::kFrameWidthTwips);
+    const int height = windowframe::clientPixels(placeHeight, windowframe::kFrameHeightTwips);
+    const int menu = menuBar->sizeHint().height();
+    const QRect available = screenNow->availableGeometry();
+    const QRect placed = placement::onScreen(
+        pos(), width > 0 && height > 0 ? QSize(width, height + menu) : QSize(), size(), available,
+        QSize(8 * kMinSquare + kExtraWidth, 8 * kMinSquare + kExtraHeight + menu));
+    // The layout sizes the squares from the height and the width follows: the height is kept to
+    // squares that leave the whole window on the screen.
+    const int fitting = std::min((available.width() - kExtraWidth) / 8,
+                                 (available.height() - menu - kExtraHeight) / 8);
+    move(placed.topLeft());
+    resize(placed.width(),
+           std::min(placed.height(), 8 * std::max(fitting, kMinSquare) + kExtraHeight + menu));
 }
 
 int frmChessBoard::outerWidthTwips() const

@@ -1,8 +1,10 @@
 // The settings file as the client reads it: whatever the file holds, every value read back is
-// one text.
+// one text. The client reads its settings with its application made, and so does this target: a
+// stored "@Variant(...)" value may be of a type the GUI module reads (a cursor, a pixmap).
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -13,6 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir home;
     static const bool ready = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "fuzz_settings";
+        static char *argv[] = {name, nullptr};
+        static QGuiApplication app(argc, argv);
         qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
         return QDir(home.path()).mkpath(QStringLiteral("Quorvalent"));
     }();

@@ -23,6 +23,7 @@
 #include "session/modchess.h"
 #include "session/serverconnection.h"
 #include "session/windowframe.h"
+#include "tools/logic/placement.h"
 
 using textnum::pixelsFromTwips;
 using textnum::twipsFromPixels;
@@ -119,8 +120,8 @@ void frmChessClient::formLoad()
     }
     startDirectory = QDir::currentPath();
 
-    setClientSizeTwips(kDesignClientWidth + kFrameWidthTwips,
-                       kDesignClientHeight + kFrameHeightTwips);
+    resize(sizeFromTwips(kDesignClientWidth + kFrameWidthTwips,
+                         kDesignClientHeight + kFrameHeightTwips));
     zGetReg();
     placeWindow();
     applyConsoleStyle();
@@ -151,20 +152,25 @@ void frmChessClient::applyStyle()
 
 void frmChessClient::placeWindow()
 {
-    const QRect screenRect = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
+    const QScreen *screenNow = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect screenRect = screenNow->geometry();
     const int screenWidth = twipsFromPixels(screenRect.width());
     const int screenHeight = twipsFromPixels(screenRect.height());
+    QPoint at(0, 0);
+    QSize size; // none: the current size stays
     if (m_mod.gRegistryOK != u"Yes") {
-        move(pixelsFromTwips((screenWidth - outerWidthTwips()) / 2),
-             pixelsFromTwips((screenHeight - outerHeightTwips()) / 2));
-        return;
+        at = QPoint(pixelsFromTwips((screenWidth - outerWidthTwips()) / 2),
+                    pixelsFromTwips((screenHeight - outerHeightTwips()) / 2));
+    } else if (savedLeft < screenWidth && savedTop < screenHeight && savedLeft >= 0
+               && savedTop >= 0) {
+        at = QPoint(pixelsFromTwips(savedLeft), pixelsFromTwips(savedTop));
+        size = sizeFromTwips(savedWidth, savedHeight);
     }
-    if (savedLeft < screenWidth && savedTop < screenHeight && savedLeft >= 0 && savedTop >= 0) {
-        move(pixelsFromTwips(savedLeft), pixelsFromTwips(savedTop));
-        setClientSizeTwips(savedWidth, savedHeight);
-    } else {
-        move(0, 0);
-    }
+    // Whatever the settings file holds, the window fits the screen.
+    const QRect placed =
+        placement::onScreen(at, size, this->size(), screenNow->availableGeometry());
+    move(placed.topLeft());
+    resize(placed.size());
 }
 
 int frmChessClient::outerWidthTwips() const
@@ -177,11 +183,13 @@ int frmChessClient::outerHeightTwips() const
     return windowframe::outerHeightTwips(*this, *menuBar);
 }
 
-void frmChessClient::setClientSizeTwips(int outerWidth, int outerHeight)
+QSize frmChessClient::sizeFromTwips(int outerWidth, int outerHeight) const
 {
-    const int w = pixelsFromTwips(std::max(outerWidth - kFrameWidthTwips, 1500));
-    const int h = pixelsFromTwips(std::max(outerHeight - kFrameHeightTwips, 1500));
-    resize(w, h + menuBar->sizeHint().height());
+    const int width = windowframe::clientPixels(outerWidth, kFrameWidthTwips);
+    const int height = windowframe::clientPixels(outerHeight, kFrameHeightTwips);
+    if (width == 0 || height == 0)
+        return {};
+    return {width, height + menuBar->sizeHint().height()};
 }
 
 void frmChessClient::resizeEvent(QResizeEvent *event)

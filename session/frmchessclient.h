@@ -173,7 +173,8 @@ private:
     void formLoad();
     void placeWindow();
     void layoutControls();
-    void setClientSizeTwips(int outerWidth, int outerHeight);
+    // The window size for an outer size in twips; none (empty) when either is 0 or less.
+    QSize sizeFromTwips(int outerWidth, int outerHeight) const;
     void applyConsoleStyle();
 
     void mnuAutoCon_Click();

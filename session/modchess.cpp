@@ -11,6 +11,7 @@
 #include "session/logic/pgnwriter.h"
 #include "session/logic/recall.h"
 #include "session/logic/style12.h"
+#include "session/logic/textnum.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"
@@ -151,22 +152,28 @@ void modChess::zPushHistory(const QString &line)
 
 bool modChess::zRouteStyle12(QStringView line, bool full)
 {
-    if (!parseStyle12(line, gStyle12, full))
+    Style12Fields fields;
+    if (!splitBoardLine(line, fields))
         return false;
-    int g = gStyle12.GameNumber;
+    const int gameNo = textnum::leadingInt(fields.field[16]);
+    int g = gameNo;
     frmChessBoard *board = zFindBoardOrIdle(g);
-    gNewGame = g == 0;
     if (!board) {
         if (windowsOf<frmChessBoard>().size() >= kMaxBoards) {
-            reportDroppedBoardLine(gStyle12.GameNumber);
+            reportDroppedBoardLine(gameNo);
             return false;
         }
         zNewBoard();
-        g = gStyle12.GameNumber;
+        g = gameNo;
         board = zFindBoardOrIdle(g);
     }
     if (!board)
         return false;
+    gNewGame = g == 0;
+    // A field the line can't give keeps the value the game has on its own board; a game new to
+    // its board starts from nothing. Never from the line before, which may be another game's.
+    gStyle12 = gNewGame ? Style12Rec() : board->boardState().boardRec;
+    readStyle12(fields, gStyle12, full);
     board->zGS();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "session/serverconnection.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -20,6 +21,7 @@ ServerConnection::ServerConnection(SharedState &state, platform::Services &platf
     , m_socket(platform.makeSocket())
     , m_relay(platform.makeRelay())
     , m_relayPort(relayPort)
+    , m_relayDirectory(QCoreApplication::applicationDirPath())
 {
     // A peer close leaves the socket to be closed here; the tick then sees it closed.
     connect(m_socket.get(), &platform::Socket::closed, this, [this] { m_socket->close(); });
@@ -96,14 +98,7 @@ void ServerConnection::runRelay(const QString &host, const QString &port)
     m_connectCancelled = false;
     stopRelay();
     wait(m_state.timings.beforeRelayMs);
-    QString program;
-    for (const QString &name : {QStringLiteral("timeseal.exe"), QStringLiteral("timeseal")}) {
-        const QFileInfo info(QDir::current().absoluteFilePath(name));
-        if (info.isFile() && info.isExecutable()) {
-            program = info.absoluteFilePath();
-            break;
-        }
-    }
+    const QString program = relayProgram();
     if (m_connectCancelled) {
         m_connecting = false;
         return;
@@ -117,14 +112,41 @@ void ServerConnection::runRelay(const QString &host, const QString &port)
         return;
     }
     m_relay->start(program, {host, port, QStringLiteral("-p"), QString::number(m_relayPort)});
-    wait(m_state.timings.relayStartMs);
+    {
+        // Give the relay its time to listen; one that ends meanwhile is not waited for.
+        QEventLoop loop;
+        QTimer::singleShot(m_state.timings.relayStartMs, &loop, &QEventLoop::quit);
+        connect(m_relay.get(), &platform::Relay::finished, &loop, &QEventLoop::quit);
+        if (m_relay->isRunning())
+            loop.exec();
+    }
     m_connecting = false;
     if (m_connectCancelled) {
         stopRelay();
         return;
     }
+    // Only the relay started here may be behind its port: whatever else listens there (another
+    // program of the machine) must never see the handle and password.
+    if (!m_relay->isRunning()) {
+        m_platform.dialogs.message(
+            QStringLiteral("Timeseal.exe stopped. TimeSeal is not connected."));
+        return;
+    }
     connectDirect(QStringLiteral("127.0.0.1"), m_relayPort, QStringLiteral("Timeseal"));
     serverName = QStringLiteral("FICS");
+}
+
+QString ServerConnection::relayProgram() const
+{
+    if (m_relayDirectory.isEmpty())
+        return {};
+    const QDir directory(m_relayDirectory);
+    for (const QString &name : {QStringLiteral("timeseal.exe"), QStringLiteral("timeseal")}) {
+        const QFileInfo info(directory.absoluteFilePath(name));
+        if (info.isFile() && info.isExecutable())
+            return info.absoluteFilePath();
+    }
+    return {};
 }
 
 void ServerConnection::close()

@@ -35,6 +35,10 @@ public:
     bool relayRunning() const;
     // Waits for the relay to end by itself, then stops it.
     void stopRelay();
+    // The folder the relay program is taken from: where the client is installed, never the
+    // current directory (a file planted in the folder the client was started from must not run).
+    QString relayDirectory() const { return m_relayDirectory; }
+    void setRelayDirectory(const QString &directory) { m_relayDirectory = directory; }
     // The once-a-second look at the socket: a new state shows its caption; Closed first
     // announces closed().
     void tick();
@@ -63,12 +67,14 @@ private:
     void runRelay(const QString &host, const QString &port);
     void onError(const QString &description);
     void wait(int ms);
+    QString relayProgram() const;
 
     SharedState &m_state;
     platform::Services &m_platform;
     std::unique_ptr<platform::Socket> m_socket;
     std::unique_ptr<platform::Relay> m_relay;
     quint16 m_relayPort;
+    QString m_relayDirectory;
     bool m_connecting = false; // the relay steps are running
     bool m_stoppingRelay = false; // waiting for the relay to end
     bool m_connectCancelled = false; // "Close" was chosen during the relay steps

@@ -22,4 +22,15 @@ inline int outerHeightTwips(const QWidget &window, const QMenuBar &menu)
     return textnum::twipsFromPixels(window.height() - menu.sizeHint().height()) + kFrameHeightTwips;
 }
 
+// The pixels of a client area for a stored outer size in twips less the frame allowance: 0 for
+// no size (0 or less), else at least 1, so that a small stored size still counts as one.
+constexpr int clientPixels(int outerTwips, int frameTwips)
+{
+    if (outerTwips <= 0)
+        return 0;
+    const int client =
+        outerTwips > frameTwips ? textnum::pixelsFromTwips(outerTwips - frameTwips) : 0;
+    return client > 0 ? client : 1;
+}
+
 } // namespace windowframe

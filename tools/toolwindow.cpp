@@ -9,6 +9,7 @@
 #include "session/commandline.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "session/windowframe.h"
 
 using textnum::pixelsFromTwips;
 using textnum::twipsFromPixels;
@@ -51,9 +52,19 @@ void ToolWindow::usePlacement(const QString &section, const QString &defFile, pl
     const QRect area = screenNow ? screenNow->geometry() : QRect(0, 0, 1024, 768);
     const placement::Placed placed =
         placement::fit(stored, keys, twipsFromPixels(area.width()), twipsFromPixels(area.height()));
-    move(pixelsFromTwips(placed.left), pixelsFromTwips(placed.top));
-    if (placed.width && placed.height)
-        resizeOuterTwips(*placed.width, *placed.height);
+    QSize size; // none: the current size stays
+    if (placed.width && placed.height) {
+        const int width = windowframe::clientPixels(*placed.width, kFrameWidthTwips);
+        const int height = windowframe::clientPixels(*placed.height, kFrameHeightTwips);
+        if (width > 0 && height > 0)
+            size = QSize(width, height);
+    }
+    // Whatever the settings hold, the window fits the screen.
+    const QRect onScreen =
+        placement::onScreen(QPoint(pixelsFromTwips(placed.left), pixelsFromTwips(placed.top)), size,
+                            this->size(), screenNow ? screenNow->availableGeometry() : area);
+    move(onScreen.topLeft());
+    resize(onScreen.size());
 }
 
 void ToolWindow::savePlacement()

@@ -22,6 +22,10 @@ constexpr int kStoredGame = 100; // a move list asked for by player and game, fo
 // One position as a style-12 board line describes it.
 struct Style12Rec
 {
+    // The largest clock a line may set, either way: 9999:59, all a clock label shows. A field
+    // beyond it is a field that can't be read.
+    static constexpr int kClockLimit = 9999 * 60 + 59;
+
     QString Board; // 64 characters, a1 first; "-" is an empty square
     int SideFlag = 0; // 0: White to move
     int DoublePushFile = -1;

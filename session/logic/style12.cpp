@@ -12,6 +12,16 @@ void readInt(QStringView field, int &value)
         value = textnum::roundHalfEven(*number);
 }
 
+// A number from lo to hi; anything else is a field that can't be read and keeps value.
+void readIntIn(QStringView field, int &value, int lo, int hi)
+{
+    if (const std::optional<double> number = textnum::tryLeadingNumber(field)) {
+        const int n = textnum::roundHalfEven(*number);
+        if (n >= lo && n <= hi)
+            value = n;
+    }
+}
+
 void readBool(QStringView field, bool &value)
 {
     if (const std::optional<double> number = textnum::tryLeadingNumber(field))
@@ -92,9 +102,10 @@ void readStyle12(const Style12Fields &fields, Style12Rec &rec, bool full)
         readInt(f[21], rec.Increment);
         readInt(f[22], rec.WhiteMaterial);
         readInt(f[23], rec.BlackMaterial);
-        readInt(f[24], rec.WhiteClock);
-        readInt(f[25], rec.BlackClock);
-        readInt(f[26], rec.MoveNumber);
+        readIntIn(f[24], rec.WhiteClock, -Style12Rec::kClockLimit, Style12Rec::kClockLimit);
+        readIntIn(f[25], rec.BlackClock, -Style12Rec::kClockLimit, Style12Rec::kClockLimit);
+        // The move about to be made: the first is move 1.
+        readIntIn(f[26], rec.MoveNumber, 1, std::numeric_limits<int>::max());
         readText(f[27], rec.VerboseMove);
         readText(f[28], rec.MoveTime);
         readText(f[29], rec.PrettyMove);

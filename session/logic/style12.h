@@ -24,7 +24,8 @@ bool splitStyle12(QStringView line, Style12Fields &fields);
 bool splitBoardLine(QStringView line, Style12Fields &fields);
 
 // Reads split fields into rec: every field, or only Board, SideFlag and Flip when full is false.
-// A numeric field that holds no number keeps rec's previous value.
+// A numeric field that can't be read (no number, a clock beyond Style12Rec::kClockLimit, a move
+// number below 1) keeps rec's previous value.
 void readStyle12(const Style12Fields &fields, Style12Rec &rec, bool full);
 
 // Parses a board line into rec. False, with rec unchanged, when the line is no board line

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "board/clocklabel.h"
 #include "board/logic/piecelists.h"
 #include "session/logic/textnum.h"
 #include "tests/session/clientfixture.h"
@@ -28,6 +29,7 @@ private slots:
     void sounds();
     void takeBack();
     void clocks();
+    void clockFieldsPastTheLimit();
     void idleBoardRunsNoTimer();
     void pastMove200();
     void dropFramesItsTarget();
@@ -287,6 +289,29 @@ void TestBoardLive::clocks()
     QCOMPARE(background(1), QRgb(b->lblTime[1]->shade().rgb() & 0xFFFFFF));
     QVERIFY(background(1) != warning);
     QCOMPARE(background(0), white);
+}
+
+void TestBoardLive::clockFieldsPastTheLimit()
+{
+    Live l;
+    GameLines g(7, 1);
+    frmChessBoard *b = l.afterE4(g);
+    // The longest clocks a line may set show whole in their labels.
+    l.send(boardlines::withFields(g.play(u"e7e5"_s, u"e5"_s),
+                                  {{24, u"-599999"_s}, {25, u"599999"_s}}));
+    QCOMPARE(b->lblTime[0]->text(), u"-9999:59 "_s);
+    QCOMPARE(b->lblTime[1]->text(), u"9999:59 "_s);
+    for (const ClockLabel *label : b->lblTime) {
+        const QFontMetrics metrics = label->fontMetrics();
+        const int room = label->contentsRect().width() - metrics.horizontalAdvance(u'x') / 2;
+        QVERIFY2(metrics.horizontalAdvance(label->text()) <= room, qPrintable(label->text()));
+    }
+    // Clocks past it and a negative move number can't be read: the board keeps its own values.
+    l.send(boardlines::withFields(g.play(u"g1f3"_s, u"Nf3"_s),
+                                  {{24, u"2147483647"_s}, {25, u"-2147483648"_s}, {26, u"-6"_s}}));
+    QCOMPARE(b->lblTime[0]->text(), u"-9999:59 "_s);
+    QCOMPARE(b->lblTime[1]->text(), u"9999:59 "_s);
+    QCOMPARE(b->lblMove->text(), u"2. Nf3"_s);
 }
 
 void TestBoardLive::idleBoardRunsNoTimer()

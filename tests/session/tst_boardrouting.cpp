@@ -28,6 +28,8 @@ private slots:
     void init();
     void gamesFindTheirBoards();
     void noBoardLineIsNotRouted();
+    void unreadableFieldKeepsTheBoardsOwnValue_data();
+    void unreadableFieldKeepsTheBoardsOwnValue();
     void outOfRangeGameNumberTakesNoBoard_data();
     void outOfRangeGameNumberTakesNoBoard();
     void boardWindowsAreBounded();
@@ -97,6 +99,54 @@ void TestBoardRouting::noBoardLineIsNotRouted()
     QCOMPARE(c.mod.gStyle12.GameNumber, 55);
     QCOMPARE(c.mod.firstWindow<frmChessBoard>()->gameIndex, 0);
     QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), 1);
+}
+
+void TestBoardRouting::unreadableFieldKeepsTheBoardsOwnValue_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("White's clock that is no number") << 24 << u"x"_s;
+    QTest::newRow("Black's clock near the 32-bit limit") << 25 << u"2147483647"_s;
+    QTest::newRow("White's clock far below zero") << 24 << u"-2147483648"_s;
+    QTest::newRow("a negative move number") << 26 << u"-6"_s;
+    QTest::newRow("relation that is no number") << 19 << u"?"_s;
+}
+
+void TestBoardRouting::unreadableFieldKeepsTheBoardsOwnValue()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    ClientFixture c;
+    // Game 7 on one board, then a line of game 8, with other values, on a second.
+    QVERIFY(c.mod.zRouteStyle12(gameLine(7, 1), true));
+    const Style12Rec own = c.mod.firstWindow<frmChessBoard>()->boardState().boardRec;
+    QVERIFY(c.mod.zRouteStyle12(
+        withFields(kHead,
+                   {{16, u"8"_s}, {19, u"-1"_s}, {24, u"55"_s}, {25, u"66"_s}, {26, u"12"_s}})
+            + u" 0 0 0\r\n"_s,
+        true));
+    const QList<frmChessBoard *> boards = c.mod.windowsOf<frmChessBoard>();
+    QCOMPARE(boards.size(), 2);
+
+    // Game 7's next line with a field that can't be read: game 7's own value stays.
+    QVERIFY(c.mod.zRouteStyle12(withFields(gameLine(7, 1), {{field, text}}), true));
+    const Style12Rec &rec = boards.at(0)->boardState().boardRec;
+    QCOMPARE(rec.WhiteClock, own.WhiteClock);
+    QCOMPARE(rec.BlackClock, own.BlackClock);
+    QCOMPARE(rec.MoveNumber, own.MoveNumber);
+    QCOMPARE(rec.Relation, own.Relation);
+    QCOMPARE(boards.at(1)->boardState().boardRec.WhiteClock, 55);
+
+    // A game new to its board has no value of its own yet: the field stays empty.
+    QVERIFY(c.mod.zRouteStyle12(
+        withFields(gameLine(9, 1), {{24, u"30"_s}, {25, u"40"_s}, {26, u"5"_s}, {field, text}}),
+        true));
+    QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), 3);
+    const Style12Rec &fresh = c.mod.windowsOf<frmChessBoard>().at(2)->boardState().boardRec;
+    QCOMPARE(fresh.WhiteClock, field == 24 ? 0 : 30);
+    QCOMPARE(fresh.BlackClock, field == 25 ? 0 : 40);
+    QCOMPARE(fresh.MoveNumber, field == 26 ? 0 : 5);
+    QCOMPARE(fresh.Relation, field == 19 ? 0 : 1);
 }
 
 void TestBoardRouting::outOfRangeGameNumberTakesNoBoard_data()

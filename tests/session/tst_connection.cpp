@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "platform/qt/qtrelay.h"
 #include "platform/qt/qtsocket.h"
 #include "session/serverconnection.h"
 #include "tests/session/clientfixture.h"
@@ -28,8 +29,22 @@ private slots:
     void relayTargets();
     void commandsDuringRelayStart();
     void shutDownStopsTheRelay();
+    void deadRelayIsNeverLoggedInto_data();
+    void deadRelayIsNeverLoggedInto();
 
 private:
+    QString installDir() const { return m_dir.filePath(u"install"_s); }
+    // Puts an executable relay program, a shell script of the given body, into a folder.
+    static bool placeRelay(const QString &directory, const QByteArray &body = {})
+    {
+        QFile relay(QDir(directory).filePath(u"timeseal.exe"_s));
+        if (!relay.open(QIODevice::WriteOnly))
+            return false;
+        relay.write("#!/bin/sh\n" + body);
+        relay.close();
+        return relay.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                    | QFileDevice::WriteOwner);
+    }
     static void useRealSocket(fakes::Services &fx)
     {
         fx.socketFactory = [] {
@@ -41,7 +56,11 @@ private:
 
 void TestConnection::init()
 {
-    QDir::setCurrent(m_dir.path());
+    // The client is installed in one folder and started from another.
+    QDir(m_dir.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(installDir()));
+    QVERIFY(QDir().mkpath(m_dir.filePath(u"start"_s)));
+    QDir::setCurrent(m_dir.filePath(u"start"_s));
 }
 
 void TestConnection::otherConnectsAndSendsLines()
@@ -146,16 +165,14 @@ void TestConnection::relayTargets()
 {
     QFETCH(int, index);
     QFETCH(QStringList, arguments);
-    QFile relay(u"timeseal.exe"_s);
-    QVERIFY(relay.open(QIODevice::WriteOnly));
-    relay.close();
-    relay.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+    QVERIFY(placeRelay(installDir()));
     ClientFixture c;
+    c.window->connection().setRelayDirectory(installDir());
     c.mod.gIP = u"10.9.8.7"_s;
     c.mod.gPort = 5001;
     c.window->mnuConnect_Click(index);
     QCOMPARE(c.fx.lastRelay->arguments, arguments);
-    QCOMPARE(c.fx.lastRelay->program, QDir::current().absoluteFilePath(u"timeseal.exe"_s));
+    QCOMPARE(c.fx.lastRelay->program, QDir(installDir()).absoluteFilePath(u"timeseal.exe"_s));
     QCOMPARE(c.fx.lastSocket->connects, QStringList{u"127.0.0.1:6000"_s});
     QCOMPARE(c.window->connection().serverLabel, u"Timeseal"_s);
     // Close waits for the relay to end by itself and does not need to stop it.
@@ -164,17 +181,13 @@ void TestConnection::relayTargets()
     QVERIFY(!c.fx.lastRelay->running);
     QCOMPARE(c.fx.lastRelay->terminates, 0);
     QCOMPARE(c.fx.lastRelay->starts, 1);
-
-    relay.remove();
 }
 
 void TestConnection::commandsDuringRelayStart()
 {
-    QFile relay(u"timeseal.exe"_s);
-    QVERIFY(relay.open(QIODevice::WriteOnly));
-    relay.close();
-    relay.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+    QVERIFY(placeRelay(installDir()));
     ClientFixture c;
+    c.window->connection().setRelayDirectory(installDir());
     c.mod.timings.relayStartMs = 600; // the commands below come while the relay starts
     // A second connect while the relay starts is ignored: one relay, one connection.
     QTimer::singleShot(300, c.window.get(), [&c] { c.window->mnuConnect_Click(1); });
@@ -192,16 +205,13 @@ void TestConnection::commandsDuringRelayStart()
     c.window->mnuConnect_Click(1);
     QVERIFY(c.fx.lastSocket->connects.isEmpty());
     QVERIFY(!c.fx.lastRelay->running);
-    relay.remove();
 }
 
 void TestConnection::shutDownStopsTheRelay()
 {
-    QFile relay(u"timeseal.exe"_s);
-    QVERIFY(relay.open(QIODevice::WriteOnly));
-    relay.close();
-    relay.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+    QVERIFY(placeRelay(installDir()));
     ClientFixture c;
+    c.window->connection().setRelayDirectory(installDir());
     c.mod.timings.relayEndMs = 300;
     c.window->mnuConnect_Click(1);
     QVERIFY(c.fx.lastRelay->running);
@@ -212,7 +222,51 @@ void TestConnection::shutDownStopsTheRelay()
     QVERIFY(!c.fx.lastRelay->running);
     QCOMPARE(c.fx.lastRelay->terminates, 1);
     QVERIFY(clock.elapsed() >= c.mod.timings.relayEndMs * 9 / 10);
-    relay.remove();
+}
+
+void TestConnection::deadRelayIsNeverLoggedInto_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a relay that exits at once")
+        << true << u"Timeseal.exe stopped. TimeSeal is not connected."_s;
+    QTest::newRow("a relay only in the start folder")
+        << false << u"Timeseal.exe not found. TimeSeal is not activated."_s;
+}
+
+void TestConnection::deadRelayIsNeverLoggedInto()
+{
+    QFETCH(bool, installed);
+    QFETCH(QString, message);
+    // Another program of the machine listens on the relay's port.
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+    // Each relay leaves a mark when it runs; the planted one must never run.
+    const QString ran = m_dir.filePath(u"ran"_s);
+    QVERIFY(placeRelay(QDir::currentPath(), "echo planted >> '" + ran.toLocal8Bit() + "'\n"));
+    if (installed)
+        QVERIFY(placeRelay(installDir(), "echo installed >> '" + ran.toLocal8Bit() + "'\n"));
+
+    fakes::Services fx;
+    fx.relayFactory = [] {
+        return std::make_unique<platform::QtRelay>();
+    };
+    modChess mod(fx.services);
+    mod.timings = ClientFixture::quickTimings();
+    mod.timings.relayStartMs = 1000; // long enough for the relay to have ended
+    auto window = std::make_unique<frmChessClient>(mod, other.serverPort());
+    window->connection().setRelayDirectory(installDir());
+    window->show();
+    window->mnuConnect_Click(1);
+    QCOMPARE(fx.dialogs.messages, QStringList{message});
+    QFile marks(ran);
+    QCOMPARE(marks.open(QIODevice::ReadOnly) ? marks.readAll() : QByteArray(),
+             installed ? QByteArray("installed\n") : QByteArray());
+    QVERIFY(!other.waitForNewConnection(100));
+    QCOMPARE(fx.lastSocket->connects,
+             installed ? QStringList() : QStringList{u"freechess.org:5000"_s});
+    for (QWidget *w : mod.openWindows())
+        delete w;
 }
 
 QTEST_MAIN(TestConnection)

@@ -9,6 +9,7 @@
 
 #include "platform/qt/qtrelay.h"
 #include "platform/qt/qtsocket.h"
+#include "session/serverconnection.h"
 #include "tests/session/clientfixture.h"
 #include "tests/support/scriptedserver.h"
 
@@ -125,7 +126,9 @@ void TestInputRoad::throughTheRelay()
     QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
     const quint16 relayPort = probe.serverPort();
     probe.close();
-    QVERIFY(QFile::link(QStringLiteral(QUORV_TESTRELAY), u"timeseal.exe"_s));
+    QVERIFY(QDir().mkpath(m_dir.filePath(u"install"_s)));
+    QVERIFY(
+        QFile::link(QStringLiteral(QUORV_TESTRELAY), m_dir.filePath(u"install/timeseal.exe"_s)));
     const QString log = m_dir.filePath(u"relay-log.txt"_s);
     qputenv("QUORV_RELAY_LOG", log.toLocal8Bit());
 
@@ -138,6 +141,7 @@ void TestInputRoad::throughTheRelay()
     };
     modChess mod(fx.services);
     auto window = std::make_unique<frmChessClient>(mod, relayPort);
+    window->connection().setRelayDirectory(m_dir.filePath(u"install"_s));
     window->show();
     mod.gIP = u"127.0.0.1"_s;
     mod.gPort = server.port();
@@ -164,7 +168,7 @@ void TestInputRoad::throughTheRelay()
     for (QWidget *w : mod.openWindows())
         delete w;
     qunsetenv("QUORV_RELAY_LOG");
-    QFile::remove(u"timeseal.exe"_s);
+    QFile::remove(m_dir.filePath(u"install/timeseal.exe"_s));
 }
 
 QTEST_MAIN(TestInputRoad)

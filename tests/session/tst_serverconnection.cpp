@@ -13,11 +13,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A connection over the fake socket and relay, with the relay waits made short.
+// The folder the client is installed in, beside the folder it was started from.
+QString installDir()
+{
+    return QDir::current().absoluteFilePath(u"../install"_s);
+}
+
+// A connection over the fake socket and relay, with the relay waits made short; its relay
+// program is looked for in installDir().
 struct Connection
 {
     Connection()
     {
+        connection.setRelayDirectory(installDir());
         state.gIP = u"10.9.8.7"_s;
         state.gPort = 5001;
         state.timings.beforeRelayMs = 0;
@@ -31,10 +39,10 @@ struct Connection
     ServerConnection connection{state, fx.services, 6000};
 };
 
-// Puts an executable relay program into the current directory.
-bool placeRelay()
+// Puts an executable relay program into a folder, the install folder unless named.
+bool placeRelay(const QString &directory = installDir())
 {
-    QFile relay(u"timeseal.exe"_s);
+    QFile relay(QDir(directory).filePath(u"timeseal.exe"_s));
     if (!relay.open(QIODevice::WriteOnly))
         return false;
     relay.close();
@@ -59,6 +67,9 @@ private slots:
     void relayedConnectionNamesItsServer();
     void closeDuringRelayStartConnectsNothing();
     void relayThatDoesNotEndIsStopped();
+    void relayThatEndsIsNotConnectedTo_data();
+    void relayThatEndsIsNotConnectedTo();
+    void relayIsTakenFromTheInstallFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -67,7 +78,9 @@ private:
 void TestServerConnection::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    QDir::setCurrent(m_dir->path());
+    QDir(m_dir->path()).mkpath(u"install"_s);
+    QDir(m_dir->path()).mkpath(u"start"_s);
+    QDir::setCurrent(m_dir->filePath(u"start"_s));
 }
 
 void TestServerConnection::targets_data()
@@ -254,6 +267,54 @@ void TestServerConnection::relayThatDoesNotEndIsStopped()
     c.connection.close();
     QVERIFY(!c.connection.relayRunning());
     QCOMPARE(c.fx.lastRelay->terminates, 1);
+}
+
+void TestServerConnection::relayThatEndsIsNotConnectedTo_data()
+{
+    QTest::addColumn<int>("endsAfterMs");
+    QTest::newRow("exits at once") << 0;
+    QTest::newRow("exits while it should start listening") << 5;
+}
+
+void TestServerConnection::relayThatEndsIsNotConnectedTo()
+{
+    QFETCH(int, endsAfterMs);
+    QVERIFY(placeRelay());
+    Connection c;
+    c.state.timings.relayStartMs = 200;
+    c.fx.lastRelay->endsAfterStartMs = endsAfterMs;
+    c.connection.connectTo(1, true);
+    QCOMPARE(c.fx.lastRelay->starts, 1);
+    // Nothing connects to the relay's port, nor anywhere else, and the user is told.
+    QVERIFY(c.socket().connects.isEmpty());
+    QCOMPARE(c.fx.dialogs.messages,
+             QStringList{u"Timeseal.exe stopped. TimeSeal is not connected."_s});
+    // A relay that runs again is connected to.
+    c.fx.lastRelay->endsAfterStartMs = -1;
+    c.connection.connectTo(1, true);
+    QCOMPARE(c.socket().connects, QStringList{u"127.0.0.1:6000"_s});
+}
+
+void TestServerConnection::relayIsTakenFromTheInstallFolder()
+{
+    // A relay planted in the folder the client was started from is never run.
+    QVERIFY(placeRelay(QDir::currentPath()));
+    {
+        Connection c;
+        c.connection.connectTo(1, true);
+        QCOMPARE(c.fx.lastRelay->starts, 0);
+        QCOMPARE(c.fx.dialogs.messages,
+                 QStringList{u"Timeseal.exe not found. TimeSeal is not activated."_s});
+        QCOMPARE(c.socket().connects, QStringList{u"freechess.org:5000"_s});
+    }
+    // The one in the install folder is.
+    QVERIFY(placeRelay());
+    Connection c;
+    c.connection.connectTo(1, true);
+    QCOMPARE(c.fx.lastRelay->program, QDir(installDir()).absoluteFilePath(u"timeseal.exe"_s));
+    // Where the client is installed is where the program itself lies.
+    ServerConnection installed(c.state, c.fx.services, 6000);
+    QCOMPARE(installed.relayDirectory(), QCoreApplication::applicationDirPath());
 }
 
 QTEST_GUILESS_MAIN(TestServerConnection)

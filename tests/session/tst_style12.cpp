@@ -112,9 +112,27 @@ void TestStyle12::parse_data()
     QTest::newRow("negative clocks round half to even")
         << withFields(kHead + u" 0 0 0"_s, {{24, u"-7.5"_s}, {25, u"-0.5"_s}}) << true << true << b
         << 0 << 7 << 1 << -8 << 0 << 1 << false;
-    QTest::newRow("millisecond clocks beyond 16 bits")
-        << withFields(kHead + u" 0 0 0"_s, {{24, u"240000"_s}, {25, u"1799999"_s}}) << true << true
-        << b << 0 << 7 << 1 << 240000 << 1799999 << 1 << false;
+    QTest::newRow("clocks beyond 16 bits up to 9999:59")
+        << withFields(kHead + u" 0 0 0"_s, {{24, u"240000"_s}, {25, u"599999"_s}}) << true << true
+        << b << 0 << 7 << 1 << 240000 << 599999 << 1 << false;
+    QTest::newRow("clocks down to -9999:59")
+        << withFields(kHead + u" 0 0 0"_s, {{24, u"-599999"_s}, {25, u"-599999.4"_s}}) << true
+        << true << b << 0 << 7 << 1 << -599999 << -599999 << 1 << false;
+    QTest::newRow("clocks past 9999:59 can't be read and keep the previous values")
+        << withFields(kHead + u" 0 0 0"_s, {{24, u"600000"_s}, {25, u"-599999.6"_s}}) << true
+        << true << b << 0 << 7 << 1 << 11 << 22 << 1 << false;
+    QTest::newRow("clocks near the 32-bit limit can't be read")
+        << withFields(kHead + u" 0 0 0"_s, {{24, u"2147483647"_s}, {25, u"-2147483648"_s}}) << true
+        << true << b << 0 << 7 << 1 << 11 << 22 << 1 << false;
+    QTest::newRow("clocks beyond the 32-bit range can't be read")
+        << withFields(kHead + u" 0 0 0"_s, {{24, u"4294967476"_s}, {25, u"-99999999999999"_s}})
+        << true << true << b << 0 << 7 << 1 << 11 << 22 << 1 << false;
+    QTest::newRow("a negative move number can't be read")
+        << withFields(kHead + u" 0 0 0"_s, {{26, u"-6"_s}}) << true << true << b << 0 << 7 << 1
+        << 180 << 180 << 33 << false;
+    QTest::newRow("move number 0 can't be read")
+        << withFields(kHead + u" 0 0 0"_s, {{26, u"0"_s}}) << true << true << b << 0 << 7 << 1
+        << 180 << 180 << 33 << false;
     QTest::newRow("a move number beyond the int range is clamped")
         << withFields(kHead + u" 0 0 0"_s, {{26, u"99999999999999"_s}}) << true << true << b << 0
         << 7 << 1 << 180 << 180 << std::numeric_limits<int>::max() << false;

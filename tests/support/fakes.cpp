@@ -138,6 +138,8 @@ bool Relay::start(const QString &program_, const QStringList &arguments_)
     arguments = arguments_;
     running = true;
     ++starts;
+    if (endsAfterStartMs >= 0)
+        endLater(endsAfterStartMs);
     return true;
 }
 

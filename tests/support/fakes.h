@@ -107,6 +107,9 @@ public:
     void terminate() override;
     // The relay ends by itself after ms milliseconds (as when its connection closes).
     void endLater(int ms);
+    // When not negative, each start ends by itself this long after it (0: a program that exits
+    // at once).
+    int endsAfterStartMs = -1;
     QString program;
     QStringList arguments;
     bool running = false;

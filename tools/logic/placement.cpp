@@ -1,5 +1,7 @@
 #include "tools/logic/placement.h"
 
+#include <algorithm>
+
 #include <QFile>
 
 #include "platform/settingsstore.h"
@@ -131,6 +133,20 @@ Point besideBoard(int boardLeft, int boardTop, int boardWidth, int windowWidth, 
     else if (p.left + windowWidth > screenWidth)
         p.left = screenWidth - windowWidth;
     return p;
+}
+
+QRect onScreen(const QPoint &at, const QSize &size, const QSize &current, const QRect &area,
+               const QSize &least)
+{
+    const QSize wanted = size.width() > 0 && size.height() > 0 ? size : current;
+    const auto bound = [](int value, int lo, int hi) {
+        return std::clamp(value, std::min(lo, hi), hi);
+    };
+    const int width = bound(wanted.width(), least.width(), std::max(area.width(), 1));
+    const int height = bound(wanted.height(), least.height(), std::max(area.height(), 1));
+    const int left = std::clamp(at.x(), area.left(), std::max(area.left(), area.right()));
+    const int top = std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom()));
+    return {left, top, width, height};
 }
 
 } // namespace placement

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -82,5 +83,15 @@ struct Point
     bool operator==(const Point &) const = default;
 };
 Point besideBoard(int boardLeft, int boardTop, int boardWidth, int windowWidth, int screenWidth);
+
+// The least size, in pixels, a stored size makes a window.
+constexpr QSize kLeastSize(240, 180);
+
+// The place and size, in pixels, a window takes from stored values, so that no stored value can
+// make it larger than the screen or lose it: a size of 0 or less either way is no size (the
+// current one stays); a size is kept between least and the size of the screen's available area
+// (the area wins where it is the smaller); the top-left corner is kept within that area.
+QRect onScreen(const QPoint &at, const QSize &size, const QSize &current, const QRect &area,
+               const QSize &least = kLeastSize);
 
 } // namespace placement
