@@ -19,6 +19,14 @@
 //                              and where it goes (mapped files, backing stores, the rest)
 //   bench_trickle bare N       for comparison, Qt's own start-up: the application and one
 //                              empty window shown, nothing of the client made
+//   bench_trickle quiet N      connected, one board observing a game whose clocks stand,
+//                              nothing arriving, 30 s: wake-ups a second (the event loop's and
+//                              every thread's context switches), the timers behind them, paints
+//   bench_trickle ticking N    twelve boards observing games whose clocks run, nothing
+//                              arriving, 10 s: the same figures
+//
+// The platform is offscreen unless QT_QPA_PLATFORM names another (xcb under Xvfb gives the
+// figures of a real display: its connection's thread, its backing stores in shared memory).
 //
 // The workload: board lines of six games at once (twelve for the memory figure), a tell,
 // channel line, kibitz or notification before every third board line, the answer to "moves"
@@ -57,6 +65,7 @@
 #include "bench/workload.h"
 #include "board/frmchessboard.h"
 #include "board/logic/pieces.h"
+#include "tests/support/gamelines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -498,6 +507,78 @@ double backingStoreMiB(const QWidget *window)
     return double(size.width()) * size.height() * 4 / 1048576;
 }
 
+// Context switches of every thread of the process so far: each voluntary one is a thread going
+// to sleep, so their count is the process's wake-ups. By thread name.
+QMap<QString, qint64> contextSwitches()
+{
+    QMap<QString, qint64> byThread;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status(tasks.filePath(task) + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        QString name;
+        qint64 switches = 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Name:"))
+                name = QString::fromLatin1(line.mid(5).trimmed());
+            else if (line.startsWith("voluntary_ctxt_switches:"))
+                switches = line.mid(24).trimmed().toLongLong();
+        }
+        byThread[name] += switches;
+    }
+    return byThread;
+}
+
+// Nothing arriving for a while, connected: one board whose observed game's clocks stand
+// ("quiet"), or twelve whose clocks run ("ticking"). Wake-ups a second of the event loop and of
+// every thread, the timers and paints behind them, CPU time.
+int runQuiet(const QString &mode)
+{
+    const bool ticking = mode == u"ticking";
+    const int seconds = ticking ? 10 : kIdleSeconds;
+    BenchClient client;
+    fakes::Socket &socket = client.socket();
+    QList<GameLines> games;
+    for (int i = 0; i < (ticking ? 12 : 1); ++i)
+        games << GameLines(200 + i, 0, 5);
+    for (GameLines &g : games) {
+        QString lines = g.start(); // the first position's clock stands
+        if (ticking)
+            lines += g.play(QStringLiteral("e2e4"), QStringLiteral("e4"));
+        socket.serverSends((QStringLiteral("\n\r") + lines + QStringLiteral("fics% ")).toLatin1());
+    }
+    socket.sent.clear();
+    // A new game's board rests 4 s before it is laid out clean.
+    idleFor(kSettleMs + 500);
+    EventCounter events;
+    const QMap<QString, qint64> switches0 = contextSwitches();
+    const double cpu0 = cpuSeconds();
+    idleFor(seconds * 1000);
+    const double cpu = cpuSeconds() - cpu0;
+    const QMap<QString, qint64> switches1 = contextSwitches();
+    qint64 allSwitches = 0;
+    QStringList threads;
+    for (auto it = switches1.cbegin(); it != switches1.cend(); ++it) {
+        const qint64 n = it.value() - switches0.value(it.key());
+        allSwitches += n;
+        threads << QStringLiteral("%1 %2").arg(it.key()).arg(n);
+    }
+    const qsizetype boards = client.mod.windowsOf<frmChessBoard>().size();
+    out() << "mode: " << mode << "\n"
+          << "platform: " << QGuiApplication::platformName() << "\n"
+          << "boards: " << boards << "\n"
+          << "seconds: " << seconds << "\n"
+          << "cpu ms: " << cpu * 1000 << "\n"
+          << "event loop wake-ups a second: " << double(events.wakeUps) / seconds << "\n"
+          << "thread wake-ups a second: " << double(allSwitches) / seconds << "\n"
+          << "thread wake-ups: " << threads.join(QStringLiteral(", ")) << "\n"
+          << "peak rss MiB: " << mib(statusKiB("VmHWM")) << "\n";
+    printEventCounts(events);
+    out().flush();
+    return 0;
+}
+
 // The memory of Qt with one empty window and nothing of the client.
 int runBare()
 {
@@ -547,6 +628,8 @@ int runChild(const QString &mode, int lines)
 {
     if (mode == u"bare")
         return runBare();
+    if (mode == u"quiet" || mode == u"ticking")
+        return runQuiet(mode);
     const qint64 startKiB = statusKiB("VmRSS");
     const bool memory = mode == u"memory";
     const Workload w = buildWorkload(lines, memory ? 12 : 6);
@@ -722,6 +805,19 @@ int runAll(const QString &program, int lines)
           << memory.value(QStringLiteral("board window backing store MiB")) << " MiB); heap in use "
           << memory.value(QStringLiteral("heap in use MiB")) << " MiB\n";
 
+    for (const QString &mode : {QStringLiteral("quiet"), QStringLiteral("ticking")}) {
+        const QHash<QString, QString> f = runOf(program, mode, lines);
+        out() << mode << ", " << f.value(QStringLiteral("boards")) << " boards, "
+              << f.value(QStringLiteral("seconds")) << " s: " << f.value(QStringLiteral("cpu ms"))
+              << " ms CPU, " << f.value(QStringLiteral("event loop wake-ups a second"))
+              << " event-loop wake-ups a second, "
+              << f.value(QStringLiteral("thread wake-ups a second"))
+              << " thread wake-ups a second (" << f.value(QStringLiteral("thread wake-ups"))
+              << "), paints " << f.value(QStringLiteral("paints")) << "\n"
+              << "  timers: " << f.value(QStringLiteral("timer")) << "\n"
+              << "  paints: " << f.value(QStringLiteral("paint")) << "\n";
+    }
+
     const QHash<QString, QString> bare = runOf(program, QStringLiteral("bare"), lines);
     out() << "Qt alone, the application and one empty window: peak "
           << bare.value(QStringLiteral("peak rss MiB")) << " MiB, now "
@@ -759,7 +855,8 @@ void quietRaise(QtMsgType type, const QMessageLogContext &, const QString &messa
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(quietRaise);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() >= 3)

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTime>
 #include <QTimer>
 
 #include "board/boardmouse.h"
@@ -55,12 +54,6 @@ constexpr int kMinSquare = boardlayout::kMinSquare;
 constexpr int kExtraWidth = boardlayout::kExtraWidth;
 constexpr int kExtraHeight = boardlayout::kExtraHeight;
 
-// Whole seconds since midnight, the pace of the clocks.
-int secondOfDay()
-{
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000;
-}
-
 } // namespace
 
 frmChessBoard::frmChessBoard(modChess &mod)
@@ -76,7 +69,6 @@ frmChessBoard::frmChessBoard(modChess &mod)
     , lastColumn(m_marks.lastColumn)
     , serverRow(m_marks.serverRow)
     , serverCol(m_marks.serverCol)
-    , secondsOfDay(&secondOfDay)
     , picChess(new BoardPicture(mod, mod.pieceSets(), m_state, this))
     , grdMoves(new MoveGrid(this))
     , picC(new QWidget(this))
@@ -88,7 +80,6 @@ frmChessBoard::frmChessBoard(modChess &mod)
     , stbGame(new QStatusBar(this))
     , tmrResize(new QTimer(this))
     , tmrNoPlay(new QTimer(this))
-    , tmrClock(new QTimer(this))
     , m_entry(m_state, m_play, mod)
 {
     setObjectName(QStringLiteral("frmChessBoard"));
@@ -267,7 +258,8 @@ void frmChessBoard::zEndParms()
     cmdUn->hide();
     m_mouse->gameEnded();
     gameIndex = 0;
-    tmrClock->stop();
+    m_clocks.stop();
+    scheduleClock();
     icsMode = false;
     if (!currentGame.isEmpty())
         setPanelText(2, QStringLiteral("Was ") + currentGame);

@@ -151,11 +151,10 @@ public:
     void zReviewGame();
     // "m:ss" of a clock in seconds.
     static QString zTimeFix(int tm) { return BoardClocks::zTimeFix(tm); }
-    // One tick of the clock timer: counts the side to move's clock down at each change of the
-    // second of the day.
-    void tmrClock_Timer();
-    // The whole second of the day the clock counts by (replaceable in tests).
-    std::function<int()> secondsOfDay;
+    // The clocks' look at nowMs when the shared clock tick wakes the board: counts the side to
+    // move's clock down at each change of second. Returns when the next look is due (none while
+    // no clock runs).
+    std::optional<qint64> tmrClock_Timer(qint64 nowMs);
     const BoardClocks &clocks() const { return m_clocks; }
     // The layout last applied, in the coordinates below the menu bar.
     const boardlayout::Layout &layout() const { return m_layout; }
@@ -213,7 +212,6 @@ public:
     std::array<QLabel *, 3> stbPanel{};
     QTimer *tmrResize = nullptr;
     QTimer *tmrNoPlay = nullptr;
-    QTimer *tmrClock = nullptr; // runs only while a played or observed game is live
 
     // Menus.
     QMenuBar *menuBar = nullptr;
@@ -274,6 +272,8 @@ private:
     void followBottom();
     void applyLayout();
     void showClock(int side);
+    // Asks the shared clock tick to wake the board when its clocks can next change.
+    void scheduleClock();
     void tickChessSet();
     // A move made on the board by mouse: off a live game it goes into the move list.
     void moveMade(const EntryEffect &fx);

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kClockInterval = 100; // ms between looks at the second of the day
-
 // A navigation button's picture: a triangle pointing left or right, with a bar before it for
 // the buttons that go to the start or the end.
 QIcon navigationIcon(bool right, bool bar)
@@ -173,11 +171,8 @@ void frmChessBoard::buildControls()
 
     tmrResize->setObjectName(QStringLiteral("tmrResize"));
     tmrNoPlay->setObjectName(QStringLiteral("tmrNoPlay"));
-    tmrClock->setObjectName(QStringLiteral("tmrClock"));
-    tmrClock->setInterval(kClockInterval);
     connect(tmrResize, &QTimer::timeout, this, &frmChessBoard::tmrResize_Timer);
     connect(tmrNoPlay, &QTimer::timeout, this, &frmChessBoard::tmrNoPlay_Timer);
-    connect(tmrClock, &QTimer::timeout, this, &frmChessBoard::tmrClock_Timer);
 }
 
 void frmChessBoard::buildMenus()

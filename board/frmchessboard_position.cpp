@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "board/boardmouse.h"
+#include "board/clockticker.h"
 #include "board/frmchessboard.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
@@ -76,9 +77,9 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
             currentGame = xGame();
             icsMode = true;
             if (std::abs(rec.Relation) < relation::kExamining) // playing or observing
-                tmrClock->start();
+                m_clocks.start(m_mod.clockTicker().now());
             else
-                tmrClock->stop();
+                m_clocks.stop();
             if (rec.Flip != m_state.flipped)
                 mnuFlip_Click();
             zInitMoveGrid();
@@ -95,6 +96,8 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
         m_state.zStorePos(m_play.newestCode - 2);
 
         m_clocks.showPosition(rec);
+        m_clocks.follow(rec, m_mod.clockTicker().now());
+        scheduleClock();
         showClock(0);
         showClock(1);
     }
@@ -118,11 +121,18 @@ void frmChessBoard::showClock(int side)
                         : QColor::fromRgb(textnum::rgbFromBgr(int(BoardClocks::bgr(clock.shade)))));
 }
 
-void frmChessBoard::tmrClock_Timer()
+std::optional<qint64> frmChessBoard::tmrClock_Timer(qint64 nowMs)
 {
-    const int side = m_clocks.tick(secondsOfDay(), m_state.boardRec, m_mod.gWarnTime);
+    const int side = m_clocks.look(nowMs, m_state.boardRec, m_mod.gWarnTime);
     if (side >= 0)
         showClock(side);
+    return m_clocks.nextLook(m_state.boardRec, m_mod.gWarnTime);
+}
+
+void frmChessBoard::scheduleClock()
+{
+    m_mod.clockTicker().setDue(this, m_clocks.nextLook(m_state.boardRec, m_mod.gWarnTime),
+                               [this](qint64 nowMs) { return tmrClock_Timer(nowMs); });
 }
 
 void frmChessBoard::zSetBughouse(const QString &a)

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "board/clockticker.h"
 #include "board/frmchessboard.h"
 #include "board/piecesets.h"
 #include "session/frmchessclient.h"
@@ -29,6 +30,13 @@ const PieceSets &modChess::pieceSets()
     if (!m_pieceSets)
         m_pieceSets = std::make_unique<PieceSets>();
     return *m_pieceSets;
+}
+
+ClockTicker &modChess::clockTicker()
+{
+    if (!m_clockTicker)
+        m_clockTicker = std::make_unique<ClockTicker>();
+    return *m_clockTicker;
 }
 
 frmChessClient *modChess::mainWindow() const

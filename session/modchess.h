@@ -16,6 +16,7 @@
 class frmChessClient;
 class frmChessBoard;
 class PieceSets;
+class ClockTicker;
 class PacedSender;
 
 // The shared state of one run and the procedures every window uses: the registry of open
@@ -34,6 +35,8 @@ public:
 
     // The piece images every board draws with, made on first use and kept for the run.
     const PieceSets &pieceSets();
+    // The one timer every board's running clocks wake by.
+    ClockTicker &clockTicker();
 
     // The main window, set by its constructor.
     frmChessClient *mainWindow() const;
@@ -170,6 +173,7 @@ private:
     QList<QPointer<QWidget>> m_windows;
     QList<int> m_droppedGames; // games whose board lines were dropped, reported once each
     std::unique_ptr<PieceSets> m_pieceSets;
+    std::unique_ptr<ClockTicker> m_clockTicker;
     ToolStates m_toolStates;
     PacedSender *m_pacedSender = nullptr;
 };

@@ -2,6 +2,16 @@
 
 #include <limits>
 
+namespace {
+
+// a / b rounded down, also for a before the clock's zero (b > 0).
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+} // namespace
+
 quint32 BoardClocks::bgr(Shade shade)
 {
     switch (shade) {
@@ -42,11 +52,11 @@ void BoardClocks::showPosition(const Style12Rec &rec)
     m_labels[1 - toMove].shade = Shade::ButtonFace;
 }
 
-int BoardClocks::tick(int secondsOfDay, Style12Rec &rec, int warnTime)
+int BoardClocks::tick(qint64 second, Style12Rec &rec, int warnTime)
 {
-    if (m_lastSecond == secondsOfDay)
+    if (m_lastSecond == second)
         return -1;
-    m_lastSecond = secondsOfDay;
+    m_lastSecond = second;
     // The server says the clock stands (before the first move, while a game is paused): the
     // labels keep its values, and the count starts at a change of second once it runs.
     if (rec.ClockRunning == 0)
@@ -60,4 +70,58 @@ int BoardClocks::tick(int secondsOfDay, Style12Rec &rec, int warnTime)
     if (clock < warnTime)
         label.shade = label.shade == Shade::White ? Shade::Warning : Shade::White;
     return side;
+}
+
+qint64 BoardClocks::secondOf(qint64 ms)
+{
+    return floorDiv(ms, 1000);
+}
+
+void BoardClocks::start(qint64 nowMs)
+{
+    m_live = true;
+    m_running = false;
+    m_firstLook = (floorDiv(nowMs, kLookMs) + 1) * kLookMs;
+}
+
+void BoardClocks::stop()
+{
+    m_live = false;
+    m_running = false;
+    m_firstLook.reset();
+}
+
+void BoardClocks::follow(const Style12Rec &rec, qint64 nowMs)
+{
+    const bool runs = m_live && rec.ClockRunning != 0;
+    // While the clock stood, the looks only kept the second up to date; a first look still to
+    // come is made as it would have been.
+    // (A look falling on the same millisecond comes after the position.)
+    if (runs && !m_running && (!m_firstLook || *m_firstLook < nowMs)) {
+        m_firstLook.reset();
+        m_lastSecond = secondOf(nowMs - 1);
+    }
+    m_running = runs;
+}
+
+std::optional<qint64> BoardClocks::nextLook(const Style12Rec &rec, int warnTime) const
+{
+    if (!m_running)
+        return std::nullopt;
+    // A game's first look counts at once unless the board counted in that second already.
+    if (m_firstLook && (!m_lastSecond || secondOf(*m_firstLook) != *m_lastSecond))
+        return m_firstLook;
+    // The least clock no longer counts down, and above the warning time its shade stays.
+    const int clock = rec.SideFlag == 0 ? rec.WhiteClock : rec.BlackClock;
+    if (clock == std::numeric_limits<int>::min() && !(clock < warnTime))
+        return std::nullopt;
+    // At the next change of second (m_lastSecond is set: by the first look, or when the clock
+    // began to run).
+    return (m_lastSecond.value_or(0) + 1) * 1000;
+}
+
+int BoardClocks::look(qint64 nowMs, Style12Rec &rec, int warnTime)
+{
+    m_firstLook.reset();
+    return tick(secondOf(nowMs), rec, warnTime);
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "board/clocklabel.h"
+#include "board/clockticker.h"
 #include "board/logic/piecelists.h"
 #include "session/logic/textnum.h"
 #include "tests/session/clientfixture.h"
@@ -31,6 +32,7 @@ private slots:
     void clocks();
     void clockFieldsPastTheLimit();
     void idleBoardRunsNoTimer();
+    void twelveBoardsShareOneTick();
     void pastMove200();
     void dropFramesItsTarget();
     void holdingsLine();
@@ -126,7 +128,7 @@ void TestBoardLive::gameMovesPiecesAndList()
     QVERIFY(b);
     QCOMPARE(b->gameIndex, 7);
     QVERIFY(b->icsMode);
-    QVERIFY(b->tmrClock->isActive());
+    QVERIFY(!l.client.mod.clockTicker().isActive()); // the first position's clock stands
     QCOMPARE(b->lblMove->text(), QString());
     QCOMPARE(l.sounds(), QStringList{u"fitebell.wav"_s});
     QCOMPARE(b->grdMoves->text(1, 1), QString());
@@ -244,14 +246,15 @@ void TestBoardLive::takeBack()
 void TestBoardLive::clocks()
 {
     Live l;
+    ClockTicker &ticker = l.client.mod.clockTicker();
+    qint64 now = 1'000'050; // virtual time, in ms
+    ticker.setClock([&now] { return now; });
     GameLines g(7, 1);
-    frmChessBoard *b = l.afterE4(g);
-    QVERIFY(b->tmrClock->isActive());
-    QCOMPARE(b->tmrClock->interval(), 100);
-    int second = 1000;
-    b->secondsOfDay = [&second] {
-        return second;
-    };
+    l.send(g.start());
+    frmChessBoard *b = l.board();
+    // The clock stands in the first position: nothing wakes.
+    QVERIFY(!ticker.isActive());
+    l.send(g.play(u"e2e4"_s, u"e4"_s));
     auto background = [b](int side) {
         return b->lblTime[side]->shade().rgb() & 0xFFFFFF;
     };
@@ -259,36 +262,47 @@ void TestBoardLive::clocks()
     const QRgb warning = textnum::rgbFromBgr(0x7F7FFF);
     QCOMPARE(background(1), white); // Black to move
     QVERIFY(background(0) != white);
-    // Black's clock counts at each change of the second, and only then.
-    b->tmrClock_Timer();
+    // A new board's first look, a moment after its game began, counts at once; then each
+    // change of second, and only that.
+    QCOMPARE(ticker.dueOf(b).value_or(-1), 1'000'100);
+    QCOMPARE(b->lblTime[1]->text(), u"3:00 "_s);
+    auto nextSecond = [&] {
+        now = ticker.nextDue().value_or(now);
+        ticker.wake();
+    };
+    nextSecond();
     QCOMPARE(b->lblTime[1]->text(), u"2:59 "_s);
-    b->tmrClock_Timer();
+    QCOMPARE(ticker.dueOf(b).value_or(-1), 1'001'000);
+    // A look within the same second changes nothing.
+    QCOMPARE(b->tmrClock_Timer(now + 500).value_or(-1), 1'001'000);
     QCOMPARE(b->lblTime[1]->text(), u"2:59 "_s);
-    ++second;
-    b->tmrClock_Timer();
+    nextSecond();
+    QCOMPARE(now, 1'001'000);
     QCOMPARE(b->lblTime[1]->text(), u"2:58 "_s);
     QCOMPARE(b->lblTime[0]->text(), u"2:58 "_s);
 
     // Below the warning time the label blinks each second.
     l.send(g.play(u"e7e5"_s, u"e5"_s, 170)); // Black at 10 s, White to move
+    now += 300;
     l.send(g.play(u"g1f3"_s, u"Nf3"_s, 0)); // Black to move again, at 10 s
     QCOMPARE(b->lblTime[1]->text(), u"0:10 "_s);
-    ++second;
-    b->tmrClock_Timer();
+    nextSecond();
+    QCOMPARE(now, 1'002'000);
     QCOMPARE(b->lblTime[1]->text(), u"0:09 "_s);
     QCOMPARE(background(1), warning);
-    ++second;
-    b->tmrClock_Timer();
+    nextSecond();
     QCOMPARE(b->lblTime[1]->text(), u"0:08 "_s);
     QCOMPARE(background(1), white);
-    ++second;
-    b->tmrClock_Timer();
+    nextSecond();
     QCOMPARE(background(1), warning);
     // A new position puts it back on white.
     l.send(g.play(u"b8c6"_s, u"Nc6"_s, 0));
     QCOMPARE(background(1), QRgb(b->lblTime[1]->shade().rgb() & 0xFFFFFF));
     QVERIFY(background(1) != warning);
     QCOMPARE(background(0), white);
+    // Each wake-up counted a second: one per shown change.
+    QCOMPARE(ticker.wakeCount(), 5);
+    QCOMPARE(ticker.dueOf(b).value_or(-1), 1'005'000);
 }
 
 void TestBoardLive::clockFieldsPastTheLimit()
@@ -318,32 +332,83 @@ void TestBoardLive::idleBoardRunsNoTimer()
 {
     Live l;
     l.client.mod.timings.newGamePauseMs = 300;
+    const ClockTicker &ticker = l.client.mod.clockTicker();
     frmChessBoard *b = l.board();
     // The sizing after the window opens settles.
     QTRY_VERIFY_WITH_TIMEOUT(!b->tmrResize->isActive(), 20 * l.client.mod.timings.boardResizeMs);
-    QVERIFY(!b->tmrClock->isActive());
+    QVERIFY(!ticker.isActive());
     QVERIFY(!b->tmrResize->isActive());
     QVERIFY(!b->tmrNoPlay->isActive());
 
-    // An examined game shows the server's clocks without counting.
+    // An examined game shows the server's clocks without counting, though its clock field
+    // says it runs.
     GameLines ex(9, 2);
     l.send(ex.start());
+    l.send(ex.play(u"e2e4"_s, u"e4"_s));
     QCOMPARE(b->gameIndex, 9);
-    QVERIFY(!b->tmrClock->isActive());
+    QVERIFY(!ticker.isActive());
     l.send(u"{Game 9 (GuestAAAA vs. GuestBBBB) Game aborted} *\n\r"_s);
 
+    // A played game's clock stands in its first position and runs from the first move.
     GameLines g(7, 0);
-    l.afterE4(g);
+    l.send(g.start());
     QCOMPARE(b->gameIndex, 7);
-    QVERIFY(b->tmrClock->isActive());
+    QVERIFY(!ticker.isActive());
+    l.send(g.play(u"e2e4"_s, u"e4"_s));
+    QVERIFY(ticker.isActive());
+    QVERIFY(ticker.dueOf(b));
     l.send(u"{Game 7 (GuestAAAA vs. GuestBBBB) GuestAAAA resigns} 0-1\n\r"_s);
     QCOMPARE(b->xMyRel(), u"-100"_s);
-    QVERIFY(!b->tmrClock->isActive());
+    QVERIFY(!ticker.isActive());
+    QCOMPARE(ticker.dueOf(b), std::nullopt);
     // The board keeps what it showed.
     QCOMPARE(b->grdMoves->text(1, 1), u"e4"_s);
     QCOMPARE(b->boardState().pieceAt(kE4), int(pieces::Pawn));
     QTRY_VERIFY_WITH_TIMEOUT(!b->tmrNoPlay->isActive() && !b->tmrResize->isActive(), 5000);
     QVERIFY(!b->noPlay);
+}
+
+void TestBoardLive::twelveBoardsShareOneTick()
+{
+    Live l;
+    ClockTicker &ticker = l.client.mod.clockTicker();
+    qint64 now = 5'000'000;
+    ticker.setClock([&now] { return now; });
+    // Twelve observed games, each move arriving at its own moment of the same second.
+    QList<GameLines> games;
+    for (int i = 0; i < 12; ++i)
+        games << GameLines(100 + i, 0, 5);
+    for (GameLines &g : games) {
+        now += 37;
+        l.send(g.start()); // the clock stands
+    }
+    now = 5'000'500;
+    for (GameLines &g : games) {
+        now += 20;
+        l.send(g.play(u"e2e4"_s, u"e4"_s));
+    }
+    const QList<frmChessBoard *> boards = l.client.mod.windowsOf<frmChessBoard>();
+    QCOMPARE(boards.size(), 12);
+    for (frmChessBoard *b : boards)
+        QCOMPARE(ticker.dueOf(b).value_or(-1), 5'001'000);
+    // Ten seconds: ten wake-ups, each counting every board's running clock once.
+    const int wakes = ticker.wakeCount();
+    for (int second = 1; second <= 10; ++second) {
+        now = ticker.nextDue().value_or(0);
+        QCOMPARE(now, 5'000'000 + second * 1000);
+        ticker.wake();
+    }
+    QCOMPARE(ticker.wakeCount() - wakes, 10);
+    for (frmChessBoard *b : boards) {
+        QCOMPARE(b->lblTime[1]->text(), u"4:50 "_s);
+        QCOMPARE(b->lblTime[0]->text(), u"4:58 "_s);
+    }
+    // A closed board drops out; the others keep the one tick.
+    delete boards.first();
+    now = ticker.nextDue().value_or(0);
+    ticker.wake();
+    QCOMPARE(boards.last()->lblTime[1]->text(), u"4:49 "_s);
+    QVERIFY(ticker.isActive());
 }
 
 void TestBoardLive::pastMove200()

@@ -30,6 +30,10 @@ private slots:
     void serverSaysWhetherTheClockRuns_data();
     void serverSaysWhetherTheClockRuns();
     void newBoardShowsDesignText();
+    void looksOnlyWhenTheTextChanges_data();
+    void looksOnlyWhenTheTextChanges();
+    void standingClockWantsNoLook_data();
+    void standingClockWantsNoLook();
     void positionResetsWarning();
 };
 
@@ -180,6 +184,230 @@ void TestClocks::positionResetsWarning()
     clocks.showPosition(rec);
     QCOMPARE(shown(clocks.label(0)), u"0:04 |W"_s);
     QCOMPARE(shown(clocks.label(1)), u"1:30 |F"_s);
+}
+
+namespace {
+
+// A game told as timed steps: "1250 start W 300 300 0" a played or observed game begins with a
+// position (side to move, White's and Black's clock, the clock field: 1 runs, 0 stands);
+// "1250 W 298 300 1" a further position; "1250 end" the game ends. Times in ms of the pacing
+// clock, in order.
+struct Step
+{
+    qint64 at = 0;
+    bool start = false;
+    bool end = false;
+    Style12Rec rec;
+};
+
+QList<Step> readSteps(const QStringList &script)
+{
+    QList<Step> steps;
+    for (const QString &line : script) {
+        QStringList f = line.split(u' ');
+        Step step;
+        step.at = f.takeFirst().toLongLong();
+        if (f.first() == u"end") {
+            step.end = true;
+        } else {
+            if (f.first() == u"start") {
+                step.start = true;
+                f.removeFirst();
+            }
+            step.rec.SideFlag = f[0] == u"W" ? 0 : 1;
+            step.rec.WhiteClock = f[1].toInt();
+            step.rec.BlackClock = f[2].toInt();
+            step.rec.ClockRunning = f[3].toInt();
+        }
+        steps << step;
+    }
+    return steps;
+}
+
+// What both labels show, and from when.
+struct Shown
+{
+    qint64 at = 0;
+    QString labels;
+    bool operator==(const Shown &) const = default;
+};
+
+QString bothLabels(const BoardClocks &clocks)
+{
+    return shown(clocks.label(0)) + u' ' + shown(clocks.label(1));
+}
+
+void note(QList<Shown> &log, qint64 at, const BoardClocks &clocks)
+{
+    const QString now = bothLabels(clocks);
+    if (log.isEmpty() || log.last().labels != now)
+        log << Shown{at, now};
+}
+
+// The countdown as a timer looking every 100 ms drove it: from the first step of 100 ms after
+// the game began until it ended, a look at each step, the count by the second of each look.
+QList<Shown> byTimer(const QList<Step> &steps, qint64 until, int warnTime)
+{
+    BoardClocks clocks;
+    Style12Rec rec;
+    QList<Shown> log;
+    qint64 startedAt = -1; // when the timer started; -1 while it stands
+    qsizetype next = 0;
+    for (qint64 t = 0; t <= until; ++t) {
+        // What arrives at a millisecond is handled before the timer's tick of that millisecond.
+        for (; next < steps.size() && steps[next].at == t; ++next) {
+            const Step &s = steps[next];
+            if (s.end) {
+                startedAt = -1;
+                continue;
+            }
+            rec = s.rec;
+            if (s.start)
+                startedAt = t;
+            clocks.showPosition(rec);
+            note(log, t, clocks);
+        }
+        if (startedAt >= 0 && t > startedAt && t % BoardClocks::kLookMs == 0) {
+            clocks.tick(BoardClocks::secondOf(t), rec, warnTime);
+            note(log, t, clocks);
+        }
+    }
+    return log;
+}
+
+// The countdown as it runs now: a look only when nextLook says one is due. Counts the looks
+// and those that changed nothing.
+QList<Shown> byNextLook(const QList<Step> &steps, qint64 until, int warnTime, int &looks,
+                        int &idleLooks)
+{
+    BoardClocks clocks;
+    Style12Rec rec;
+    QList<Shown> log;
+    looks = 0;
+    idleLooks = 0;
+    qsizetype next = 0;
+    std::optional<qint64> due;
+    for (qint64 t = 0; t <= until; ++t) {
+        for (; next < steps.size() && steps[next].at == t; ++next) {
+            const Step &s = steps[next];
+            if (s.end) {
+                clocks.stop();
+            } else {
+                rec = s.rec;
+                if (s.start)
+                    clocks.start(t);
+                clocks.showPosition(rec);
+                clocks.follow(rec, t);
+            }
+            due = clocks.nextLook(rec, warnTime);
+            note(log, t, clocks);
+        }
+        if (due && *due <= t) {
+            ++looks;
+            const QString before = bothLabels(clocks);
+            clocks.look(t, rec, warnTime);
+            due = clocks.nextLook(rec, warnTime);
+            if (due && *due <= t)
+                qFatal("a look asks for another at once");
+            if (bothLabels(clocks) == before)
+                ++idleLooks;
+            note(log, t, clocks);
+        }
+    }
+    return log;
+}
+
+QString describe(const QList<Shown> &log)
+{
+    QStringList parts;
+    for (const Shown &s : log)
+        parts << QStringLiteral("%1: %2").arg(s.at).arg(s.labels);
+    return parts.join(u"\n"_s);
+}
+
+} // namespace
+
+void TestClocks::looksOnlyWhenTheTextChanges_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<qint64>("until");
+    QTest::addColumn<int>("warnTime");
+    QTest::newRow("a game whose clock runs from its first position")
+        << QStringList{u"1234 start W 180 180 1"_s} << qint64(6000) << 10;
+    QTest::newRow("standing first, running after the first move")
+        << QStringList{u"1234 start W 180 180 0"_s, u"3333 B 177 180 1"_s, u"5999 W 177 178 1"_s,
+                       u"6000 B 175 178 1"_s}
+        << qint64(9000) << 10;
+    QTest::newRow("moves on the change of a second and just after it")
+        << QStringList{u"500 start W 60 60 1"_s, u"2000 B 58 60 1"_s, u"2001 W 58 59 1"_s,
+                       u"2099 B 57 59 1"_s, u"2100 W 57 58 1"_s}
+        << qint64(5000) << 10;
+    QTest::newRow("low time blinks, below zero too")
+        << QStringList{u"40 start B 90 12 1"_s, u"7777 W 90 1 1"_s} << qint64(16000) << 10;
+    QTest::newRow("a game paused and resumed")
+        << QStringList{u"100 start W 300 300 1"_s, u"2450 W 298 300 0"_s, u"6450 W 298 300 1"_s}
+        << qint64(9000) << 10;
+    QTest::newRow("resumed before the first look")
+        << QStringList{u"1010 start W 30 30 0"_s, u"1050 W 30 30 1"_s} << qint64(4000) << 10;
+    QTest::newRow("resumed on the first look's millisecond")
+        << QStringList{u"1010 start W 30 30 0"_s, u"1100 W 30 30 1"_s} << qint64(4000) << 10;
+    QTest::newRow("the game ends and the clocks stand")
+        << QStringList{u"300 start W 20 20 1"_s, u"3500 end"_s} << qint64(7000) << 30;
+    QTest::newRow("a second game on the same board")
+        << QStringList{u"300 start W 20 20 1"_s, u"2500 end"_s, u"2600 start B 40 40 1"_s,
+                       u"4700 end"_s, u"4720 start W 9 9 1"_s}
+        << qint64(8000) << 10;
+    QTest::newRow("the warning time at zero and negative clocks")
+        << QStringList{u"0 start W 2 2 1"_s} << qint64(6000) << 0;
+}
+
+void TestClocks::looksOnlyWhenTheTextChanges()
+{
+    QFETCH(QStringList, script);
+    QFETCH(qint64, until);
+    QFETCH(int, warnTime);
+    const QList<Step> steps = readSteps(script);
+    const QList<Shown> timer = byTimer(steps, until, warnTime);
+    int looks = 0;
+    int idleLooks = 0;
+    const QList<Shown> looked = byNextLook(steps, until, warnTime, looks, idleLooks);
+    // The same texts and shades at the same moments.
+    QVERIFY2(looked == timer,
+             qPrintable(u"looks:\n"_s + describe(looked) + u"\ntimer:\n"_s + describe(timer)));
+    // Every look changed what a label shows: at most one look per shown change.
+    QVERIFY(looks > 0);
+    QCOMPARE(idleLooks, 0);
+}
+
+void TestClocks::standingClockWantsNoLook_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::newRow("the first position's clock stands") << QStringList{u"1234 start W 180 180 0"_s};
+    QTest::newRow("the server stops the clock")
+        << QStringList{u"1234 start W 180 180 1"_s, u"3000 W 178 180 0"_s};
+    QTest::newRow("the game ended") << QStringList{u"1234 start W 180 180 1"_s, u"3000 end"_s};
+    QTest::newRow("positions without a game begun (examined, isolated)")
+        << QStringList{u"1234 W 180 180 1"_s, u"3000 B 180 180 1"_s};
+}
+
+void TestClocks::standingClockWantsNoLook()
+{
+    QFETCH(QStringList, script);
+    BoardClocks clocks;
+    Style12Rec rec;
+    for (const Step &s : readSteps(script)) {
+        if (s.end) {
+            clocks.stop();
+            continue;
+        }
+        rec = s.rec;
+        if (s.start)
+            clocks.start(s.at);
+        clocks.showPosition(rec);
+        clocks.follow(rec, s.at);
+    }
+    QVERIFY(!clocks.counting());
+    QCOMPARE(clocks.nextLook(rec, 10), std::nullopt);
 }
 
 QTEST_APPLESS_MAIN(TestClocks)

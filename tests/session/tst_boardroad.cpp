@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "board/clockticker.h"
 #include "tests/board/drawnsquares.h"
 #include "tests/session/serversession.h"
 #include "tests/support/boardlines.h"
@@ -100,7 +101,8 @@ void TestBoardRoad::liveGame()
     QVERIFY(s.server.waitForLine(u"moves 21"_s));
     QCOMPARE(b->gameIndex, 21);
     QCOMPARE(sounds, QStringList{u"fitebell.wav"_s});
-    QVERIFY(b->tmrClock->isActive());
+    // The clock stands in the first position: nothing wakes for it.
+    QVERIFY(!mod.clockTicker().isActive());
 
     s.send(g.play(u"e2e4"_s, u"e4"_s, 3));
     QTRY_COMPARE(b->lblMove->text(), u"1. e4"_s);
@@ -138,7 +140,7 @@ void TestBoardRoad::liveGame()
 
     s.send(u"\n\r{Game 21 (GuestAAAA vs. GuestBBBB) GuestBBBB resigns} 1-0\n\r"_s);
     QTRY_COMPARE(b->xMyRel(), u"-100"_s);
-    QVERIFY(!b->tmrClock->isActive());
+    QVERIFY(!mod.clockTicker().isActive());
     QCOMPARE(b->panelText(2), u"Was GuestAAAA - GuestBBBB    [3 0]"_s);
     const QString shown = b->lblTime[1]->text();
     QTest::qWait(1200);
