@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include <QEvent>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -12,6 +14,36 @@
 #include <QTextEdit>
 
 #include "session/framepacer.h"
+
+// The writer's link to its view: its connections end with it, and it watches the keys pressed
+// in the view, whose scrolls (a page key, or the caret moved by a key bringing its line into
+// view) are the user's. A plain text view scrolls for a key without a word from its scroll bar,
+// so where the view stood before the key is compared with where it stands once the key has
+// been handled.
+class ConsoleWriter::ViewWatch : public QObject
+{
+public:
+    explicit ViewWatch(ConsoleWriter &writer)
+        : m_writer(writer)
+    { }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && !m_writer.m_userKeys) {
+            if (QScrollBar *bar = m_writer.scrollBar()) {
+                m_writer.m_userKeys = true;
+                m_writer.m_valueBeforeKey = bar->value();
+                QMetaObject::invokeMethod(
+                    this, [this] { m_writer.takeKeyScroll(); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    ConsoleWriter &m_writer;
+};
 
 ConsoleWriter::ConsoleWriter(QPlainTextEdit *view, int maxLines, int maxLineLength)
     : ConsoleWriter(view, view->document(), maxLines, maxLineLength)
@@ -31,6 +63,70 @@ ConsoleWriter::ConsoleWriter(QAbstractScrollArea *view, QTextDocument *document,
     m_viewTimer.setSingleShot(true);
     m_viewTimer.setInterval(screenFrameMs());
     m_viewTimer.callOnTimeout([this] { showAppended(); });
+    m_watch = std::make_unique<ViewWatch>(*this);
+    view->installEventFilter(m_watch.get());
+    QScrollBar *bar = view->verticalScrollBar();
+    // An action has set the slider's place, not yet the value.
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, m_watch.get(),
+                     [this, bar] { m_followEnd = bar->sliderPosition() >= bar->maximum(); });
+    QObject::connect(bar, &QAbstractSlider::valueChanged, m_watch.get(),
+                     [this] { viewScrolled(); });
+    QObject::connect(bar, &QAbstractSlider::rangeChanged, m_watch.get(),
+                     [this] { viewScrolled(); });
+}
+
+ConsoleWriter::~ConsoleWriter() = default;
+
+QScrollBar *ConsoleWriter::scrollBar() const
+{
+    return m_view ? m_view->verticalScrollBar() : nullptr;
+}
+
+void ConsoleWriter::takeKeyScroll()
+{
+    QScrollBar *bar = scrollBar();
+    if (!std::exchange(m_userKeys, false) || !bar || bar->value() == m_valueBeforeKey)
+        return;
+    // A key that brings the end into view may leave the scroll value a line short of its
+    // maximum (the view places the caret's line at its bottom edge): what counts is whether
+    // the view shows the end.
+    QTextCursor end(m_document);
+    end.setPosition(m_document->characterCount() - 1);
+    QRect caret;
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(m_view))
+        caret = plain->cursorRect(end);
+    else if (auto *rich = qobject_cast<QTextEdit *>(m_view))
+        caret = rich->cursorRect(end);
+    m_followEnd =
+        bar->value() >= bar->maximum() || m_view->viewport()->rect().contains(caret.center());
+}
+
+void ConsoleWriter::viewScrolled()
+{
+    QScrollBar *bar = scrollBar();
+    if (m_moving || !bar)
+        return;
+    if (bar->isSliderDown()) {
+        m_followEnd = bar->value() >= bar->maximum();
+        return;
+    }
+    // The view moved itself off the end: back to it once the view's change is over.
+    if (m_followEnd && bar->value() < bar->maximum() && !m_stickQueued) {
+        m_stickQueued = true;
+        QMetaObject::invokeMethod(
+            m_watch.get(), [this] { stickToEnd(); }, Qt::QueuedConnection);
+    }
+}
+
+void ConsoleWriter::stickToEnd()
+{
+    m_stickQueued = false;
+    takeKeyScroll();
+    QScrollBar *bar = scrollBar();
+    if (!m_followEnd || !bar)
+        return;
+    const QScopedValueRollback moving(m_moving, true);
+    bar->setValue(bar->maximum());
 }
 
 void ConsoleWriter::write(const QString &text, const QColor &color, bool bold)
@@ -92,15 +188,11 @@ void ConsoleWriter::flush()
         m_pending.clear();
         return;
     }
-    // The document drops its oldest lines itself, as many as each append adds, and frees
-    // their text as it goes: trimming costs the same at every append.
-    if (m_document->maximumBlockCount() != m_maxLines)
-        m_document->setMaximumBlockCount(m_maxLines);
-    QScrollBar *bar = m_view->verticalScrollBar();
-    if (!m_viewPending) {
-        m_followEnd = bar->value() == bar->maximum();
-        m_valueAtWrite = bar->value();
-    }
+    const QScopedValueRollback moving(m_moving, true);
+    takeKeyScroll();
+    // A view found at the end follows it, however it got there.
+    if (QScrollBar *bar = scrollBar(); bar->value() >= bar->maximum())
+        m_followEnd = true;
     // Placed by number inside an edit block, the cursor does not lay out the last line to find
     // its place (moving it to the end would).
     QTextCursor cursor(m_document);
@@ -109,24 +201,19 @@ void ConsoleWriter::flush()
     const int firstBlock = cursor.blockNumber();
     int column = cursor.positionInBlock();
     QStringList texts;
-    int lineEnds = 0;
     for (const Run &run : std::as_const(m_pending)) {
         QString plain = run.text;
         plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         plain.remove(u'\r');
         texts << displayLines(plain, column);
-        lineEnds += int(texts.last().count(u'\n'));
     }
 
     // A plain log's layout repaints the whole view for an append of more than one line. What
     // an append changes is its own lines (and the scroll that brings them into view), so the
-    // layout is kept quiet while the lines go in and the view is told of them afterwards; the
-    // whole view is repainted only when the oldest lines are dropped, which moves every line.
+    // layout is kept quiet while the lines go in and the view is told of them afterwards.
     auto *plainLayout = qobject_cast<QPlainTextDocumentLayout *>(m_document->documentLayout());
-    const bool dropsLines = m_document->blockCount() + lineEnds > m_maxLines;
-    const bool quiet = plainLayout && !dropsLines;
     {
-        const QSignalBlocker blocker(quiet ? plainLayout : nullptr);
+        const QSignalBlocker blocker(plainLayout);
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
             QTextCharFormat format;
             format.setForeground(m_pending.at(i).color);
@@ -136,11 +223,11 @@ void ConsoleWriter::flush()
         cursor.endEditBlock();
     }
     m_pending.clear();
-    if (quiet) {
-        if (m_unshownFrom < 0 || firstBlock < m_unshownFrom)
-            m_unshownFrom = firstBlock;
-    } else {
-        // The layout has told the view of everything itself.
+    if (m_unshownFrom < 0 || firstBlock < m_unshownFrom)
+        m_unshownFrom = firstBlock;
+    // Dropping the oldest lines moves every line: the layout tells the view of everything.
+    if (const int excess = m_document->blockCount() - m_maxLines; excess > 0) {
+        dropOldest(excess);
         m_unshownFrom = -1;
     }
     m_viewPending = true;
@@ -148,11 +235,27 @@ void ConsoleWriter::flush()
         m_viewTimer.start();
 }
 
+// The document drops lines itself once told of a largest count, but moves a cursor over them
+// line by line to find them, laying each one out on its way (as much work as showing it). Cut
+// by position in an edit block of its own (so that its change ends where the cut ends, and the
+// layout forgets only those lines), no line is laid out.
+void ConsoleWriter::dropOldest(int count)
+{
+    QTextCursor cursor(m_document);
+    cursor.beginEditBlock();
+    cursor.setPosition(m_document->findBlockByNumber(count).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.endEditBlock();
+}
+
 void ConsoleWriter::showAppended()
 {
     m_viewTimer.stop();
     if (!std::exchange(m_viewPending, false) || !m_view || !m_document)
         return;
+    const QScopedValueRollback moving(m_moving, true);
+    takeKeyScroll();
+    QScrollBar *bar = scrollBar();
     auto *plainLayout = qobject_cast<QPlainTextDocumentLayout *>(m_document->documentLayout());
     if (plainLayout && m_unshownFrom >= 0) {
         emit plainLayout->documentSizeChanged(plainLayout->documentSize());
@@ -161,9 +264,6 @@ void ConsoleWriter::showAppended()
             emit plainLayout->updateBlock(block);
     }
     m_unshownFrom = -1;
-    // The view follows the end if it was there when the text came and the user has not
-    // scrolled it since.
-    QScrollBar *bar = m_view->verticalScrollBar();
-    if (m_followEnd && bar->value() == m_valueAtWrite)
+    if (m_followEnd)
         bar->setValue(bar->maximum());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -8,6 +10,7 @@
 
 class QAbstractScrollArea;
 class QPlainTextEdit;
+class QScrollBar;
 class QTextDocument;
 class QTextEdit;
 
@@ -16,12 +19,19 @@ class QTextEdit;
 // end() are gathered and appended in one step. Appending costs the same however long the log is
 // and however a line arrives: a line longer than maxLineLength() goes on on a new display line
 // (a line laid out again at every append would cost more each time), and once the log holds
-// maxLines() lines each append drops as many of the oldest as it adds.
+// maxLines() lines each append drops as many of the oldest as it adds, without laying them out.
 //
 // The text is in the document as soon as it is written; the view hears of it (its scroll
 // range, the new lines to paint, the scroll that follows the end) at most once per screen frame,
 // so that text arriving a few lines at a time costs one scroll and one layout of the view per
 // frame, not one per arrival.
+//
+// The view follows the end (shows the last line after every append, however much came at once)
+// until the user scrolls away from the end, and again once the user scrolls back to it or the
+// view is found at the end. Only the user's own scrolls count: the scroll bar's actions (drags,
+// its arrows and page clicks, the wheel) and keys pressed in the view. The view moves itself too
+// (its layout may find the text taller than it guessed, and move the scroll value off the end);
+// such a move does not stop the following.
 class ConsoleWriter
 {
 public:
@@ -32,6 +42,7 @@ public:
                            int maxLineLength = kDefaultMaxLineLength);
     explicit ConsoleWriter(QTextEdit *view, int maxLines = kDefaultMaxLines,
                            int maxLineLength = kDefaultMaxLineLength);
+    ~ConsoleWriter();
 
     // Appends text ("\r\n", "\n\r" and "\n" end a line; other carriage returns are dropped).
     void write(const QString &text, const QColor &color, bool bold = false);
@@ -46,8 +57,19 @@ public:
 
     // Tells the view now of what was appended since it last heard.
     void showAppended();
+    // Whether the view follows the end.
+    bool followsEnd() const { return m_followEnd; }
 
 private:
+    class ViewWatch;
+    QScrollBar *scrollBar() const;
+    // The scroll bar's value or range changed: a scroll of the user's ends or resumes the
+    // following; a move of the view's own is undone while following.
+    void viewScrolled();
+    // A key pressed in the view has been handled: if it moved the view, the user scrolled.
+    void takeKeyScroll();
+    void stickToEnd();
+    void dropOldest(int count);
     ConsoleWriter(QAbstractScrollArea *view, QTextDocument *document, int maxLines,
                   int maxLineLength);
     void flush();
@@ -65,10 +87,14 @@ private:
     QPointer<QTextDocument> m_document;
     QList<Run> m_pending;
     QTimer m_viewTimer;
+    std::unique_ptr<ViewWatch> m_watch; // ends the connections to the view with the writer
     int m_unshownFrom = -1; // first block the view has not heard of, or -1
     bool m_viewPending = false;
-    bool m_followEnd = false; // the view was at the end when the text came
-    int m_valueAtWrite = 0; // where the view was then
+    bool m_followEnd = true; // the user has not scrolled away from the end
+    bool m_userKeys = false; // a key pressed in the view is being handled
+    int m_valueBeforeKey = 0;
+    bool m_moving = false; // the writer itself changes the document or the view
+    bool m_stickQueued = false;
     int m_depth = 0;
     int m_maxLines;
     int m_maxLineLength;

@@ -7,8 +7,10 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include "session/consolewriter.h"
+#include "session/quietscrollbar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -107,6 +109,8 @@ private slots:
     void appendsAtTheEndWhateverIsSelected();
     void gathersBetweenBeginAndEnd();
     void followsTheEndOnlyWhenThere();
+    void followsTheEndAfterABurst_data();
+    void followsTheEndAfterABurst();
     void cutsLongLines_data();
     void cutsLongLines();
     void dropsTheOldestLines_data();
@@ -243,19 +247,118 @@ void TestConsoleWriter::followsTheEndOnlyWhenThere()
         log.writer->write(u"line %1\n"_s.arg(i), kRed);
     QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
     // Scrolled back, the user stays where they read.
-    bar->setValue(10);
+    bar->setSliderPosition(10);
     log.writer->write(u"more\nand more\n"_s, kRed);
     const int maximum = bar->maximum();
     QTRY_VERIFY(bar->maximum() > maximum);
     QCOMPARE(bar->value(), 10);
-    bar->setValue(bar->maximum());
+    bar->setSliderPosition(bar->maximum());
     log.writer->write(u"last\n"_s, kRed);
     QTRY_VERIFY(bar->maximum() > maximum + 1 && bar->value() == bar->maximum());
     // Scrolled back after the text came but before the view heard of it: it stays too.
     log.writer->write(u"one more\n"_s, kRed);
-    bar->setValue(20);
+    bar->setSliderPosition(20);
     log.writer->showAppended();
     QCOMPARE(bar->value(), 20);
+}
+
+void TestConsoleWriter::followsTheEndAfterABurst_data()
+{
+    QTest::addColumn<int>("linesPerWrite");
+    QTest::addColumn<QString>("scrollUp"); // how the user scrolls away from the end
+    QTest::addColumn<QString>("scrollDown"); // and back to it
+
+    QTest::newRow("one write; the wheel, then the slider dragged down")
+        << 20000 << u"wheel"_s << u"drag"_s;
+    QTest::newRow("a batch a turn; Page Up, then Ctrl+End")
+        << 1001 << u"page up"_s << u"ctrl+end"_s;
+    QTest::newRow("one write; the slider dragged up, then the wheel")
+        << 20000 << u"drag"_s << u"wheel"_s;
+    QTest::newRow("a batch a turn; the slider dragged up and down")
+        << 1001 << u"drag"_s << u"drag"_s;
+}
+
+// 20,000 lines of 70 characters at once (1.4 MB, well inside the log's lines): the view shows
+// the last line after every append, until the user scrolls up; then it stays where the user
+// put it; scrolled back to the end, it follows again.
+void TestConsoleWriter::followsTheEndAfterABurst()
+{
+    QFETCH(int, linesPerWrite);
+    QFETCH(QString, scrollUp);
+    QFETCH(QString, scrollDown);
+    // The console as the main window makes it.
+    auto *edit = new QPlainTextEdit;
+    std::unique_ptr<QPlainTextEdit> owner(edit);
+    edit->setReadOnly(true);
+    edit->setUndoRedoEnabled(false);
+    edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    edit->setVerticalScrollBar(new QuietScrollBar(Qt::Vertical, edit));
+    ConsoleWriter writer(edit);
+    edit->resize(640, 300);
+    edit->show();
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    QScrollBar *bar = edit->verticalScrollBar();
+    const auto showsLastLine = [edit] {
+        QTextCursor end(edit->document());
+        end.movePosition(QTextCursor::End);
+        return edit->viewport()->rect().contains(edit->cursorRect(end).center());
+    };
+    const auto userScrolls = [&](const QString &how, bool up) {
+        if (how == u"wheel") {
+            // Up by three notches; down a notch at a time until the end.
+            const QPoint at = edit->viewport()->rect().center();
+            for (int notch = 0; up ? notch < 3 : bar->value() < bar->maximum() && notch < 1000;
+                 ++notch) {
+                QWheelEvent wheel(at, edit->viewport()->mapToGlobal(at), {}, {0, up ? 120 : -120},
+                                  Qt::NoButton, {}, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(edit->viewport(), &wheel);
+            }
+        } else if (how == u"drag") {
+            bar->setSliderDown(true);
+            bar->setSliderPosition(up ? bar->maximum() - 200 : bar->maximum());
+            bar->setSliderDown(false);
+        } else if (how == u"page up") {
+            QTest::keyClick(edit, Qt::Key_PageUp);
+        } else {
+            QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        }
+        QCoreApplication::processEvents();
+    };
+    const QString line = QString(62, u'x') + u" %1\n"_s;
+    int next = 0;
+    const auto write = [&](int lines) {
+        QString text;
+        for (int i = 0; i < lines; ++i)
+            text += line.arg(next++, 5, 10, QChar(u'0'));
+        writer.write(text, kRed);
+    };
+    // Batches come an arrival at a time, the event loop turning in between.
+    for (int written = 0; written < 20000; written += linesPerWrite) {
+        write(std::min(linesPerWrite, 20000 - written));
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY(showsLastLine());
+    // One more line comes later.
+    QTest::qWait(50);
+    write(1);
+    QTRY_VERIFY(showsLastLine());
+
+    userScrolls(scrollUp, true);
+    const int readingAt = bar->value();
+    QVERIFY(!showsLastLine());
+    for (int i = 0; i < 3; ++i) {
+        write(i == 0 ? 2000 : 1);
+        QTest::qWait(50);
+        QCOMPARE(bar->value(), readingAt);
+        QVERIFY(!showsLastLine());
+    }
+
+    userScrolls(scrollDown, false);
+    write(3000);
+    QTRY_VERIFY(showsLastLine());
+    QTest::qWait(50);
+    write(1);
+    QTRY_VERIFY(showsLastLine());
 }
 
 void TestConsoleWriter::cutsLongLines_data()
@@ -398,7 +501,7 @@ void TestConsoleWriter::showsWhatItAppended()
         log.writer->write(u"line %1 of the log\n"_s.arg(i), i % 2 ? kRed : kBlue);
     log.writer->showAppended();
     if (scrolledTo >= 0)
-        log.view->verticalScrollBar()->setValue(scrolledTo);
+        log.view->verticalScrollBar()->setSliderPosition(scrolledTo);
     QCoreApplication::processEvents();
 
     PaintedArea painted;
