@@ -1,6 +1,9 @@
-// Reading PGN files: indexing a 100-game file and replaying every one of its games, and
-// indexing a 50 MB file of 100,000 games, of which only the first hundred are listed, so only
-// the start of the file may be read.
+// Reading PGN files: indexing a 100-game file and replaying every one of its games; indexing a
+// 50 MB file of 100,000 games, of which only the first hundred are listed, so only the start of
+// the file may be read; and choosing a game whose movetext is one line of 100 MB, which reading
+// stops at its bound, so that it costs little time and memory.
+#include <sys/resource.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -48,12 +51,69 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, int games)
     return path;
 }
 
+// One game whose movetext is a single line of about 100 MB: knights going to and fro, move
+// numbers counting on far past any real game.
+QString writeHugeGame(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(u"huge.pgn"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("[Event \"Huge\"]\n[White \"A\"]\n[Black \"B\"]\n[Result \"*\"]\n\n");
+    QByteArray chunk;
+    qint64 written = 0;
+    for (int m = 1; written < 100 * 1024 * 1024; ++m) {
+        chunk += QByteArray::number(m) + (m % 2 ? ". Nf3 Nf6 " : ". Ng1 Ng8 ");
+        if (chunk.size() > (1 << 20)) {
+            written += file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk + "*\n");
+    return path;
+}
+
+// The process's peak resident memory so far, in MiB.
+long peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
 } // namespace
 
 int main()
 {
     QTextStream out(stdout);
     QTemporaryDir dir;
+
+    // First, while the process is small: the peak memory it reaches is the huge game's.
+    const QString huge = writeHugeGame(dir);
+    if (huge.isEmpty())
+        return 1;
+    const long peakBefore = peakMiB();
+    QElapsedTimer hugeTimer;
+    hugeTimer.start();
+    pgnreader::Index hugeIndex;
+    pgnreader::indexFile(huge, hugeIndex);
+    const double hugeIndexMs = hugeTimer.nsecsElapsed() / 1e6;
+    hugeTimer.restart();
+    QString hugeText;
+    bool cut = false;
+    pgnreader::readGameMovetext(huge, hugeIndex.records[1].startLine, hugeText, &cut);
+    const pgnreader::Moves hugeMoves = pgnreader::parseMovetext(hugeText);
+    BoardState hugeState;
+    PlayState hugePlay;
+    const int hugePlies =
+        replay::replayGame(hugeState, hugePlay, pgnreader::halfMoves(hugeMoves)).plies;
+    const double hugeReadMs = hugeTimer.nsecsElapsed() / 1e6;
+    out << "a game of one " << QFile(huge).size() / (1024 * 1024) << " MB line: indexed in "
+        << hugeIndexMs << " ms; read, parsed and replayed in " << hugeReadMs << " ms ("
+        << hugeText.size() / 1024 << " Ki characters kept, " << (cut ? "cut" : "whole") << ", "
+        << hugePlies << " half-moves, stopped at \"" << hugeMoves.stopToken << "\"); peak memory "
+        << peakBefore << " -> " << peakMiB() << " MiB\n";
+
     const QString small = writeFile(dir, u"hundred.pgn"_s, 100);
     const QString big = writeFile(dir, u"big.pgn"_s, 100000);
     if (small.isEmpty() || big.isEmpty())
@@ -95,5 +155,5 @@ int main()
         << "index of a " << file.size() / (1024 * 1024)
         << " MB file of 100000 games: " << bigIndex.count << " games listed in " << bigMs << " ms, "
         << reader.bytesRead() / 1024 << " KiB read\n";
-    return plies == 100 * 80 && bigIndex.count == 100 ? 0 : 1;
+    return plies == 100 * 80 && bigIndex.count == 100 && cut && hugePlies == 400 ? 0 : 1;
 }

@@ -319,10 +319,8 @@ bool frmChessBoard::queryUnload()
     const int relation = m_state.boardRec.Relation;
     if (gameIndex == 0 || (currentGame.isEmpty() && relation == relation::kIdle))
         return true;
-    if (relation == relation::kObserving) {
-        zSendMsg(QStringLiteral("unob %1").arg(gameIndex));
-    } else if (relation == relation::kExamining) {
-        zSendMsg(QStringLiteral("unex"));
+    if (const QString leave = leaveCommand(); !leave.isEmpty()) {
+        zSendMsg(leave);
     } else if (!m_mod.gClosing) {
         if (!m_mod.platform().dialogs.confirm(
                 QStringLiteral("Board will close.  Type 'ref' to re-open"),
@@ -330,6 +328,16 @@ bool frmChessBoard::queryUnload()
             return false;
     }
     return true;
+}
+
+QString frmChessBoard::leaveCommand() const
+{
+    const int relation = m_state.boardRec.Relation;
+    if (relation == relation::kObserving)
+        return QStringLiteral("unob %1").arg(gameIndex);
+    if (relation == relation::kExamining)
+        return QStringLiteral("unex");
+    return {};
 }
 
 void frmChessBoard::closeEvent(QCloseEvent *event)

@@ -165,8 +165,9 @@ public:
     void zSendMsg(const QString &Msg);
     // Opens the examine window for this board.
     void zExamine();
-    // PGN files. The open and save dialogs ("PGN Files (*.pgn)"), starting in gPGNPath with the
-    // last name chosen; the empty text when cancelled. ftype 1 is a PGN file, the only kind.
+    // PGN files. The open and save dialogs ("PGN Files (*.pgn)"), starting in the folder of the
+    // last file read or written (gPGNPath); the empty text when cancelled. ftype 1 is a PGN
+    // file, the only kind.
     QString zLoadFile(int ftype);
     QString zSaveFile(int ftype);
     // Indexes a file, lists its games in the chooser and waits for the choice without blocking;
@@ -174,8 +175,9 @@ public:
     void zLoadPGN(const QString &fileName);
     // Reads the movetext of the game at which the file stands and loads it into the board.
     void zReadPGNgame(pgnreader::LineReader &file);
-    // Turns a movetext into the board's move texts and replays them from the start position.
-    void zParsePGN(const QString &g);
+    // Turns a movetext into the board's move texts and replays them from the start position;
+    // cut: the text was cut short at the reader's bound.
+    void zParsePGN(const QString &g, bool cut = false);
     // The board waits for the game chooser's answer.
     bool waitingForGameChoice() const { return m_pgnWaiting; }
     // The games of the file last read.
@@ -296,6 +298,9 @@ private:
     void pgnChoiceChanged();
     // Says on the status bar where reading a game stopped short of its end; "" clears it.
     void showReadingStop(const QString &text);
+    // What leaving the server game shown sends: "unob n" for an observed game, "unex" for an
+    // examined one, "" otherwise.
+    QString leaveCommand() const;
     void mnuFlip_Click();
     void mnuClean_Click();
     void mnuColors_Click();
@@ -319,6 +324,6 @@ private:
     // Made when a board first reads a file: most boards never do.
     std::unique_ptr<pgnreader::Index> m_pgnIndex;
     QString m_pgnFile; // the file whose games the chooser lists for this board
-    QString m_lastFileName; // the name last chosen in either file dialog
+    QString m_lastFile; // the file last chosen in either file dialog
     bool m_pgnWaiting = false;
 };

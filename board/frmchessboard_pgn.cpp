@@ -14,26 +14,29 @@
 
 QString frmChessBoard::fileDialog(bool save)
 {
-    // Both dialogs start in gPGNPath with the name last chosen in either of them.
-    const QString start =
-        m_lastFileName.isEmpty() ? m_mod.gPGNPath : QDir(m_mod.gPGNPath).filePath(m_lastFileName);
+    // Both dialogs open in the folder of the last file read or written (gPGNPath), with the
+    // name last chosen on this board in the name box when that file is in the folder.
+    QString start = m_mod.gPGNPath;
+    if (!m_lastFile.isEmpty()
+        && QFileInfo(m_lastFile).absolutePath() == QFileInfo(start).absoluteFilePath())
+        start = m_lastFile;
     const QString filter = QStringLiteral("PGN Files (*.pgn)");
     platform::Dialogs &dialogs = m_mod.platform().dialogs;
     const QString name = save ? dialogs.saveFileName(QStringLiteral("Save As"), start, filter)
                               : dialogs.openFileName(QStringLiteral("Open"), start, filter);
-    if (!name.isEmpty())
-        m_lastFileName = QFileInfo(name).fileName();
+    if (!name.isEmpty()) {
+        // The folder is remembered; the working directory, where the sounds and the help file
+        // are found, stays as it is.
+        const QFileInfo chosen(name);
+        m_lastFile = chosen.absoluteFilePath();
+        m_mod.gPGNPath = chosen.absolutePath();
+    }
     return name;
 }
 
 QString frmChessBoard::zLoadFile(int ftype)
 {
-    const QString name = ftype == 1 ? fileDialog(false) : QString();
-    // The folder of the chosen file is remembered; the working directory, where the sounds and
-    // the help file are found, stays as it is.
-    if (!name.isEmpty())
-        m_mod.gPGNPath = QFileInfo(name).absolutePath();
-    return name;
+    return ftype == 1 ? fileDialog(false) : QString();
 }
 
 QString frmChessBoard::zSaveFile(int ftype)
@@ -67,7 +70,7 @@ void frmChessBoard::zLoadPGN(const QString &fileName)
     if (!m_pgnIndex)
         m_pgnIndex = std::make_unique<pgnreader::Index>();
     if (!pgnreader::indexFile(fileName, *m_pgnIndex)) {
-        showReadingStop(QStringLiteral("Could not read ") + fileName);
+        m_mod.platform().dialogs.message(QStringLiteral("Could not read ") + fileName);
         return;
     }
     m_pgnFile = fileName;
@@ -93,17 +96,30 @@ void frmChessBoard::pgnChoiceChanged()
     if (choice < 1 || choice > index.count)
         return;
     const pgnreader::IndexRecord &rec = index.records[size_t(choice)];
-    setWindowTitle(rec.white + QStringLiteral(" - ") + rec.black + QStringLiteral("  ")
-                   + rec.result);
-    QFile file(m_pgnFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showReadingStop(QStringLiteral("Could not read ") + m_pgnFile);
+    // A game that does not start from the usual position, or follows other rules, would be
+    // replayed wrongly: the board says so and stays as it was.
+    const QString notRead = pgnreader::notReadReason(rec);
+    if (!notRead.isEmpty()) {
+        m_mod.platform().dialogs.message(notRead);
         return;
     }
-    pgnreader::LineReader reader(file);
-    QString skipped;
-    while (reader.lineCount() < rec.startLine - 1 && reader.readLine(skipped)) {
+    QFile file(m_pgnFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_mod.platform().dialogs.message(QStringLiteral("Could not read ") + m_pgnFile);
+        return;
     }
+    // The board leaves a live game it shows: a file's game is a local game.
+    if (icsMode || gameIndex != 0) {
+        const QString leave = leaveCommand();
+        if (!leave.isEmpty())
+            zSendMsg(leave);
+        zEndParms();
+        setPanelText(2, QString());
+    }
+    setWindowTitle(rec.white + QStringLiteral(" - ") + rec.black + QStringLiteral("  ")
+                   + rec.result);
+    pgnreader::LineReader reader(file);
+    pgnreader::skipToLine(reader, rec.startLine);
     zReadPGNgame(reader);
     file.close();
     txtSend->setFocus();
@@ -111,9 +127,10 @@ void frmChessBoard::pgnChoiceChanged()
 
 void frmChessBoard::zReadPGNgame(pgnreader::LineReader &file)
 {
-    const QString movetext = pgnreader::readMovetext(file);
+    bool cut = false;
+    const QString movetext = pgnreader::readMovetext(file, &cut);
     m_state.zSetupFromLine(m_state.startLine);
-    zParsePGN(movetext);
+    zParsePGN(movetext, cut);
     m_state.sideToMove = 1;
     m_state.movesAhead = true;
     m_state.deviationPly = 0;
@@ -121,7 +138,7 @@ void frmChessBoard::zReadPGNgame(pgnreader::LineReader &file)
     reviewMode = true;
 }
 
-void frmChessBoard::zParsePGN(const QString &g)
+void frmChessBoard::zParsePGN(const QString &g, bool cut)
 {
     zBoardSetup(true);
     const pgnreader::Moves moves = pgnreader::parseMovetext(g);
@@ -130,11 +147,11 @@ void frmChessBoard::zParsePGN(const QString &g)
     // start position until one cannot be made; positions are stored only that far.
     const replay::Result played = replay::replayGame(m_state, m_play, halfMoves);
 
-    // The move list shows every move read, up to the last one stored.
+    // The move list shows every move read; the end of the game is the last move played.
     m_marks = MoveListMarks{};
     m_marks.listRows = moves.lastMoveNo;
-    m_marks.lastMoveNo = moves.lastMoveNo;
-    m_marks.lastColumn = moves.lastColumn;
+    m_marks.lastMoveNo = played.lastMoveNo;
+    m_marks.lastColumn = played.lastColumn;
     m_state.sideToMove = 1;
     m_state.currentMove = 1;
     grdMoves->cells().zInitMoveGrid();
@@ -144,25 +161,32 @@ void frmChessBoard::zParsePGN(const QString &g)
     zSetTop(1);
     zStart();
 
-    // Where the game stopped short: a move that cannot be played, a token the reader does not
-    // take, a last token that is no result, or a movetext that gave no move at all.
+    // Where the game stopped short of its end: a move that cannot be played, a token that is
+    // no move, a move past the list's end, or a text too long to be a game's.
     QString stop;
-    if (played.plies < halfMoves.size())
-        stop = halfMoves.at(played.plies);
-    else if (!moves.endedOnResult())
-        stop = moves.stopToken;
-    else if (halfMoves.isEmpty())
-        stop = moves.firstPassed;
-    showReadingStop(stop.isEmpty() ? QString()
-                                   : QStringLiteral("Reading stopped at \"%1\" after %2 half-moves")
-                                         .arg(stop)
-                                         .arg(played.plies));
+    if (played.plies < halfMoves.size()) {
+        const QString &text = halfMoves.at(played.plies);
+        stop = text.isEmpty() ? QStringLiteral("a missing move") : u'"' + text + u'"';
+    } else if (!moves.complete()) {
+        stop = u'"' + moves.stopToken + u'"';
+    }
+    if (!stop.isEmpty()) {
+        showReadingStop(QStringLiteral("Reading stopped at %1 after %2 half-moves")
+                            .arg(stop)
+                            .arg(played.plies));
+    } else if (cut) {
+        showReadingStop(QStringLiteral("Reading stopped after %1 half-moves: the game's text goes "
+                                       "past %2 MB")
+                            .arg(played.plies)
+                            .arg(pgnreader::kMaxMovetext / (1024 * 1024)));
+    } else {
+        showReadingStop(QString());
+    }
 }
 
 void frmChessBoard::showReadingStop(const QString &text)
 {
-    if (text.isEmpty())
-        stbGame->clearMessage();
-    else
-        stbGame->showMessage(text);
+    // The game's own panel: a file's game has no game number to show there, and the other
+    // panels stay on view.
+    setPanelText(3, text);
 }

@@ -60,10 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         index.count == 0 ? 0 : index.records[size_t(1 + choice % unsigned(index.count))].startLine;
     TrickleFile file(in.rest(), step);
     pgnreader::LineReader reader(file);
-    QString skipped;
-    while (reader.lineCount() < startLine - 1 && reader.readLine(skipped)) {
-    }
-    const pgnreader::Moves moves = pgnreader::parseMovetext(pgnreader::readMovetext(reader));
+    pgnreader::skipToLine(reader, startLine);
+    bool cut = false;
+    const QString movetext = pgnreader::readMovetext(reader, &cut);
+    fuzz::check(movetext.size() <= pgnreader::kMaxMovetext);
+    const pgnreader::Moves moves = pgnreader::parseMovetext(movetext);
     fuzz::check(moves.lastMoveNo >= 0 && moves.lastMoveNo <= pgnreader::Moves::kLastMove);
     const QStringList halfMoves = pgnreader::halfMoves(moves);
 

@@ -1,9 +1,13 @@
 #include "board/logic/pgnreader.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QStringDecoder>
 
 #include "session/logic/textnum.h"
+
+using namespace Qt::StringLiterals;
 
 namespace pgnreader {
 
@@ -63,6 +67,9 @@ QString *field(IndexRecord &rec, const QString &lowerName)
         {u"date", &IndexRecord::date},
         {u"time", &IndexRecord::time},
         {u"timecontrol", &IndexRecord::timeControl},
+        {u"setup", &IndexRecord::setUp},
+        {u"fen", &IndexRecord::fen},
+        {u"variant", &IndexRecord::variant},
     };
     for (const auto &f : kFields) {
         if (lowerName == QStringView(f.name))
@@ -84,72 +91,87 @@ LineReader::LineReader(QIODevice &device)
 
 bool LineReader::fill()
 {
-    if (m_atEnd)
+    // Called once the buffer is used up: the next piece of the file replaces it.
+    m_pos = 0;
+    if (m_atEnd) {
+        m_buffer.clear();
         return false;
-    if (m_pos > 0) {
-        m_buffer.remove(0, m_pos);
-        m_pos = 0;
     }
-    const qsizetype old = m_buffer.size();
-    m_buffer.resize(old + kChunk);
-    const qint64 got = m_device.read(m_buffer.data() + old, kChunk);
+    m_buffer.resize(kChunk);
+    const qint64 got = m_device.read(m_buffer.data(), kChunk);
     if (got <= 0) {
-        m_buffer.resize(old);
+        m_buffer.clear();
         m_atEnd = true;
         return false;
     }
-    m_buffer.resize(old + qsizetype(got));
+    m_buffer.resize(qsizetype(got));
     m_bytesRead += got;
     return true;
 }
 
-bool LineReader::readLine(QString &line)
+bool LineReader::nextLine(qsizetype maxBytes)
 {
     if (!m_started) {
+        // A byte-order mark is looked for in the first three bytes, however the file hands
+        // them out.
         m_started = true;
-        while (m_buffer.size() < 3 && fill()) {
-        }
-        if (m_buffer.startsWith("\xEF\xBB\xBF"))
-            m_pos = 3;
+        QByteArray head;
+        while (head.size() < 3 && fill())
+            head += m_buffer;
+        m_buffer = head;
+        m_pos = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     }
-    qsizetype scanned = m_pos;
+    m_line.clear();
+    m_cut = false;
+    bool any = false; // a byte or a line end of this line was seen
     for (;;) {
-        qsizetype end = -1;
-        for (qsizetype i = scanned; i < m_buffer.size(); ++i) {
-            const char c = m_buffer.at(i);
-            if (c == '\n' || c == '\r') {
-                end = i;
-                break;
+        if (m_pos >= m_buffer.size() && !fill())
+            break;
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (m_buffer.at(m_pos) == '\n') {
+                ++m_pos;
+                continue;
             }
         }
-        if (end >= 0) {
-            // A CR at the end of the buffer may be the first half of CR LF.
-            if (m_buffer.at(end) == '\r' && end + 1 == m_buffer.size()) {
-                const qsizetype offset = end - m_pos;
-                if (fill()) {
-                    scanned = m_pos + offset;
-                    continue;
-                }
-                end = m_pos + offset;
-            }
-            line = decodeLine(m_buffer.mid(m_pos, end - m_pos));
-            qsizetype next = end + 1;
-            if (m_buffer.at(end) == '\r' && next < m_buffer.size() && m_buffer.at(next) == '\n')
-                ++next;
-            m_pos = next;
+        const char *begin = m_buffer.constData() + m_pos;
+        const char *end = m_buffer.constData() + m_buffer.size();
+        const char *stop = std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+        const qsizetype room = std::max<qsizetype>(0, maxBytes - m_line.size());
+        const qsizetype length = stop - begin;
+        m_line.append(begin, std::min(room, length));
+        m_cut = m_cut || length > room;
+        any = true;
+        m_pos += length;
+        if (stop != end) {
+            m_afterCr = *stop == '\r';
+            ++m_pos;
             ++m_lines;
             return true;
         }
-        const qsizetype offset = m_buffer.size() - m_pos;
-        if (!fill()) {
-            if (m_pos >= m_buffer.size())
-                return false;
-            line = decodeLine(m_buffer.mid(m_pos));
-            m_pos = m_buffer.size();
-            ++m_lines;
-            return true;
-        }
-        scanned = m_pos + offset;
+    }
+    if (!any)
+        return false;
+    ++m_lines;
+    return true;
+}
+
+bool LineReader::readLine(QString &line, qsizetype maxBytes)
+{
+    if (!nextLine(maxBytes))
+        return false;
+    line = decodeLine(m_line);
+    return true;
+}
+
+bool LineReader::skipLine()
+{
+    return nextLine(0);
+}
+
+void skipToLine(LineReader &reader, qint64 line)
+{
+    while (reader.lineCount() < line - 1 && reader.skipLine()) {
     }
 }
 
@@ -184,7 +206,7 @@ void indexGames(LineReader &reader, Index &index)
                 ended = true;
                 break;
             }
-            if (fQuote(line, &index.records[size_t(game)])) {
+            if (!reader.lineCut() && fQuote(line, &index.records[size_t(game)])) {
                 inTags = true;
             } else if (inTags) {
                 index.records[size_t(game)].startLine = reader.lineCount();
@@ -213,41 +235,115 @@ bool indexFile(const QString &fileName, Index &index)
     return true;
 }
 
-QString readMovetext(LineReader &reader)
+QString notReadReason(const IndexRecord &rec)
 {
+    if (!rec.fen.trimmed().isEmpty() || rec.setUp.trimmed() == u"1")
+        return QStringLiteral("This game starts from a set-up position; such games are not read.");
+    const QString variant = rec.variant.trimmed();
+    if (!variant.isEmpty() && variant.compare(u"chess", Qt::CaseInsensitive) != 0
+        && variant.compare(u"standard", Qt::CaseInsensitive) != 0
+        && variant.compare(u"normal", Qt::CaseInsensitive) != 0)
+        return QStringLiteral("This game is played as \"%1\"; games of variants are not read.")
+            .arg(variant);
+    return {};
+}
+
+QString readMovetext(LineReader &reader, bool *cut)
+{
+    if (cut)
+        *cut = false;
     QString text;
     QString line;
-    while (reader.readLine(line)) {
+    MovetextScanner scanner;
+    bool afterEmpty = false;
+    while (reader.readLine(line, kMaxMovetext - text.size() + 1)) {
+        const bool quiet = !scanner.inComment() && scanner.depth() == 0;
         if (line.isEmpty()) {
-            if (text.isEmpty())
-                continue;
+            if (!text.isEmpty() && quiet)
+                break;
+            afterEmpty = true;
+            continue;
+        }
+        // The next game's tags (a tag's name begins with a letter, where a comment's bracketed
+        // commands such as "[%clk 0:01:00]" do not); inside a comment only after an empty line.
+        if ((quiet || afterEmpty) && !reader.lineCut() && fQuote(line, nullptr)
+            && line.at(1).isLetter())
+            break;
+        afterEmpty = false;
+        if (!scanner.inComment() && line.startsWith(u'%'))
+            continue;
+        const qsizetype room = kMaxMovetext - text.size();
+        if (reader.lineCut() || line.size() >= room) {
+            // The text ends after a blank, so that no move is read cut in two.
+            qsizetype keep = std::min(room, line.size());
+            while (keep > 0 && !line.at(keep - 1).isSpace())
+                --keep;
+            text += QStringView(line).first(keep);
+            if (cut)
+                *cut = true;
             break;
         }
         text += line;
-        text += u' ';
+        text += u'\n';
+        for (qsizetype pos = 0; !scanner.next(line, pos).isEmpty();) {
+        }
     }
     return text;
 }
 
-bool readGameMovetext(const QString &fileName, qint64 startLine, QString &movetext)
+bool readGameMovetext(const QString &fileName, qint64 startLine, QString &movetext, bool *cut)
 {
     movetext.clear();
+    if (cut)
+        *cut = false;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     LineReader reader(file);
-    QString line;
-    while (reader.lineCount() < startLine - 1) {
-        if (!reader.readLine(line))
-            return true;
-    }
-    movetext = readMovetext(reader);
+    skipToLine(reader, startLine);
+    movetext = readMovetext(reader, cut);
     return true;
 }
 
-bool Moves::endedOnResult() const
+QStringView MovetextScanner::next(QStringView text, qsizetype &pos)
 {
-    return stop == Stop::End && (stopToken.isEmpty() || isTerminationMarker(stopToken));
+    const auto ends = [](QChar c) {
+        return c.isSpace() || c == u'{' || c == u'}' || c == u'(' || c == u')' || c == u';'
+               || c == u'$';
+    };
+    const qsizetype size = text.size();
+    while (pos < size) {
+        if (m_comment) {
+            const qsizetype close = text.indexOf(u'}', pos);
+            pos = close < 0 ? size : close + 1;
+            m_comment = close < 0;
+            continue;
+        }
+        const QChar c = text[pos];
+        if (c == u'{') {
+            m_comment = true;
+            ++pos;
+        } else if (c == u';') {
+            const qsizetype lineEnd = text.indexOf(u'\n', pos);
+            pos = lineEnd < 0 ? size : lineEnd + 1;
+        } else if (c == u'(') {
+            ++m_depth;
+            ++pos;
+        } else if (c == u')') {
+            m_depth = std::max(0, m_depth - 1);
+            ++pos;
+        } else if (c == u'}' || c.isSpace()) {
+            ++pos;
+        } else {
+            const qsizetype from = pos++;
+            while (pos < size && !ends(text[pos]))
+                ++pos;
+            // Annotation glyphs ($n) and the moves of side lines are passed over.
+            if (c != u'$' && m_depth == 0)
+                return text.sliced(from, pos - from);
+        }
+    }
+    return {};
 }
 
 QStringList halfMoves(const Moves &moves)
@@ -270,7 +366,10 @@ bool looksLikeMove(QStringView token)
     const bool rank = b >= u'1' && b <= u'8';
     const bool file = b >= u'a' && b <= u'h';
     const bool takes = b == u'x' || b == u'X';
-    if (a == u'K' || a == u'Q' || a == u'R' || a == u'B' || a == u'N')
+    const bool piece = a == u'K' || a == u'Q' || a == u'R' || a == u'B' || a == u'N';
+    if ((piece || a == u'P') && b == u'@')
+        return true;
+    if (piece)
         return rank || file || takes;
     if (a >= u'a' && a <= u'h')
         return rank || takes;
@@ -279,71 +378,95 @@ bool looksLikeMove(QStringView token)
     return false;
 }
 
+namespace {
+
+// A move as the board reads it: suffixes such as "!?" taken off, castling with zeros written
+// with letters.
+QString moveText(QStringView token)
+{
+    while (token.endsWith(u'!') || token.endsWith(u'?'))
+        token.chop(1);
+    QString move = token.toString();
+    for (const QStringView castling : {u"0-0-0", u"0-0"}) {
+        if (move.startsWith(castling)) {
+            move.replace(0, castling.size(), castling.toString().replace(u'0', u'O'));
+            break;
+        }
+    }
+    return move;
+}
+
+// A token with no letter and no digit: an evaluation or other glyph such as "+-" or "=".
+bool isGlyph(QStringView token)
+{
+    return std::none_of(token.begin(), token.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+} // namespace
+
 Moves parseMovetext(QStringView text)
 {
     Moves moves;
-    enum
-    {
-        WhiteNext = 0,
-        BlackNext = 1,
-        AfterBlack = 2
-    };
-    int state = AfterBlack;
-    int moveNo = 0;
-    bool stored = false;
+    MovetextScanner scanner;
+    int moveNo = 1;
+    int colour = 0; // of the move due
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype start = pos;
-        const qsizetype blank = text.indexOf(u' ', pos);
-        QStringView token = blank < 0 ? text.mid(pos) : text.mid(pos, blank - pos);
-        pos = blank < 0 ? text.size() : blank + 1;
-        // A move number written against its move ("1.e4", "12...Nf6", as most programs write
-        // them) is read as the number, then the move.
+        QStringView token = scanner.next(text, pos);
+        if (token.isEmpty())
+            break;
+        if (isTerminationMarker(token)) {
+            moves.stopToken = token.toString();
+            break;
+        }
+        // A move number, also written against its move ("1.e4", "12...Nf6", as most programs
+        // write them); more than one dot puts Black's move next.
         qsizetype digits = 0;
         while (digits < token.size() && token[digits] >= u'0' && token[digits] <= u'9')
             ++digits;
         qsizetype dots = digits;
         while (dots < token.size() && token[dots] == u'.')
             ++dots;
-        if (digits > 0 && dots > digits && dots < token.size()) {
-            token = token.first(dots);
-            pos = start + dots;
+        if (digits > 0 && dots > digits) {
+            const double number = textnum::leadingNumber(token.first(digits));
+            if (number > Moves::kLastMove) {
+                moves.stop = Moves::Stop::MoveNumberOutOfRange;
+                moves.stopToken = token.first(dots).toString();
+                break;
+            }
+            moveNo = int(number);
+            colour = dots - digits > 1 ? 1 : 0;
+            token = token.sliced(dots);
+            if (token.isEmpty())
+                continue;
+        } else if (digits == 0 && dots >= 2 && dots == token.size()) {
+            // "12. ... Nf6": the dots on their own say that Black's move follows.
+            colour = 1;
+            continue;
         }
-        while (pos < text.size() && text[pos] == u' ')
-            ++pos;
-        if (pos >= text.size()) {
-            // The last token is the game's termination marker, never a move.
+        // A null move ("--") is no move a board can replay.
+        if (token != u"--" && (isGlyph(token) || token == u"e.p." || token == u"ep"))
+            continue;
+        const QString move = moveText(token);
+        if (!looksLikeMove(move)) {
+            moves.stop = Moves::Stop::NotAMove;
             moves.stopToken = token.toString();
             break;
         }
-        if (token.endsWith(u'.')) {
-            const double number = textnum::leadingNumber(token);
-            if (number < 0 || number > Moves::kLastMove) {
-                moves.stop = Moves::Stop::MoveNumberOutOfRange;
-                moves.stopToken = token.toString();
-                break;
-            }
-            moveNo = textnum::roundHalfEven(number);
-            state = WhiteNext;
-        } else if (state == WhiteNext) {
-            moves.texts[size_t(moveNo)] = {token.toString(), QString()};
-            moves.lastMoveNo = moveNo;
-            moves.lastColumn = 0;
-            state = BlackNext;
-            stored = true;
-        } else if (state == BlackNext) {
-            if (!looksLikeMove(token)) {
-                moves.stop = Moves::Stop::NotAMove;
-                moves.stopToken = token.toString();
-                break;
-            }
-            moves.texts[size_t(moveNo)][1] = token.toString();
-            moves.lastMoveNo = moveNo;
-            moves.lastColumn = 1;
-            state = AfterBlack;
-        } else if (!stored && moves.firstPassed.isEmpty()) {
-            moves.firstPassed = token.toString();
+        if (moveNo > Moves::kLastMove) {
+            moves.stop = Moves::Stop::MoveNumberOutOfRange;
+            moves.stopToken = token.toString();
+            break;
         }
+        std::array<QString, 2> &texts = moves.texts[size_t(moveNo)];
+        texts[size_t(colour)] = move;
+        if (colour == 0)
+            texts[1].clear();
+        moves.lastMoveNo = moveNo;
+        moves.lastColumn = colour;
+        if (colour == 1)
+            ++moveNo;
+        colour = 1 - colour;
     }
     return moves;
 }

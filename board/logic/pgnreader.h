@@ -9,9 +9,10 @@
 #include <QStringView>
 
 // Reading PGN files: their lines, the index of the first games by their tag pairs, and the
-// movetext of one game turned into the move texts a board replays. The reader takes a plain
-// subset of PGN (tag pairs on lines of their own, move numbers followed by a blank, SAN moves
-// separated by blanks) and stops where a file leaves it.
+// movetext of one game turned into the main line's move texts a board replays. Tag pairs stand
+// on lines of their own; in the movetext, comments ({...} across lines, ; to the end of the
+// line), side lines (...) with any nesting, annotation glyphs ($n) and move suffixes (!, ?, !?,
+// ...) are passed over, and the main line is read to its result.
 namespace pgnreader {
 
 // The lines of a PGN file, read as they are needed. A line ends at CR LF, LF or a lone CR; a
@@ -20,9 +21,18 @@ namespace pgnreader {
 class LineReader
 {
 public:
+    // Lines are kept up to this many bytes unless a reader asks for more or less.
+    static constexpr qsizetype kMaxLineBytes = 1024 * 1024;
+
     explicit LineReader(QIODevice &device);
-    // The next line without its line end; false at the end of the file.
-    bool readLine(QString &line);
+    // The next line without its line end; false at the end of the file. A line longer than
+    // maxBytes gives its first maxBytes bytes, and the rest of it is passed over unkept (see
+    // lineCut), so a huge line costs no more memory than maxBytes.
+    bool readLine(QString &line, qsizetype maxBytes = kMaxLineBytes);
+    // The next line is passed over without being kept; false at the end of the file.
+    bool skipLine();
+    // The last line read was longer than what was kept of it.
+    bool lineCut() const { return m_cut; }
     // Lines read so far.
     qint64 lineCount() const { return m_lines; }
     // Bytes taken from the device so far (for figures: how much of a file was read).
@@ -30,18 +40,26 @@ public:
 
 private:
     bool fill();
+    bool nextLine(qsizetype maxBytes);
 
     QIODevice &m_device;
     QByteArray m_buffer;
+    QByteArray m_line;
     qsizetype m_pos = 0;
     bool m_atEnd = false;
     bool m_started = false;
+    bool m_afterCr = false; // the last line ended with CR: an LF right after it belongs to it
+    bool m_cut = false;
     qint64 m_lines = 0;
     qint64 m_bytesRead = 0;
 };
 
-// The tags one game of a file is listed by, as written in the file (escapes undone), and the
-// number (from 1) of the first line after its tag section.
+// Passes over lines so that the next line read is line number `line` (counting from 1).
+void skipToLine(LineReader &reader, qint64 line);
+
+// The tags one game of a file is listed by, as written in the file (escapes undone), the tags
+// that tell whether the game starts from the usual position, and the number (from 1) of the
+// first line after its tag section.
 struct IndexRecord
 {
     QString event;
@@ -55,8 +73,16 @@ struct IndexRecord
     QString date;
     QString time;
     QString timeControl;
+    QString setUp;
+    QString fen;
+    QString variant;
     qint64 startLine = 0;
 };
+
+// Why a game is not read onto a board, or "" when it is: a game set up from another position
+// (a FEN tag, or SetUp "1") or of a variant would be replayed from the wrong position or under
+// the wrong rules.
+QString notReadReason(const IndexRecord &rec);
 
 // The games of a file that are offered: records 1 to count (record 0 is never filled).
 struct Index
@@ -79,13 +105,39 @@ void indexGames(LineReader &reader, Index &index);
 // The same for a file; false when it cannot be opened (the index is then empty).
 bool indexFile(const QString &fileName, Index &index);
 
-// The movetext of the game at which the reader stands: empty lines before it are skipped, each
-// line after is joined with one blank after it, and the first empty line or the end of the
-// file ends it.
-QString readMovetext(LineReader &reader);
+// No real game's movetext comes near this many characters (a long game with a comment on every
+// move is some tens of kilobytes); reading stops here, so a huge file costs little time and
+// memory.
+inline constexpr qsizetype kMaxMovetext = 4 * 1024 * 1024;
+
+// The movetext of the game at which the reader stands: empty lines before it are skipped, and
+// escape lines (a "%" first) dropped; each line after is joined with a line end after it. Out
+// of a comment and a side line, the first empty line ends it; so do a tag line (the next game's
+// tags) and the end of the file. When it would grow past kMaxMovetext characters it ends at the
+// last blank before them, and cut (when given) is set.
+QString readMovetext(LineReader &reader, bool *cut = nullptr);
 // The movetext of the game whose tag section ends before line startLine of the file; false
 // when the file cannot be opened.
-bool readGameMovetext(const QString &fileName, qint64 startLine, QString &movetext);
+bool readGameMovetext(const QString &fileName, qint64 startLine, QString &movetext,
+                      bool *cut = nullptr);
+
+// Walks a movetext and yields the tokens of its main line: comments ({...}, and ; to the line
+// end), side lines in parentheses with any nesting, and annotation glyphs ($n) are passed over.
+// A token ends at a blank or at any of { } ( ) ; $. The scanner keeps whether it stands inside a
+// comment or a side line from one text to the next, so a text can be fed line by line.
+class MovetextScanner
+{
+public:
+    // The next main-line token of text at or after pos, with pos moved past it; an empty view
+    // at the end of the text.
+    QStringView next(QStringView text, qsizetype &pos);
+    bool inComment() const { return m_comment; }
+    int depth() const { return m_depth; }
+
+private:
+    bool m_comment = false;
+    int m_depth = 0;
+};
 
 // Move texts read from a movetext, by move number (0 to 200) and colour (0 White, 1 Black).
 struct Moves
@@ -97,9 +149,9 @@ struct Moves
     int lastMoveNo = 0;
     int lastColumn = 1;
 
-    // Why reading ended and at which token: the end of the text (the token is the last one,
-    // which is never read as a move: it is the game's result), a token where Black's move should
-    // stand that is not one, or a move number outside 0 to 200.
+    // Why reading ended and at which token: the main line's result or the end of the text
+    // (the token is the result, or empty), a token where a move should stand that is not one,
+    // or a move number outside 0 to 200 (also a move after Black's 200th).
     enum class Stop
     {
         End,
@@ -108,11 +160,9 @@ struct Moves
     };
     Stop stop = Stop::End;
     QString stopToken;
-    // The first token passed over before any move was stored (such as "1.e4"); empty when none.
-    QString firstPassed;
 
-    // The last token is a game termination marker or there was no token.
-    bool endedOnResult() const;
+    // The main line was read to its result, or to the end of the text.
+    bool complete() const { return stop == Stop::End; }
 };
 
 // The half-moves read, in playing order from White's move 1 to the last one stored; a move the
@@ -120,13 +170,17 @@ struct Moves
 QStringList halfMoves(const Moves &moves);
 
 // True when a token looks like a move: a piece letter followed by a digit 1 to 8, a file, or
-// "x"; a file followed by a digit 1 to 8 or "x"; or "O" or "o" followed by "-".
+// "x"; a file followed by a digit 1 to 8 or "x"; "O" or "o" followed by "-"; or a piece letter
+// (also "P") followed by "@", a drop.
 bool looksLikeMove(QStringView token);
 
-// Reads a movetext: a token ending in "." is a move number and the next token is White's move
-// (taken as it is); Black's move follows when it looks like a move, and reading ends when it
-// does not; after Black's move other tokens up to the next move number are passed over. The last
-// token of the text is never read as a move.
+// Reads the main line of a movetext. A move number ("12.", also written against its move,
+// "12.e4") puts the next move at White's move of that number, one with more dots ("12...")
+// at Black's; each move otherwise follows the one before. Move suffixes (! ? !! ?? !? ?!) are
+// taken off the moves, castling written with zeros is read as with letters, and tokens that
+// hold no letter or digit (+-, =, ...) are passed over. Reading ends at the result (1-0, 0-1,
+// 1/2-1/2, *), at the end of the text, at a token where a move should stand that does not look
+// like one, or at a move past Black's 200th.
 Moves parseMovetext(QStringView text);
 
 } // namespace pgnreader

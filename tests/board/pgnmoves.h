@@ -25,10 +25,10 @@ inline QString tag(const Game &game, QStringView name)
     return {};
 }
 
-// The games of a PGN text. Move numbers, comments {...} and ;..., variations (...), NAGs ($1)
-// and glyphs standing alone are left out; the result ends a game's moves, and a tag pair after
-// moves opens the next game. Lines starting with "%" (and "#", which one collection of test
-// files uses for its own notes) are skipped.
+// The games of a PGN text. Move numbers, comments {...} and ;..., variations (...), NAGs ($1),
+// suffixes (e4!?) and glyphs standing alone are left out; the result ends a game's moves, and a
+// tag pair after moves opens the next game. Lines starting with "%" (and "#", which one collection
+// of test files uses for its own notes) are skipped.
 inline QList<Game> gamesOf(QStringView text)
 {
     QList<Game> games;
@@ -52,7 +52,9 @@ inline QList<Game> gamesOf(QStringView text)
                 ++digits;
             t = t.mid(digits);
         }
-        if (!t.isEmpty() && !t.startsWith(u'$') && !t.startsWith(u'!') && !t.startsWith(u'?'))
+        while (t.endsWith(u'!') || t.endsWith(u'?'))
+            t.chop(1);
+        if (!t.isEmpty() && !t.startsWith(u'$'))
             game.moves.append(t);
     };
     const auto skipTo = [&](qsizetype from, QChar stop) {

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -9,7 +10,9 @@
 
 #include "board/frmpgn.h"
 #include "fentext.h"
+#include "gamepositions.h"
 #include "tests/session/clientfixture.h"
+#include "tests/support/boardlines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -101,7 +104,7 @@ private slots:
                  (QStringList{u"d4"_s, u"d5"_s, u"c4"_s, u"e6"_s, u"Nc3"_s, u"Nf6"_s}));
         QVERIFY(board->gameLoaded);
         QVERIFY(board->reviewMode);
-        QCOMPARE(board->stbGame->currentMessage(), QString());
+        QCOMPARE(board->panelText(3), QString());
         QVERIFY(!board->mnuStorePGN->isEnabled());
     }
 
@@ -192,41 +195,214 @@ private slots:
         QCOMPARE(c.mod.firstWindow<frmPGN>(), nullptr);
     }
 
+    void whereReadingStoppedIsShown_data()
+    {
+        QTest::addColumn<QByteArray>("movetext");
+        QTest::addColumn<QStringList>("grid"); // the moves the list shows
+        QTest::addColumn<QString>("final"); // the position "to end" shows
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("panel");
+        const QString kingsPawns = u"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR"_s;
+        QTest::newRow("a move that cannot be played")
+            << QByteArray("1. e4 e5 2. Ke3 Nc6 3. Nf3 *")
+            << gamepositions::words(u"e4 e5 Ke3 Nc6 Nf3"_s) << kingsPawns << u"1.. e5"_s
+            << u"Reading stopped at \"Ke3\" after 2 half-moves"_s;
+        QTest::newRow("a token that is no move")
+            << QByteArray("1. e4 e5 2. Nf3 Vxc4 *") << gamepositions::words(u"e4 e5 Nf3"_s)
+            << u"rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R"_s << u"2. Nf3"_s
+            << u"Reading stopped at \"Vxc4\" after 3 half-moves"_s;
+        QTest::newRow("a huge game")
+            << (QByteArray("1. e4 e5 {") + QByteArray(pgnreader::kMaxMovetext / 4, ' ')
+                + QByteArray(pgnreader::kMaxMovetext, 'x') + "} 2. Nf3 *")
+            << gamepositions::words(u"e4 e5"_s) << kingsPawns << u"1.. e5"_s
+            << u"Reading stopped after 2 half-moves: the game's text goes past 4 MB"_s;
+    }
     void whereReadingStoppedIsShown()
     {
+        // The moves before the stop are on the board, "to end" goes to the last of them, and the
+        // status bar says where reading stopped while its panels stay on view.
+        QFETCH(QByteArray, movetext);
+        QFETCH(QStringList, grid);
+        QFETCH(QString, final);
+        QFETCH(QString, label);
+        QFETCH(QString, panel);
         ClientFixture c;
         frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
-        c.fx.dialogs.fileAnswers = {write(u"three.pgn"_s, kThreeGames)};
+        board->resize(600, 500);
+        c.fx.dialogs.fileAnswers = {
+            write(u"stop.pgn"_s, "[White \"A\"]\n[Black \"B\"]\n\n" + movetext + "\n")};
         board->mnuReadPGN->trigger();
-        doubleClickRow(*c.mod.firstWindow<frmPGN>(), 2);
-        QCOMPARE(movesOf(*board), QStringList{u"e4"_s});
-        QVERIFY2(board->stbGame->currentMessage().contains(u"\"{best\""_s),
-                 qPrintable(board->stbGame->currentMessage()));
-        board->mnuNew->trigger();
+        doubleClickRow(*c.mod.firstWindow<frmPGN>(), 0);
+        QStringList shown;
+        for (int i = 0; i < grid.size(); ++i)
+            shown << board->grdMoves->text(i / 2 + 1, i % 2 + 1);
+        QCOMPARE(shown, grid);
+        QCOMPARE(board->panelText(3), panel);
         QCOMPARE(board->stbGame->currentMessage(), QString());
+        for (QLabel *p : board->stbPanel)
+            QVERIFY(p->isVisible());
+        QVERIFY(c.fx.dialogs.messages.isEmpty());
+
+        board->cmdScroll[3]->click();
+        QCOMPARE(fentext::placement(board->boardState().board()), final);
+        QCOMPARE(board->lblMove->text(), label);
+        // Forward and a click on a move past the stop stay where they are.
+        board->cmdScroll[2]->click();
+        QCOMPARE(fentext::placement(board->boardState().board()), final);
+        const QModelIndex cell = board->grdMoves->model()->index(grid.size() / 2, 1);
+        QTest::mouseClick(board->grdMoves->viewport(), Qt::LeftButton, {},
+                          board->grdMoves->visualRect(cell).center());
+        QCOMPARE(fentext::placement(board->boardState().board()), final);
+        board->cmdScroll[0]->click();
+        QCOMPARE(fentext::placement(board->boardState().board()),
+                 u"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR"_s);
+        board->cmdScroll[3]->click();
+        QCOMPARE(fentext::placement(board->boardState().board()), final);
+
+        board->mnuNew->trigger();
+        QCOMPARE(board->panelText(3), QString());
+    }
+
+    void setUpGamesAreNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("tags");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("FEN")
+            << QByteArray("[SetUp \"1\"]\n[FEN \"rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/"
+                          "PPPP1PPP/RNBQKB1R b KQkq - 1 2\"]\n")
+            << u"This game starts from a set-up position; such games are not read."_s;
+        QTest::newRow("variant")
+            << QByteArray("[Variant \"crazyhouse\"]\n")
+            << u"This game is played as \"crazyhouse\"; games of variants are not read."_s;
+    }
+    void setUpGamesAreNotRead()
+    {
+        // Such a game would be replayed from the wrong position: the board says so and keeps the
+        // game it shows.
+        QFETCH(QByteArray, tags);
+        QFETCH(QString, message);
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        c.fx.dialogs.fileAnswers = {write(u"two.pgn"_s, kTwoGames)};
+        board->mnuReadPGN->trigger();
+        doubleClickRow(*c.mod.firstWindow<frmPGN>(), 0);
+        const QString caption = board->windowTitle();
+        const pieces::BoardArray shown = board->boardState().board();
+        c.fx.dialogs.fileAnswers = {write(u"setup.pgn"_s, "[White \"S\"]\n[Black \"T\"]\n" + tags
+                                                              + "\n2... g6 3. h4 g5 4. hxg5 *\n")};
+        board->mnuReadPGN->trigger();
+        doubleClickRow(*c.mod.firstWindow<frmPGN>(), 0);
+        QCOMPARE(c.fx.dialogs.messages, QStringList{message});
+        QCOMPARE(board->windowTitle(), caption);
+        QCOMPARE(movesOf(*board), (QStringList{u"f3"_s, u"e5"_s, u"g4"_s, u"Qh4#"_s}));
+        QCOMPARE(board->boardState().board(), shown);
+    }
+
+    void readingIntoAnObservingBoard()
+    {
+        // The board leaves the observed game and becomes a local game of the file, which the
+        // strip steps through.
+        ClientFixture c;
+        fakes::Socket &socket = c.connectFake();
+        c.mod.gPrompt = u"fics% "_s;
+        socket.serverSends(boardlines::gameLine(21, 0).toLatin1() + "fics% ");
+        frmChessBoard *board = c.mod.zFindGameBoard(21);
+        QVERIFY(board);
+        QVERIFY(board->icsMode);
+        c.fx.dialogs.fileAnswers = {write(u"two.pgn"_s, kTwoGames)};
+        board->mnuReadPGN->trigger();
+        doubleClickRow(*c.mod.firstWindow<frmPGN>(), 0);
+        QCOMPARE(socket.sent.last(), u"unob 21"_s);
+        QVERIFY(!board->icsMode);
+        QCOMPARE(board->gameIndex, 0);
+        QCOMPARE(board->windowTitle(), u"One - Two  0-1"_s);
+        QVERIFY(!board->panelText(2).startsWith(u"Was"_s));
+
+        const QList<pieces::BoardArray> at =
+            gamepositions::positionsOf(gamepositions::words(u"f3 e5 g4 Qh4#"_s));
+        QCOMPARE(board->boardState().board(), at[0]);
+        board->cmdScroll[2]->click();
+        QCOMPARE(board->boardState().board(), at[1]);
+        board->cmdScroll[2]->click();
+        QCOMPARE(board->boardState().board(), at[2]);
+        board->cmdScroll[3]->click();
+        QCOMPARE(board->boardState().board(), at[4]);
+        board->cmdScroll[1]->click();
+        QCOMPARE(board->boardState().board(), at[3]);
+        board->cmdScroll[0]->click();
+        QCOMPARE(board->boardState().board(), at[0]);
+    }
+
+    void dialogsStartInTheLastFilesFolder()
+    {
+        ClientFixture c;
+        frmChessBoard *first = c.mod.firstWindow<frmChessBoard>();
+        frmChessBoard *second = c.mod.zNewBoard();
+        c.mod.gPGNPath = m_dir.filePath(u"stored"_s);
+        const QString club = write(u"games/club.pgn"_s, kThreeGames);
+        const QString two = write(u"other/two.pgn"_s, kTwoGames);
+        // The folder kept in the settings, with no name in it.
+        c.fx.dialogs.fileAnswers = {club};
+        first->mnuReadPGN->trigger();
+        c.mod.firstWindow<frmPGN>()->close();
+        // The file just read, in its folder.
+        c.fx.dialogs.fileAnswers = {two};
+        first->mnuReadPGN->trigger();
+        c.mod.firstWindow<frmPGN>()->close();
+        // Another board read from another folder: that folder, without this board's name.
+        c.fx.dialogs.fileAnswers = {club};
+        second->mnuReadPGN->trigger();
+        c.mod.firstWindow<frmPGN>()->close();
+        first->mnuReadPGN->trigger();
+        // A file written counts as well.
+        const QString saved = m_dir.filePath(u"out/saved.pgn"_s);
+        QDir().mkpath(m_dir.filePath(u"out"_s));
+        c.fx.dialogs.fileAnswers = {saved};
+        first->mnuStorePGN->setEnabled(true);
+        first->mnuStorePGN->trigger();
+        second->mnuReadPGN->trigger();
+        QCOMPARE(c.fx.dialogs.fileDirs,
+                 (QStringList{m_dir.filePath(u"stored"_s), club, m_dir.filePath(u"other"_s),
+                              m_dir.filePath(u"games"_s), m_dir.filePath(u"games"_s),
+                              m_dir.filePath(u"out"_s)}));
     }
 
     void storeWritesTheGameAndReports_data()
     {
         QTest::addColumn<QString>("target"); // relative to the test folder
         QTest::addColumn<bool>("saved");
-        QTest::newRow("new file") << u"saved.pgn"_s << true;
-        QTest::newRow("missing folder") << u"no/such/saved.pgn"_s << false;
+        QTest::addColumn<QStringList>("moves");
+        QTest::addColumn<QString>("endLine");
+        QTest::addColumn<QString>("final"); // the position "to end" shows once read back
+        const QStringList two = gamepositions::words(u"e4 e5"_s);
+        const QString kingsPawns = u"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR"_s;
+        QTest::newRow("new file") << u"saved.pgn"_s << true << two << u"{Game aborted} *"_s
+                                  << kingsPawns;
+        QTest::newRow("missing folder")
+            << u"no/such/saved.pgn"_s << false << two << u"{Game aborted} *"_s << kingsPawns;
+        // The result line with its reason, after White's move, reads back with no word on the
+        // status bar.
+        QTest::newRow("a game won, White moved last")
+            << u"won.pgn"_s << true << gamepositions::words(u"e4 e5 Qh5"_s)
+            << u"{Black resigns} 1-0"_s << u"rnbqkbnr/pppp1ppp/8/4p2Q/4P3/8/PPPP1PPP/RNB1KBNR"_s;
     }
     void storeWritesTheGameAndReports()
     {
         QFETCH(QString, target);
         QFETCH(bool, saved);
+        QFETCH(QStringList, moves);
+        QFETCH(QString, endLine);
+        QFETCH(QString, final);
         ClientFixture c;
         frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
         // The board's copy of the last server list is what it stores.
         MoveListRec &list = board->boardState().movesRec;
         list.White = u"Bob \"the Rook\""_s;
         list.Black = u"Alice"_s;
-        list.MoveCount = 1;
-        list.WhiteMoves[1] = u"e4"_s;
-        list.BlackMoves[1] = u"e5"_s;
-        list.EndLine = u"      {Game aborted} *\r\n"_s;
+        list.MoveCount = moves.size() / 2.0;
+        for (int i = 0; i < moves.size(); ++i)
+            (i % 2 ? list.BlackMoves : list.WhiteMoves)[size_t(i / 2 + 1)] = moves.at(i);
+        list.EndLine = u"      "_s + endLine + u"\r\n"_s;
         c.mod.gMoveList.White = u"Someone else"_s;
         const QString path = m_dir.filePath(target);
         c.fx.dialogs.fileAnswers = {path};
@@ -245,8 +421,11 @@ private slots:
         QVERIFY(chooser);
         QCOMPARE(cell(*chooser, 0, 1), u"Bob \"the Rook\""_s);
         doubleClickRow(*chooser, 0);
-        QCOMPARE(board->windowTitle(), u"Bob \"the Rook\" - Alice  *"_s);
-        QCOMPARE(movesOf(*board), (QStringList{u"e4"_s, u"e5"_s}));
+        QCOMPARE(board->windowTitle(), u"Bob \"the Rook\" - Alice  "_s + endLine.section(u' ', -1));
+        QCOMPARE(movesOf(*board), moves);
+        QCOMPARE(board->panelText(3), QString());
+        board->cmdScroll[3]->click();
+        QCOMPARE(fentext::placement(board->boardState().board()), final);
     }
 
     void chosenGamesReplayToTheirEnd_data()

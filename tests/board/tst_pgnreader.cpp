@@ -4,12 +4,15 @@
 #include <QTest>
 
 #include "board/logic/pgnreader.h"
+#include "board/logic/replay.h"
 #include "board/logic/san.h"
 #include "fentext.h"
+#include "gamepositions.h"
 #include "pgnmoves.h"
 
 using namespace Qt::StringLiterals;
 using namespace pgnreader;
+using gamepositions::words;
 
 namespace {
 
@@ -213,6 +216,26 @@ private slots:
         QCOMPARE(linesOf(bytes), lines);
     }
 
+    void longLinesKeepTheirStart()
+    {
+        // A line longer than what the reader keeps costs no more than that: its start is kept,
+        // the rest passed over, and the next line reads as usual.
+        QBuffer buffer;
+        buffer.setData(QByteArray(300 * 1024, 'n') + "\r\nnext\n" + QByteArray(50, 's'));
+        buffer.open(QIODevice::ReadOnly);
+        LineReader reader(buffer);
+        QString line;
+        QVERIFY(reader.readLine(line, 10));
+        QCOMPARE(line, QString(10, u'n'));
+        QVERIFY(reader.lineCut());
+        QVERIFY(reader.readLine(line, 10));
+        QCOMPARE(line, u"next"_s);
+        QVERIFY(!reader.lineCut());
+        QVERIFY(reader.skipLine());
+        QCOMPARE(reader.lineCount(), 3);
+        QVERIFY(!reader.readLine(line));
+    }
+
     void tagLines_data()
     {
         QTest::addColumn<QString>("line");
@@ -340,14 +363,30 @@ private slots:
         QTest::addColumn<int>("game");
         QTest::addColumn<QString>("movetext");
         const QByteArray three = manyGames(3, 2);
-        QTest::newRow("lines joined, each with a blank")
-            << three << 2 << u"1. e4 e5 2. Nf3 Nc6 1. e4 e5 1-0 "_s;
+        QTest::newRow("lines joined, each with its line end")
+            << three << 2 << u"1. e4 e5 2. Nf3 Nc6\n1. e4 e5 1-0\n"_s;
         QTest::newRow("runs to the end of the file")
-            << QByteArray("[White \"A\"]\n\n1. d4 d5\n2. c4 *") << 1 << u"1. d4 d5 2. c4 * "_s;
+            << QByteArray("[White \"A\"]\n\n1. d4 d5\n2. c4 *") << 1 << u"1. d4 d5\n2. c4 *\n"_s;
         QTest::newRow("no movetext at all") << QByteArray("[White \"A\"]\n\n\n") << 1 << QString();
         QTest::newRow("lone CR line ends")
             << QByteArray("[White \"A\"]\r\r1. d4 d5\r2. c4 *\r\r[White \"B\"]\r") << 1
-            << u"1. d4 d5 2. c4 * "_s;
+            << u"1. d4 d5\n2. c4 *\n"_s;
+        QTest::newRow("escape lines dropped, the moves after them read")
+            << QByteArray("[White \"A\"]\n% a program's note\n%another\n\n1. d4 *\n") << 1
+            << u"1. d4 *\n"_s;
+        QTest::newRow("empty lines inside a comment")
+            << QByteArray(
+                   "[White \"A\"]\n\n1. d4 {a note\n\n[%clk 0:01:00]\n\nends} d5 *\n\n1. e4\n")
+            << 1 << u"1. d4 {a note\n[%clk 0:01:00]\nends} d5 *\n"_s;
+        QTest::newRow("empty line inside a side line")
+            << QByteArray("[White \"A\"]\n\n1. d4 (1. e4\n\ne5) d5 *\n\n1. e4\n") << 1
+            << u"1. d4 (1. e4\ne5) d5 *\n"_s;
+        QTest::newRow("the next game's tags end it without an empty line")
+            << QByteArray("[White \"A\"]\n1. d4 d5 *\n[White \"B\"]\n\n1. e4 *\n") << 1
+            << u"1. d4 d5 *\n"_s;
+        QTest::newRow("an unclosed comment ends at the next game's tags")
+            << QByteArray("[White \"A\"]\n\n1. d4 {open\n\n[White \"B\"]\n\n1. e4 *\n") << 1
+            << u"1. d4 {open\n"_s;
     }
     void movetextOfAGame()
     {
@@ -380,85 +419,230 @@ private slots:
 
     void movetext_data()
     {
+        // Final positions worked out by hand, square by square.
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("moves");
-        QTest::addColumn<int>("lastMoveNo");
-        QTest::addColumn<int>("lastColumn");
+        QTest::addColumn<int>("played"); // half-moves the movement rules make of them
+        QTest::addColumn<QString>("final");
         QTest::addColumn<QString>("stopToken");
-        QTest::addColumn<bool>("endedOnResult");
+        QTest::addColumn<bool>("complete");
+        const QString fourKnights = u"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R"_s;
+        const QString kingsPawns = u"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR"_s;
+        const QStringList knights = words(u"e4 e5 Nf3 Nc6"_s);
+        const QString start = fentext::kStart.first(fentext::kStart.indexOf(u' ')).toString();
         QTest::newRow("two full moves")
-            << u"1. e4 e5 2. Nf3 Nc6 1-0 "_s << QStringList{u"e4"_s, u"e5"_s, u"Nf3"_s, u"Nc6"_s}
-            << 2 << 1 << u"1-0"_s << true;
+            << u"1. e4 e5 2. Nf3 Nc6 1-0 "_s << knights << 4 << fourKnights << u"1-0"_s << true;
         QTest::newRow("ends on White's move")
-            << u"1. e4 e5 2. Nf3 * "_s << QStringList{u"e4"_s, u"e5"_s, u"Nf3"_s} << 2 << 0
+            << u"1. d4 d5 2. c4 * "_s << words(u"d4 d5 c4"_s) << 3
+            << u"rnbqkbnr/ppp1pppp/8/3p4/2PP4/8/PP2PPPP/RNBQKBNR"_s << u"*"_s << true;
+        QTest::newRow("no result: the last move is read")
+            << u"1. d4 d5 2. c4\n"_s << words(u"d4 d5 c4"_s) << 3
+            << u"rnbqkbnr/ppp1pppp/8/3p4/2PP4/8/PP2PPPP/RNBQKBNR"_s << QString() << true;
+        QTest::newRow("comment on one line") << u"1. e4 {best by test} e5 * "_s << words(u"e4 e5"_s)
+                                             << 2 << kingsPawns << u"*"_s << true;
+        QTest::newRow("comments over several lines, and ; to the line end")
+            << u"{Before} 1. d4 {a comment\nover\n\nlines} d5 ; rest {not a comment\n2. c4 ;x\ne6 *"_s
+            << words(u"d4 d5 c4 e6"_s) << 4 << u"rnbqkbnr/ppp2ppp/4p3/3p4/2PP4/8/PP2PPPP/RNBQKBNR"_s
             << u"*"_s << true;
-        QTest::newRow("no termination marker loses the last move")
-            << u"1. e4 e5 2. Nf3 "_s << QStringList{u"e4"_s, u"e5"_s} << 1 << 1 << u"Nf3"_s
-            << false;
-        QTest::newRow("no blank after the number")
-            << u"1.e4 e5 2.Nf3 1-0 "_s << QStringList{u"e4"_s, u"e5"_s, u"Nf3"_s} << 2 << 0
-            << u"1-0"_s << true;
-        QTest::newRow("comment where Black's move stands")
-            << u"1. e4 {best by test} e5 * "_s << QStringList{u"e4"_s} << 1 << 0 << u"{best"_s
-            << false;
-        QTest::newRow("glyph after Black's move passed over")
-            << u"1. e4 e5 $1 2. d4 "_s << QStringList{u"e4"_s, u"e5"_s} << 1 << 1 << u"d4"_s
-            << false;
-        QTest::newRow("after 12... White's move of 12")
-            << u"11. a3 a6 12... h6 * "_s << QStringList{} << 12 << 0 << u"*"_s << true;
-        QTest::newRow("move number past 200")
-            << u"1. e4 e5 201. Nf3 Nf6 * "_s << QStringList{u"e4"_s, u"e5"_s} << 1 << 1 << u"201."_s
-            << false;
-        QTest::newRow("castling and captures look like moves")
-            << u"1. e4 d5 2. exd5 Qxd5 3. Nc3 Qa5 4. d4 Nf6 5. Nf3 Bf5 6. Bc4 e6 7. O-O c6 8. a3 O-O-O 1-0 "_s
-            << QStringList{u"e4"_s,  u"d5"_s,  u"exd5"_s, u"Qxd5"_s, u"Nc3"_s, u"Qa5"_s,
-                           u"d4"_s,  u"Nf6"_s, u"Nf3"_s,  u"Bf5"_s,  u"Bc4"_s, u"e6"_s,
-                           u"O-O"_s, u"c6"_s,  u"a3"_s,   u"O-O-O"_s}
-            << 8 << 1 << u"1-0"_s << true;
-        QTest::newRow("extra blanks between tokens")
-            << u"1.   e4    e5   *  "_s << QStringList{u"e4"_s, u"e5"_s} << 1 << 1 << u"*"_s
+        QTest::newRow("glyphs and suffixes")
+            << u"1. e4! $1 c5?! $6 2. Nf3!! d6?? 3. d4!? cxd4 $14 4. Nxd4$1 +- Nf6 = *"_s
+            << words(u"e4 c5 Nf3 d6 d4 cxd4 Nxd4 Nf6"_s) << 8
+            << u"rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R"_s << u"*"_s << true;
+        QTest::newRow("a side line, then Black's move numbered")
+            << u"1. e4 e5 2. Nf3 (2. f4 exf4 3. Nf3) 2... Nc6 *"_s << knights << 4 << fourKnights
+            << u"*"_s << true;
+        QTest::newRow("nested side lines")
+            << u"1. e4 e5 (1... c5 2. Nf3 (2. c3 d5 (2... Nf6 3. e5)) 2... d6) 2. Nf3 Nc6 *"_s
+            << knights << 4 << fourKnights << u"*"_s << true;
+        QTest::newRow("side lines against the moves, a stray parenthesis")
+            << u"1.e4 e5(1...c5 2.Nf3)2.Nf3) Nc6 *"_s << knights << 4 << fourKnights << u"*"_s
             << true;
-        QTest::newRow("a drop is no move for Black")
-            << u"1. e4 P@e5 * "_s << QStringList{u"e4"_s} << 1 << 0 << u"P@e5"_s << false;
-        QTest::newRow("empty text") << QString() << QStringList{} << 0 << 1 << QString() << true;
-        QTest::newRow("one token") << u"*"_s << QStringList{} << 0 << 1 << u"*"_s << true;
+        QTest::newRow("dots on their own, Black's move after a comment")
+            << u"1. e4 {c} 1... e5 2. Nf3 {c} 2. ... Nc6 *"_s << knights << 4 << fourKnights
+            << u"*"_s << true;
+        QTest::newRow("a result inside a comment and a side line")
+            << u"1. f3 e5 (1... d5 2. e4 1-0) 2. g4 {0-1 is near} Qh4#\n{White checkmated} 0-1\n"_s
+            << words(u"f3 e5 g4 Qh4#"_s) << 4
+            << u"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR"_s << u"0-1"_s << true;
+        QTest::newRow("castling with zeros, numbers against the moves")
+            << u"1.e4 e5 2.Nf3 Nc6 3.Bc4 Bc5 4.0-0 Nf6 5.d3 0-0 *"_s
+            << words(u"e4 e5 Nf3 Nc6 Bc4 Bc5 O-O Nf6 d3 O-O"_s) << 10
+            << u"r1bq1rk1/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQ1RK1"_s << u"*"_s << true;
+        QTest::newRow("an unclosed comment runs to the end")
+            << u"1. e4 e5 {never closed 2. Nf3 Nc6 *"_s << words(u"e4 e5"_s) << 2 << kingsPawns
+            << QString() << true;
+        QTest::newRow("a token that is no move ends reading")
+            << u"1. e4 e5 2. Vxc4 Nc6 *"_s << words(u"e4 e5"_s) << 2 << kingsPawns << u"Vxc4"_s
+            << false;
+        QTest::newRow("a null move ends reading") << u"1. e4 e5 2. -- Nc6 *"_s << words(u"e4 e5"_s)
+                                                  << 2 << kingsPawns << u"--"_s << false;
+        QTest::newRow("a move that cannot be played is read, and the replay stops there")
+            << u"1. e4 e5 2. Ke3 Nc6 *"_s << words(u"e4 e5 Ke3 Nc6"_s) << 2 << kingsPawns << u"*"_s
+            << true;
+        QTest::newRow("a missing move stops the replay")
+            << u"1. e4 e5 3. Nf3 *"_s
+            << QStringList{u"e4"_s, u"e5"_s, QString(), QString(), u"Nf3"_s} << 2 << kingsPawns
+            << u"*"_s << true;
+        QTest::newRow("move number past 200") << u"1. e4 e5 201. Nf3 Nf6 * "_s << words(u"e4 e5"_s)
+                                              << 2 << kingsPawns << u"201."_s << false;
+        QTest::newRow("extra blanks between tokens")
+            << u"1.   e4    e5   *  "_s << words(u"e4 e5"_s) << 2 << kingsPawns << u"*"_s << true;
+        QTest::newRow("empty text")
+            << QString() << QStringList{} << 0 << start << QString() << true;
+        QTest::newRow("only a result") << u"*"_s << QStringList{} << 0 << start << u"*"_s << true;
     }
     void movetext()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, moves);
+        QFETCH(int, played);
+        QFETCH(QString, final);
+        QFETCH(QString, stopToken);
+        QFETCH(bool, complete);
+        const Moves read = parseMovetext(text);
+        QCOMPARE(halfMoves(read), moves);
+        QCOMPARE(read.stopToken, stopToken);
+        QCOMPARE(read.complete(), complete);
+        BoardState state;
+        PlayState play;
+        QCOMPARE(replay::replayGame(state, play, halfMoves(read)).plies, played);
+        QCOMPARE(fentext::placement(state.board()), final);
+    }
+
+    void moveNumbersPlaceTheMoves_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("move");
+        QTest::addColumn<QStringList>("texts"); // White's and Black's of that move
+        QTest::addColumn<int>("lastMoveNo");
+        QTest::addColumn<int>("lastColumn");
+        QTest::newRow("12... puts Black's move of 12") << u"11. a3 a6 12. h3 {c} 12... h6 *"_s << 12
+                                                       << QStringList{u"h3"_s, u"h6"_s} << 12 << 1;
+        QTest::newRow("a move after Black's follows as White's next")
+            << u"1. e4 e5 Nf3 *"_s << 2 << QStringList{u"Nf3"_s, QString()} << 2 << 0;
+        QTest::newRow("12. puts White's move of 12")
+            << u"12. h3 *"_s << 12 << QStringList{u"h3"_s, QString()} << 12 << 0;
+    }
+    void moveNumbersPlaceTheMoves()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, move);
+        QFETCH(QStringList, texts);
         QFETCH(int, lastMoveNo);
         QFETCH(int, lastColumn);
-        QFETCH(QString, stopToken);
-        QFETCH(bool, endedOnResult);
         const Moves read = parseMovetext(text);
-        if (QTest::currentDataTag() != QByteArrayLiteral("after 12... White's move of 12"))
-            QCOMPARE(halfMoves(read), moves);
+        const auto &cell = read.texts[size_t(move)];
+        QCOMPARE((QStringList{cell[0], cell[1]}), texts);
         QCOMPARE(read.lastMoveNo, lastMoveNo);
         QCOMPARE(read.lastColumn, lastColumn);
-        QCOMPARE(read.stopToken, stopToken);
-        QCOMPARE(read.endedOnResult(), endedOnResult);
     }
 
-    void twelveDotsEntersWhitesMove()
+    void twoHundredMovesAndNoMore_data()
     {
-        const Moves read = parseMovetext(u"11. a3 a6 12... h6 * "_s);
-        QCOMPARE(read.texts[11], (std::array<QString, 2>{u"a3"_s, u"a6"_s}));
-        QCOMPARE(read.texts[12], (std::array<QString, 2>{u"h6"_s, QString()}));
+        QTest::addColumn<QString>("after"); // what follows Black's 200th move
+        QTest::addColumn<QString>("stopToken");
+        QTest::newRow("numbered") << u"201. Nf3 *"_s << u"201."_s;
+        QTest::newRow("not numbered") << u"Nf3 *"_s << u"Nf3"_s;
     }
-
     void twoHundredMovesAndNoMore()
     {
+        QFETCH(QString, after);
+        QFETCH(QString, stopToken);
         QString text;
         const QStringList cycle{u"Nf3"_s, u"Nf6"_s, u"Ng1"_s, u"Ng8"_s};
-        for (int n = 1; n <= 201; ++n)
+        for (int n = 1; n <= 200; ++n)
             text += u"%1. %2 %3 "_s.arg(n).arg(cycle[(2 * n - 2) % 4], cycle[(2 * n - 1) % 4]);
-        text += u"* "_s;
-        const Moves read = parseMovetext(text);
+        const Moves read = parseMovetext(text + after);
         QCOMPARE(read.stop, Moves::Stop::MoveNumberOutOfRange);
+        QCOMPARE(read.stopToken, stopToken);
         QCOMPARE(read.lastMoveNo, 200);
         QCOMPARE(read.lastColumn, 1);
         QCOMPARE(read.texts[200][1], u"Ng8"_s);
+    }
+
+    void looksLikeMove_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("move");
+        QTest::newRow("pawn") << u"e4"_s << true;
+        QTest::newRow("pawn takes") << u"exd5"_s << true;
+        QTest::newRow("piece") << u"Nf3"_s << true;
+        QTest::newRow("piece with a file") << u"Nbd7"_s << true;
+        QTest::newRow("castling") << u"O-O-O"_s << true;
+        QTest::newRow("drop") << u"N@f3"_s << true;
+        QTest::newRow("pawn drop") << u"P@e5"_s << true;
+        QTest::newRow("no piece letter") << u"Vxc4"_s << false;
+        QTest::newRow("one letter") << u"N"_s << false;
+        QTest::newRow("bracket") << u"[%clk"_s << false;
+    }
+    void looksLikeMove()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, move);
+        QCOMPARE(pgnreader::looksLikeMove(token), move);
+    }
+
+    void setUpGamesAndVariantsAreNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("tags");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("no such tag") << QByteArray("[White \"A\"]\n") << true;
+        QTest::newRow("a FEN tag") << QByteArray(
+            "[FEN \"rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2\"]\n")
+                                   << false;
+        QTest::newRow("SetUp 1 alone") << QByteArray("[SetUp \"1\"]\n") << false;
+        QTest::newRow("SetUp 0") << QByteArray("[SetUp \"0\"]\n") << true;
+        QTest::newRow("crazyhouse") << QByteArray("[Variant \"crazyhouse\"]\n") << false;
+        QTest::newRow("Chess960") << QByteArray("[Variant \"chess 960\"]\n") << false;
+        QTest::newRow("standard chess named") << QByteArray("[variant \"Standard\"]\n") << true;
+    }
+    void setUpGamesAndVariantsAreNotRead()
+    {
+        QFETCH(QByteArray, tags);
+        QFETCH(bool, read);
+        const Index index = indexOf(tags + "[Black \"B\"]\n\n1. e4 *\n");
+        QCOMPARE(index.count, 1);
+        QCOMPARE(notReadReason(index.records[1]).isEmpty(), read);
+    }
+
+    void hugeGameIsBounded_data()
+    {
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("one line") << true;
+        QTest::newRow("many lines") << false;
+    }
+    void hugeGameIsBounded()
+    {
+        // A game whose movetext goes on well past the bound: a few moves, then a comment that
+        // never ends. Reading keeps the moves and stops at the bound, at a blank.
+        QFETCH(bool, oneLine);
+        const QByteArray word = oneLine ? QByteArray("note ") : QByteArray(200, 'n') + '\n';
+        QByteArray bytes = "[White \"A\"]\n\n1. e4 e5 2. Nf3 Nc6 {";
+        const qsizetype target = pgnreader::kMaxMovetext + 100000;
+        bytes.reserve(target + 16);
+        while (bytes.size() < target)
+            bytes += word;
+        bytes += "} 3. Bb5 *\n";
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        LineReader reader(buffer);
+        skipToLine(reader, 3);
+        bool cut = false;
+        const QString text = readMovetext(reader, &cut);
+        QVERIFY(cut);
+        QVERIFY(text.size() <= pgnreader::kMaxMovetext);
+        QVERIFY(text.size() > pgnreader::kMaxMovetext - word.size());
+        QVERIFY(text.endsWith(oneLine ? u"note "_s : u"n\n"_s));
+        QCOMPARE(halfMoves(parseMovetext(text)), words(u"e4 e5 Nf3 Nc6"_s));
+        // Just under the bound, the game is read whole.
+        QBuffer small;
+        small.setData("1. e4 {" + QByteArray(pgnreader::kMaxMovetext / 2, 'n') + "} e5 *\n");
+        small.open(QIODevice::ReadOnly);
+        LineReader smallReader(small);
+        const QString whole = readMovetext(smallReader, &cut);
+        QVERIFY(!cut);
+        QCOMPARE(halfMoves(parseMovetext(whole)), words(u"e4 e5"_s));
     }
 
     void realFilesIndex_data()
@@ -506,77 +690,74 @@ private slots:
                  listed);
     }
 
-    void readingEndsWhereTheSubsetEnds_data()
+    void everyRealGameReadsItsMainLine_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("game");
-        QTest::addColumn<int>("halfMoves");
-        QTest::addColumn<QString>("stopToken");
-        QTest::addColumn<QString>("firstPassed");
-        QTest::newRow("a glyph where Black's move stands")
-            << u"ictk-test_annotation.pgn"_s << 10 << 1 << u"$9"_s << QString();
-        QTest::newRow("a comment after a bad move")
-            << u"ictk-test_bad.pgn"_s << 1 << 29 << u"{bad"_s << QString();
-        QTest::newRow("game cut off by the end of the file")
-            << u"ictk-test_bad.pgn"_s << 2 << 40 << u"Be2"_s << QString();
-        QTest::newRow("escape lines are no movetext")
-            << u"pychess-3fold.pgn"_s << 1 << 0 << u"DONE"_s << u"%"_s;
-        QTest::newRow("comments and variations")
-            << u"pychess-annotated.pgn"_s << 1 << 3 << u"({Initial"_s << u"{Initial"_s;
-        QTest::newRow("FEN start: texts from move 2 on")
-            << u"pychess-fenSetup.pgn"_s << 1 << 7 << u"*"_s << QString();
-        QTest::newRow("no result: the last move is lost")
-            << u"pychess-promotion.pgn"_s << 1 << 21 << u"Qxc1"_s << QString();
-        QTest::newRow("markup in a comment")
-            << u"raptor-malformed.pgn"_s << 1 << 3 << u"{TEST"_s << QString();
-        QTest::newRow("nested variations")
-            << u"raptor-nestedsublines.pgn"_s << 1 << 1 << u"("_s << QString();
-        QTest::newRow("a drop where Black's move stands")
-            << u"pychess-zh.pgn"_s << 1 << 23 << u"B@b7"_s << QString();
+        for (const RealFile &f : realFiles())
+            QTest::newRow(f.caseName) << f.file;
     }
-    void readingEndsWhereTheSubsetEnds()
+    void everyRealGameReadsItsMainLine()
     {
+        // Each game's main line as read here is the one another reader (pgnmoves.h) finds in the
+        // file, and every move of it plays through the movement rules, except where a file was
+        // written broken on purpose; games from a set-up position or of a variant are not read.
         if (!realDataPresent())
             QSKIP("real PGN files are missing: " QUORV_REALDATA_DIR "/pgn");
         QFETCH(QString, file);
-        QFETCH(int, game);
-        QFETCH(int, halfMoves);
-        QFETCH(QString, stopToken);
-        QFETCH(QString, firstPassed);
+        // Where a deliberately broken game's main line ends: the game, the half-moves played,
+        // and where reading stops.
+        struct Broken
+        {
+            QString file;
+            int game;
+            int played;
+            QString stopToken;
+        };
+        const QList<Broken> broken = {
+            {u"ictk-test_annotation.pgn"_s, 11, 1, u"RR"_s},
+            {u"ictk-test_bad.pgn"_s, 1, 28, u"Vxc4"_s},
+            {u"ictk-test_bad.pgn"_s, 2, 41, QString()},
+            {u"pychess-badpgn.pgn"_s, 1, 0, u"g"_s},
+            // A line in brackets inside a comment is listed as a second game's tags.
+            {u"pychess-annotated.pgn"_s, 2, 0, u"*"_s},
+            {u"raptor-malformed.pgn"_s, 2, 0, u"[PlyCount"_s},
+        };
         Index index;
         QVERIFY(indexFile(realDataFile(file), index));
-        QString text;
-        QVERIFY(readGameMovetext(realDataFile(file), index.records[size_t(game)].startLine, text));
-        const Moves read = parseMovetext(text);
-        QCOMPARE(pgnreader::halfMoves(read).size(), halfMoves);
-        QCOMPARE(read.stopToken, stopToken);
-        QCOMPARE(read.firstPassed, firstPassed);
-        QVERIFY(!read.endedOnResult() || halfMoves == 0 || file.contains(u"fenSetup"));
-    }
-
-    void plainGamesReadEveryMove_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("game");
-        QTest::newRow("348 half-moves") << u"pychess-bilbao.pgn"_s << 1;
-        QTest::newRow("movetext right after the tags") << u"pychess-3fold.pgn"_s << 2;
-    }
-    void plainGamesReadEveryMove()
-    {
-        // Each game's moves as read here are the main line another reader finds in the file, and
-        // every one of them plays through the movement rules.
-        if (!realDataPresent())
-            QSKIP("real PGN files are missing: " QUORV_REALDATA_DIR "/pgn");
-        QFETCH(QString, file);
-        QFETCH(int, game);
-        Index index;
-        QVERIFY(indexFile(realDataFile(file), index));
-        QString text;
-        QVERIFY(readGameMovetext(realDataFile(file), index.records[size_t(game)].startLine, text));
-        const Moves read = parseMovetext(text);
-        QVERIFY(read.endedOnResult());
-        const QList<pgnmoves::Game> games = pgnmoves::gamesOfFile(realDataFile(file));
-        QCOMPARE(halfMoves(read), games.value(game - 1).moves);
+        for (int n = 1; n <= index.count; ++n) {
+            const IndexRecord &rec = index.records[size_t(n)];
+            if (!notReadReason(rec).isEmpty()) {
+                QVERIFY2(file.contains(u"960"_s) || file.contains(u"fenSetup"_s)
+                             || file.contains(u"-zh"_s),
+                         qPrintable(u"game %1"_s.arg(n)));
+                continue;
+            }
+            QString text;
+            bool cut = true;
+            QVERIFY(readGameMovetext(realDataFile(file), rec.startLine, text, &cut));
+            QVERIFY(!cut);
+            const Moves moves = parseMovetext(text);
+            BoardState state;
+            PlayState play;
+            const replay::Result played = replay::replayGame(state, play, halfMoves(moves));
+            const auto it = std::find_if(broken.begin(), broken.end(), [&](const Broken &b) {
+                return b.file == file && b.game == n;
+            });
+            const QString where = u"game %1: %2"_s.arg(n).arg(halfMoves(moves).join(u' '));
+            if (it != broken.end()) {
+                QCOMPARE(played.plies, it->played);
+                QCOMPARE(moves.stopToken, it->stopToken);
+                continue;
+            }
+            QVERIFY2(moves.complete(), qPrintable(where));
+            QCOMPARE(played.plies, int(halfMoves(moves).size()));
+            // The main line as another reader finds it in the same text.
+            const QStringList reference = pgnmoves::gamesOf(text).value(0).moves;
+            QVERIFY2(halfMoves(moves) == reference,
+                     qPrintable(where + u" / "_s + reference.join(u' ')));
+            QCOMPARE(fentext::placement(state.board()),
+                     fentext::placement(gamepositions::positionsOf(reference).constLast()));
+        }
     }
 };
 

@@ -72,9 +72,10 @@ Dialogs::Answer Dialogs::question(const QString &text, const QString &, bool wit
     return answer;
 }
 
-QString Dialogs::openFileName(const QString &title, const QString &, const QString &)
+QString Dialogs::openFileName(const QString &title, const QString &dir, const QString &)
 {
     prompts << title;
+    fileDirs << dir;
     if (fileAnswers.empty())
         return {};
     QString answer = fileAnswers.front();

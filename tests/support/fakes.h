@@ -58,6 +58,7 @@ public:
 
     QStringList messages;
     QStringList prompts; // input, question, file and choice prompts in order
+    QStringList fileDirs; // where each file dialog started
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<Answer> questionAnswers; // also answers confirm: Yes is OK
     std::deque<QString> fileAnswers;
