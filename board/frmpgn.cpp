@@ -1,11 +1,16 @@
 #include "board/frmpgn.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 
 #include "board/frmchessboard.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "session/textfit.h"
 
 namespace {
 
@@ -66,6 +71,24 @@ void frmPGN::fill(const QString &fileName, const pgnreader::Index &index)
             fxgPGN->setItem(n - 1, c, item);
         }
     }
+    fitTable();
+}
+
+// The columns keep their designed widths where the file's texts fit them and widen where a
+// header or a cell needs more; the window widens with them, up to the screen's width (past
+// that the table scrolls across).
+void frmPGN::fitTable()
+{
+    int width = textnum::pixelsFromTwips(kClientWidthTwips);
+    int needed = textfit::fitColumns(fxgPGN, fxgPGN->horizontalHeader()) + 2 * fxgPGN->frameWidth();
+    const int rowsHeight = fxgPGN->rowCount() * fxgPGN->verticalHeader()->defaultSectionSize();
+    if (fxgPGN->horizontalHeader()->height() + rowsHeight + 2 * fxgPGN->frameWidth() > height())
+        needed += fxgPGN->verticalScrollBar()->sizeHint().width();
+    if (const QScreen *screen = this->screen())
+        needed = std::min(needed, screen->availableGeometry().width());
+    width = std::max(width, needed);
+    setFixedSize(width, height());
+    fxgPGN->resize(width, height());
 }
 
 void frmPGN::placeBesideBoard()

@@ -34,6 +34,7 @@ protected:
 
 private:
     void fxgPGN_DblClick(int row);
+    void fitTable();
 
     modChess &m_mod;
     bool m_chosen = false;

@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <QVarLengthArray>
 
+#include "session/fitlabel.h"
 #include "session/logic/textnum.h"
 #include "session/quietscrollbar.h"
 
@@ -25,6 +26,8 @@ constexpr int kMoveRows = MoveGridCells::kRows - 1;
 // Column widths of the number and the two move columns.
 constexpr int kNumberWidth = 22;
 constexpr int kMoveWidth = 47;
+// How near a move fitted to its cell comes to the cell's edges.
+constexpr int kFittedInset = 1;
 
 // The number column keeps the view's own background and shows its text as a disabled item's;
 // the move cells show their cell colour and black text. Numbers stand at the right of their
@@ -78,6 +81,14 @@ public:
         auto found = m_laid.constFind(text);
         if (found != m_laid.cend())
             return *found;
+        Laid laid = layOut(text, font);
+        m_laid.insert(text, laid);
+        return laid;
+    }
+
+    // The text laid out in one line in font, without keeping it.
+    static Laid layOut(const QString &text, const QFont &font)
+    {
         QTextLayout layout(text, font);
         QTextOption option;
         option.setWrapMode(QTextOption::ManualWrap);
@@ -93,7 +104,6 @@ public:
         }
         layout.endLayout();
         laid.glyphs = layout.glyphRuns();
-        m_laid.insert(text, laid);
         return laid;
     }
 
@@ -334,7 +344,7 @@ void MoveGrid::paintEvent(QPaintEvent *event)
     initViewItemOption(&option);
     const QColor gridColor = QColor::fromRgba(
         static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
-    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int margin = textMargin();
     const QColor numberText = option.palette.color(QPalette::Disabled, QPalette::Text);
     const QFont &textFont = font();
     const int textHeight = qRound(QFontMetricsF(textFont).height());
@@ -390,10 +400,12 @@ void MoveGrid::paintEvent(QPaintEvent *event)
                 painter.fillRect(cell, cellBackground(m_cells, r + 1, c));
             if (shown.text.isEmpty())
                 continue;
-            const QRect textRect = cell.adjusted(margin, 0, -margin, 0);
+            const int inset = shown.fitted ? kFittedInset : margin;
+            const QRect textRect = cell.adjusted(inset, 0, -inset, 0);
             const qreal left =
                 number ? textRect.x() + (textRect.width() - shown.width) : qreal(textRect.x());
-            const int top = textRect.y() + (textRect.height() - textHeight) / 2;
+            const int height = shown.fitted ? shown.fittedHeight : textHeight;
+            const int top = textRect.y() + (textRect.height() - height) / 2;
             // Text larger than its cell is cut at the cell's edges; text that fits, with the
             // margins around it, stays inside the cell on its own.
             const bool clip = shown.width > textRect.width() || textHeight + 2 > cell.height();
@@ -418,17 +430,39 @@ void MoveGrid::paintEvent(QPaintEvent *event)
     }
 }
 
+int MoveGrid::textMargin() const
+{
+    return style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+}
+
 const MoveGrid::Shown &MoveGrid::shownCell(int row, int col)
 {
     Shown &shown = m_shown[row][col];
     shown.bgr = m_cells.color(row, col);
     const QString text = m_cells.text(row, col);
-    if (shown.laidFont && shown.text == text)
+    const int cellWidth = horizontalHeader()->sectionSize(col) - 1; // less the grid line
+    if (shown.laidFont && shown.text == text && shown.cellWidth == cellWidth)
         return shown;
     MoveGridTexts::Laid laid = m_texts->laid(text, font());
+    shown.fitted = false;
+    // A move wider than its cell (a capture that promotes and checks) is drawn whole in the
+    // largest smaller font that fits nearer to the cell's edges.
+    if (!isNumberColumn(col) && laid.width > cellWidth - 2 * textMargin()) {
+        shown.fitted = true;
+        shown.fittedFont = ::fittedFont(font(), text, cellWidth - 2 * kFittedInset);
+        shown.fittedHeight = qRound(QFontMetricsF(shown.fittedFont).height());
+        laid = MoveGridTexts::layOut(text, shown.fittedFont);
+    }
     shown.text = text;
     shown.laid = std::move(laid.glyphs);
     shown.width = laid.width;
+    shown.cellWidth = cellWidth;
     shown.laidFont = true;
     return shown;
+}
+
+QFont MoveGrid::cellFont(int row, int col)
+{
+    const Shown &shown = shownCell(row, col);
+    return shown.fitted ? shown.fittedFont : font();
 }

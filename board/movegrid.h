@@ -54,6 +54,9 @@ public:
     bool rowVisible(int row) const;
     // Height of one move row in pixels.
     int rowHeight() const;
+    // The font a cell's text is drawn in: the list's own, or a smaller one for a move that
+    // would not fit its cell.
+    QFont cellFont(int row, int col);
 
 signals:
     void cellClicked(int row, int col);
@@ -78,9 +81,16 @@ private:
         qreal width = 0;
         int bgr = MoveGridCells::kPlainBgr;
         bool laidFont = false;
+        int cellWidth = 0; // the cell's width inside its grid line, when laid out
+        // A move too wide for its cell is laid out in a smaller font, fitted to the cell.
+        bool fitted = false;
+        QFont fittedFont;
+        int fittedHeight = 0;
     };
     // The cell as it is now, its text laid out again only when it changed.
     const Shown &shownCell(int row, int col);
+    // Pixels between a cell's edges and its text.
+    int textMargin() const;
 
     MoveGridCells m_cells;
     std::shared_ptr<MoveGridTexts> m_texts;

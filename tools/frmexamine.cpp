@@ -16,6 +16,7 @@
 #include "session/frmchessclient.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "session/textfit.h"
 #include "tools/logic/gamebox.h"
 #include "tools/logic/placement.h"
 #include "tools/pacedsender.h"
@@ -55,7 +56,6 @@ frmExamine::frmExamine(modChess &mod)
     , cmdExit(new QPushButton(u"Exit"_s, this))
 {
     setWindowTitle(u"Evaluate Player"_s);
-    setFixedSize(pixelsFromTwips(4050), pixelsFromTwips(2565));
     // The controls are laid out for an 8-point dialog font; a larger system font would cut
     // the button captions.
     QFont small = font();
@@ -101,6 +101,11 @@ frmExamine::frmExamine(modChess &mod)
     cmdMail->setGeometry(rectFromTwips(2625, 300, 915, kButtonHeight));
     cmdUnEx->setGeometry(rectFromTwips(180, 2160, 1035, kButtonHeight));
     cmdExit->setGeometry(rectFromTwips(2580, 2160, 1035, kButtonHeight));
+    // The game box widens to show a game number up to 99 whole, and the window with it.
+    const int game = textfit::shortfall(txtGame, QString::number(kTopGame));
+    textfit::widen(txtGame, game);
+    textfit::shiftRight(vscGame, game);
+    setFixedSize(pixelsFromTwips(4050) + game, pixelsFromTwips(2565));
 
     QPalette tip = txtHandle->palette();
     tip.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));

@@ -1,5 +1,6 @@
 #include "tools/frmhistory.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
+#include "session/textfit.h"
 
 namespace {
 
@@ -60,6 +62,11 @@ const std::array<std::array<Column, 10>, 3> kLayouts{{
       {"", 150, {}, -1}}},
 }};
 
+// The designed width of the window and the table, and the left of "Exit", in pixels.
+constexpr int kWidth = 8220 / 15;
+constexpr int kTableWidth = 8235 / 15;
+constexpr int kExitLeft = 7260 / 15;
+
 const std::array<QString, 3> kWords{QStringLiteral("History"), QStringLiteral("Journal"),
                                     QStringLiteral("Stored")};
 
@@ -81,7 +88,7 @@ frmHistory::frmHistory(modChess &mod)
     , mnuGame(new QMenu(QStringLiteral("Game"), this))
 {
     setWindowTitle(QStringLiteral("History"));
-    setFixedSize(8220 / 15, 3105 / 15);
+    setFixedSize(kWidth, 3105 / 15);
     txtPlayer->setObjectName(QStringLiteral("txtPlayer"));
     lvwHistory->setObjectName(QStringLiteral("lvwHistory"));
     cmdHistory->setObjectName(QStringLiteral("cmdHistory"));
@@ -89,7 +96,7 @@ frmHistory::frmHistory(modChess &mod)
     cmdStored->setObjectName(QStringLiteral("cmdStored"));
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     mnuGame->setObjectName(QStringLiteral("mnuGame"));
-    lvwHistory->setGeometry(0, 60 / 15, 8235 / 15, 2595 / 15);
+    lvwHistory->setGeometry(0, 60 / 15, kTableWidth, 2595 / 15);
     txtPlayer->setGeometry(0, 2730 / 15, 1935 / 15, 315 / 15);
     const std::array<QPushButton *, 4> buttons{cmdHistory, cmdJournal, cmdStored, cmdExit};
     const std::array<int, 4> lefts{2160, 3075, 3990, 7260};
@@ -163,6 +170,7 @@ void frmHistory::setLayout(int kind)
             header->setTextAlignment(c, col.align | Qt::AlignVCenter);
         lvwHistory->header()->resizeSection(c, col.width / 15);
     }
+    fitTable();
     mnuAddJourn->setVisible(kind == 0);
     mnuRemove->setVisible(kind == 1);
 }
@@ -231,6 +239,19 @@ void frmHistory::fill(int kind)
             item->setTextAlignment(c, col.align | Qt::AlignVCenter);
         }
     }
+    fitTable();
+}
+
+// The columns are at least as wide as designed, and wider where their header or a cell of the
+// listing needs it; the table and the window widen with them, "Exit" staying at the right.
+void frmHistory::fitTable()
+{
+    const int columns = textfit::fitColumns(lvwHistory, lvwHistory->header());
+    const int table = std::max(kTableWidth, columns + 2 * lvwHistory->frameWidth());
+    const int grow = table - kTableWidth;
+    lvwHistory->resize(table, lvwHistory->height());
+    cmdExit->move(kExitLeft + grow, cmdExit->y());
+    setFixedSize(kWidth + grow, height());
 }
 
 void frmHistory::zHistoryList()

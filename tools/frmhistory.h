@@ -55,6 +55,7 @@ public:
 private:
     void setLayout(int kind);
     void fill(int kind);
+    void fitTable();
     void showListing();
     void takePlayer();
     void ask(int kind);

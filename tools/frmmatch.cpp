@@ -1,5 +1,7 @@
 #include "tools/frmmatch.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 
@@ -7,6 +9,7 @@
 #include "session/frmchessclient.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "session/textfit.h"
 
 using namespace Qt::StringLiterals;
 using textnum::pixelsFromTwips;
@@ -90,7 +93,8 @@ frmMatch::frmMatch(modChess &mod)
     tip.setColor(QPalette::Base, QGuiApplication::palette().color(QPalette::ToolTipBase));
     for (QLineEdit *box : {txtOpp, txtTime, txtInc, txtMin, txtMax})
         box->setPalette(tip);
-    setFixedSize(pixelsFromTwips(kClientWidth), pixelsFromTwips(kClientHeight));
+    fitTexts();
+    setFixedSize(pixelsFromTwips(kClientWidth) + m_extraWidth, pixelsFromTwips(kClientHeight));
 
     connect(chkServer, &QCheckBox::toggled, this, &frmMatch::chkServer_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmMatch::cmdOK_Click);
@@ -156,7 +160,47 @@ void frmMatch::applyMode(bool matchMode)
     fraTiming->move(fraTiming->x(), pixelsFromTwips(480 - shift));
     fraRating->move(fraRating->x(), pixelsFromTwips(480 - shift));
     fraSettings->move(fraSettings->x(), pixelsFromTwips(1500 - shift));
-    setFixedSize(pixelsFromTwips(kClientWidth), pixelsFromTwips(kClientHeight - shift));
+    setFixedSize(pixelsFromTwips(kClientWidth) + m_extraWidth,
+                 pixelsFromTwips(kClientHeight - shift));
+}
+
+// Captions and list items that the font makes wider than their places widen them, and what
+// stands right of them moves along; the frames and the window grow by as much.
+void frmMatch::fitTexts()
+{
+    using textfit::shiftRight;
+    using textfit::shortfall;
+    using textfit::widen;
+    const int opponent = shortfall(lblOpp);
+    const int timing = std::max(shortfall(lblTime), shortfall(lblInc));
+    const int rating = std::max(shortfall(Label2), shortfall(Label1));
+    const int settings = std::max(shortfall(chkRated), shortfall(chkServer));
+    int items = 0;
+    for (QComboBox *box : {cboColor, cboType})
+        for (int i = 0; i < box->count(); ++i)
+            items = std::max(items, shortfall(box->lineEdit(), box->itemText(i)));
+    for (QLabel *label : {lblTime, lblInc})
+        widen(label, timing);
+    for (QLineEdit *box : {txtTime, txtInc})
+        shiftRight(box, timing);
+    widen(fraTiming, timing);
+    shiftRight(fraRating, timing);
+    for (QLabel *label : {Label2, Label1})
+        widen(label, rating);
+    for (QLineEdit *box : {txtMin, txtMax})
+        shiftRight(box, rating);
+    widen(fraRating, rating);
+    for (QCheckBox *box : {chkRated, chkServer})
+        widen(box, settings);
+    for (QComboBox *box : {cboColor, cboType}) {
+        shiftRight(box, settings);
+        widen(box, items);
+    }
+    m_extraWidth = std::max({opponent, timing + rating, settings + items});
+    widen(fraSettings, m_extraWidth);
+    widen(lblOpp, opponent);
+    shiftRight(txtOpp, opponent);
+    widen(txtOpp, m_extraWidth - opponent);
 }
 
 void frmMatch::chkServer_Click()

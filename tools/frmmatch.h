@@ -59,9 +59,11 @@ private:
     void formLoad();
     void showFields();
     void applyMode(bool matchMode);
+    void fitTexts();
     void chkServer_Click();
     // A combo box's selected index, -1 when it holds typed text that is no item of its list.
     static int listIndex(const QComboBox &box);
 
     matchrequest::Fields &m_fields;
+    int m_extraWidth = 0; // pixels the window is wider than designed, for its captions
 };

@@ -29,6 +29,7 @@ constexpr int kUnTop = 308;
 constexpr int kCommandHeight = 21;
 constexpr int kStatusHeight = 17;
 constexpr int kButtonClearance = 4;
+constexpr int kAboveRes = 6; // between the last quick button and "Res"
 constexpr int kGridRows = 200;
 
 } // namespace
@@ -70,13 +71,17 @@ Layout zBoardSetup(const Input &in)
     l.lblTime[1 - top] = QRect(QPoint(timeLeft, bottomClock), kTimeLabel);
     l.lblColor[1 - top] = QRect(QPoint(l.picC.left(), bottomClock + 2), kColorLabel);
 
+    // "Res" and "Draw" stay in view at every size: where the command line comes up to them,
+    // they rise until "Draw" clears it, and the quick buttons they then cover give way.
+    const int lift = std::max(kDrawTop + kButton + kButtonClearance - l.txtSend.top(), 0);
+    l.cmdRes = QRect(l.buttonLeft, kResTop - lift, kButton, kButton);
+    l.cmdDraw = QRect(l.buttonLeft, kDrawTop - lift, kButton, kButton);
+    l.cmdUn = QRect(l.buttonLeft, kUnTop, kButton, kButton);
     for (int i = 0; i < 10; ++i) {
         l.cmdTell[i] = QRect(l.buttonLeft, kButton * i, kButton, kButton);
-        l.cmdTellShown[i] = zSolveConflict(l.cmdTell[i], l.txtSend);
+        l.cmdTellShown[i] = zSolveConflict(l.cmdTell[i], l.txtSend)
+                            && l.cmdTell[i].bottom() + 1 + kAboveRes <= l.cmdRes.top();
     }
-    l.cmdRes = QRect(l.buttonLeft, kResTop, kButton, kButton);
-    l.cmdDraw = QRect(l.buttonLeft, kDrawTop, kButton, kButton);
-    l.cmdUn = QRect(l.buttonLeft, kUnTop, kButton, kButton);
     l.cmdResShown = zSolveConflict(l.cmdRes, l.txtSend);
     l.cmdDrawShown = zSolveConflict(l.cmdDraw, l.txtSend);
     l.cmdUnShown = in.unShown && zSolveConflict(l.cmdUn, l.txtSend);

@@ -65,7 +65,8 @@ struct Layout
     QRect cmdDraw;
     QRect cmdUn;
     // Whether each button stays shown: only those that end at least 4 pixels above the command
-    // line; "Un" also needs the game state to show it.
+    // line, the quick buttons also 6 above "Res" (which rises with "Draw" on a small board);
+    // "Un" also needs the game state to show it.
     std::array<bool, 10> cmdTellShown{};
     bool cmdResShown = false;
     bool cmdDrawShown = false;

@@ -226,16 +226,15 @@ void TestBoardLayout::buttonsFit_data()
     QTest::addColumn<bool>("res");
     QTest::addColumn<bool>("draw");
     QTest::addColumn<bool>("un");
-    QTest::newRow("smallest board: 9, 10, Res, Draw and Un go")
-        << 24 << 8 << false << false << false;
-    QTest::newRow("25 pixels: 9 comes back") << 25 << 9 << false << false << false;
-    QTest::newRow("27 pixels: 10 still gone") << 27 << 9 << false << false << false;
-    QTest::newRow("28 pixels: 10 ends exactly 4 above the command line")
-        << 28 << 10 << false << false << false;
-    QTest::newRow("31 pixels: Res still gone") << 31 << 10 << false << false << false;
-    QTest::newRow("32 pixels: Res comes back") << 32 << 10 << true << false << false;
-    QTest::newRow("34 pixels: Draw still gone") << 34 << 10 << true << false << false;
-    QTest::newRow("35 pixels: Draw comes back") << 35 << 10 << true << true << false;
+    QTest::newRow("smallest board: Res and Draw rise over 7 to 10, Un goes")
+        << 24 << 6 << true << true << false;
+    QTest::newRow("25 pixels: Res still covers 7") << 25 << 6 << true << true << false;
+    QTest::newRow("27 pixels: 7 comes back") << 27 << 7 << true << true << false;
+    QTest::newRow("31 pixels: 8 comes back") << 31 << 8 << true << true << false;
+    QTest::newRow("32 pixels: 9 comes back") << 32 << 9 << true << true << false;
+    QTest::newRow("34 pixels: Draw still lifted, 10 covered") << 34 << 9 << true << true << false;
+    QTest::newRow("35 pixels: Res and Draw at their places, 10 back")
+        << 35 << 10 << true << true << false;
     QTest::newRow("38 pixels: Un still gone") << 38 << 10 << true << true << false;
     QTest::newRow("39 pixels: Un fits") << 39 << 10 << true << true << true;
     QTest::newRow("64 pixels: everything fits") << 64 << 10 << true << true << true;
@@ -260,6 +259,10 @@ void TestBoardLayout::buttonsFit()
     QCOMPARE(l.cmdResShown, res);
     QCOMPARE(l.cmdDrawShown, draw);
     QCOMPARE(l.cmdUnShown, un);
+    // What shows does not overlap: the quick buttons, then "Res", then "Draw".
+    if (shown > 0)
+        QVERIFY(l.cmdTell[shown - 1].bottom() < l.cmdRes.top());
+    QVERIFY(l.cmdRes.bottom() < l.cmdDraw.top());
     // The layout never shows "Un" by itself.
     const boardlayout::Layout hidden =
         boardlayout::zBoardSetup({heightFor(squarePixels), 0, false, false});

@@ -1,4 +1,5 @@
 #include <QHeaderView>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
@@ -11,7 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Moves of every length the list shows: short, long, longer than a move cell.
+// Moves of every length the list shows: short, long, longer than a move cell (which the list
+// fits to the cell).
 const QStringList kMoves{u"e4"_s,    u"c5"_s,  u"Nf3"_s,   u"d6"_s,     u"exd8=Q+"_s,
                          u"O-O-O"_s, u"Kf1"_s, u"Qxh7#"_s, u"Nbxd7+"_s, u"a3"_s};
 
@@ -52,6 +54,36 @@ QImage itemViewPicture(MoveGrid &grid)
     view.grab(); // lays the view out at its size
     view.verticalScrollBar()->setValue(grid.verticalScrollBar()->value());
     return view.viewport()->grab().toImage();
+}
+
+// The cells on view whose move is wider than the cell: the list draws it in a smaller font that
+// fits, where the item view would cut it.
+QList<QRect> fittedCells(MoveGrid &grid)
+{
+    QList<QRect> cells;
+    for (int row = grid.topRow(); row < MoveGridCells::kRows && grid.rowVisible(row); ++row) {
+        for (int col = 1; col < MoveGridCells::kColumns; ++col) {
+            if (grid.cellFont(row, col) != grid.font())
+                cells.append(grid.visualRect(grid.model()->index(row - 1, col)));
+        }
+    }
+    return cells;
+}
+
+// Where the text drawn in the cell's inside (its grid lines left out) lies: the bounding box
+// of the pixels darker than the cell's background.
+QRect inkIn(const QImage &picture, const QRect &cell)
+{
+    const QRect inside = cell.adjusted(0, 0, -1, -1) & picture.rect();
+    const int background = qGray(picture.pixel(inside.topLeft()));
+    QRect ink;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qGray(picture.pixel(x, y)) < background - 64)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
 }
 
 } // namespace
@@ -101,10 +133,26 @@ void TestMoveGrid::paintsAsTheItemView()
         grid.setFont(font);
         picture = grid.viewport()->grab().toImage();
     }
-    const QImage expected = itemViewPicture(grid);
+    QImage expected = itemViewPicture(grid).convertToFormat(QImage::Format_RGB32);
+    picture = picture.convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture.size(), expected.size());
-    QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
-             expected.convertToFormat(QImage::Format_RGB32));
+    // A move too wide for its cell is drawn whole inside it, clear of its edges.
+    const QList<QRect> fitted = fittedCells(grid);
+    if (plies > 4 && topRow == 1)
+        QVERIFY(!fitted.isEmpty()); // "exd8=Q+" is on view
+    for (const QRect &cell : fitted) {
+        const QRect ink = inkIn(picture, cell);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(ink.left() > cell.left() && ink.right() < cell.right() - 1,
+                 qPrintable(QDebug::toString(ink) + QDebug::toString(cell)));
+    }
+    // Everything else is painted as the item view paints it.
+    for (QImage *image : {&picture, &expected}) {
+        QPainter painter(image);
+        for (const QRect &cell : fitted)
+            painter.fillRect(cell, Qt::magenta);
+    }
+    QCOMPARE(picture, expected);
 }
 
 // On screen, each move repaints the cells it changed and the row a scroll brings on view, and

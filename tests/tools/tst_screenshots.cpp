@@ -4,10 +4,12 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include "board/frmpgn.h"
 #include "tests/session/clientfixture.h"
 #include "tests/support/realdata.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"
+#include "tools/frmmatch.h"
 #include "tools/toolwindows.h"
 
 using namespace Qt::StringLiterals;
@@ -21,6 +23,8 @@ class TestScreenshots : public QObject
 private slots:
     void init();
     void gameLists();
+    void matchAndSeekDialogs();
+    void gameChooser();
     void examineBesideABoard();
     void variablesEditor();
     void notesEditor();
@@ -103,6 +107,33 @@ void TestScreenshots::gameLists()
     QVERIFY(save({w}, u"game-lists.png"_s));
 }
 
+void TestScreenshots::matchAndSeekDialogs()
+{
+    ClientFixture c;
+    for (const bool matchMode : {true, false}) {
+        frmMatch *w = frmMatch::zOpen(c.mod, matchMode);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->txtOpp->setText(u"SacredVision"_s);
+        QVERIFY(save({w}, matchMode ? u"match-dialog.png"_s : u"seek-dialog.png"_s));
+        w->cmdCancel->click();
+        QTRY_COMPARE(c.mod.firstWindow<frmMatch>(), nullptr);
+    }
+}
+
+void TestScreenshots::gameChooser()
+{
+    ClientFixture c;
+    frmChessBoard *board = c.mod.zNewBoard();
+    c.fx.dialogs.fileAnswers = {realdata::path(u"pgn/pychess-zh.pgn"_s)};
+    board->mnuReadPGN->trigger();
+    frmPGN *chooser = c.mod.firstWindow<frmPGN>();
+    QVERIFY(chooser);
+    chooser->move(0, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    chooser->fxgPGN->selectRow(1);
+    QVERIFY(save({chooser}, u"game-chooser.png"_s));
+}
+
 void TestScreenshots::examineBesideABoard()
 {
     ClientFixture c;
@@ -113,6 +144,8 @@ void TestScreenshots::examineBesideABoard()
     board->mnuEval->trigger();
     frmExamine *w = c.mod.firstWindow<frmExamine>();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    // Beside the board whatever the screen's width, which decides where the window opens.
+    w->move(board->geometry().right() + 1, board->y());
     w->txtHandle->setText(u"SacredVision"_s);
     w->txtGame->setText(u"65"_s);
     QVERIFY(save({board, w}, u"examine-beside-board.png"_s));
