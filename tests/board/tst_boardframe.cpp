@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +48,23 @@ QStringList captions(const QList<QAction *> &actions, bool visibleOnly)
     }
     return list;
 }
+
+// Claims every Ctrl and letter key for the control it watches, as a line edit does for its
+// editing keys before the window's shortcuts are looked up.
+struct ClaimsCtrlLetters : QObject
+{
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() != Qt::ControlModifier || key->key() < Qt::Key_A
+            || key->key() > Qt::Key_Z)
+            return false;
+        event->accept();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -435,6 +453,10 @@ void TestBoardFrame::menuKeysFromAnyControl()
     QWidget *window = board ? static_cast<QWidget *>(firstBoard(c)) : c.window.get();
     QLineEdit *line = window->findChild<QLineEdit *>(u"txtSend"_s);
     QVERIFY(line);
+    // Under X11 key bindings a line edit claims Ctrl and a letter for its editing (Ctrl+E end
+    // of line, Ctrl+F forward, ...); this stands in for those bindings on any platform.
+    ClaimsCtrlLetters claims;
+    line->installEventFilter(&claims);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     line->setFocus();
