@@ -14,12 +14,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kSquare = 40; // preview and square images, pixels
+constexpr int kSquare = 40; // a preview square, pixels
 constexpr int kPreviewWidth = 4 * kSquare;
 constexpr int kPreviewHeight = 7 * kSquare;
 constexpr int kDefaultLight = 0xCDEAF1;
 constexpr int kDefaultDark = 0x2E83BC;
-constexpr int kTfGreen = 0x8000;
 
 QColor colourOf(int bgr)
 {
@@ -33,21 +32,6 @@ void frame(QPainter &painter, int x, int y, int bgr)
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(x, y, kSquare - 1, kSquare - 1);
     painter.drawRect(x + 1, y + 1, kSquare - 3, kSquare - 3);
-}
-
-QImage plainSquare(int bgr)
-{
-    QImage image(kSquare, kSquare, QImage::Format_RGB32);
-    image.fill(colourOf(bgr));
-    return image;
-}
-
-QImage framedSquare(const QImage &square, int frameBgr)
-{
-    QImage image = square.copy();
-    QPainter painter(&image);
-    frame(painter, 0, 0, frameBgr);
-    return image;
 }
 
 } // namespace
@@ -99,25 +83,6 @@ frmBoardColors::frmBoardColors(modChess &mod)
     zDraw();
 }
 
-void frmBoardColors::zBuildMasks(frmChessBoard &board, int cs) const
-{
-    if (cs >= 0 && cs < int(board.squareImages.size()))
-        board.squareImages[size_t(cs)] = buildSquares(m_colors);
-}
-
-SquareImages frmBoardColors::buildSquares(const Colors &colors)
-{
-    const QImage light = plainSquare(colors[kLight]);
-    const QImage dark = plainSquare(colors[kDark]);
-    return {{u"Sw"_s, light},
-            {u"Fw"_s, framedSquare(light, colors[kPremoveFrame])},
-            {u"Tw"_s, framedSquare(light, colors[kMoveFrame])},
-            {u"Sb"_s, dark},
-            {u"Fb"_s, framedSquare(dark, colors[kPremoveFrame])},
-            {u"Tb"_s, framedSquare(dark, colors[kMoveFrame])},
-            {u"Tf"_s, plainSquare(kTfGreen)}};
-}
-
 void frmBoardColors::zDraw()
 {
     m_preview = QImage(kPreviewWidth, kPreviewHeight, QImage::Format_RGB32);
@@ -164,11 +129,8 @@ void frmBoardColors::saveColors(modChess &mod, const Colors &colors)
     mod.gColorBlack = colors[kDark];
     mod.gColorMove = colors[kMoveFrame];
     mod.gColorPreMove = colors[kPremoveFrame];
-    const SquareImages squares = buildSquares(colors);
-    for (frmChessBoard *board : mod.windowsOf<frmChessBoard>()) {
-        board->squareImages = {squares, squares};
+    for (frmChessBoard *board : mod.windowsOf<frmChessBoard>())
         board->zBoardSetup(false);
-    }
 }
 
 void frmBoardColors::zSaveAtBoardStart(modChess &mod)

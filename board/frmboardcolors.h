@@ -8,15 +8,12 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "board/squareimages.h"
-
-class frmChessBoard;
 class modChess;
 
 // The board colours dialog ("Board Colors"): the colours of the light and dark squares and of
 // the last-move and premove frames, shown on a preview of sample squares. OK stores them in the
-// shared settings and gives every open board new square images and a new layout; Cancel stores
-// nothing. One dialog serves every board; it keeps no placement of its own.
+// shared settings and lays out and redraws every open board in them; Cancel stores nothing. One
+// dialog serves every board; it keeps no placement of its own.
 class frmBoardColors : public QWidget
 {
     Q_OBJECT
@@ -37,15 +34,13 @@ public:
     // The colours the dialog holds, confirmed or not.
     const Colors &colors() const { return m_colors; }
 
-    // Rebuilds square-image list cs (0 or 1) of a board in the dialog's colours.
-    void zBuildMasks(frmChessBoard &board, int cs) const;
     // Redraws the preview from the four colours.
     void zDraw();
-    // Stores the four colours in the shared settings, then gives every open board, in the order
-    // the boards were created, its square images and a new layout in them.
+    // Stores the four colours in the shared settings, then lays out every open board again, in
+    // the order the boards were created, so each draws in them.
     void zSave();
 
-    // A board has started: every open board gets its square images and a layout. The colours
+    // A board has started: every open board is laid out again in the board colours. They
     // are those of the open dialog (which then closes, unconfirmed choices included), else the
     // stored ones.
     static void zSaveAtBoardStart(modChess &mod);
@@ -65,7 +60,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    static SquareImages buildSquares(const Colors &colors);
     static void saveColors(modChess &mod, const Colors &colors);
     // Two nested one-pixel outlines of colour c around the 40-pixel preview square at sx, sy.
     void zHL(int sx, int sy, int c);

@@ -20,7 +20,6 @@
 #include "board/logic/pgnreader.h"
 #include "board/movegrid.h"
 #include "board/movelabel.h"
-#include "board/squareimages.h"
 
 class QAction;
 class QLabel;
@@ -82,9 +81,6 @@ public:
     int &serverRow;
     int &serverCol;
     int visibleRows = 0; // move rows the list shows at once, as the scrolling counts them
-    // The squares in the board colours kept beside piece lists 0 and 1 (the colours dialog
-    // builds them).
-    std::array<SquareImages, 2> squareImages;
 
     // Properties: the relation as text ("-100" when idle), the last game number (kept when
     // the board goes idle), and the game's title (which also fills status panels 2 and 3).
@@ -128,8 +124,6 @@ public:
     void zInitMoveGrid();
     // Fills the move list's rows from the move texts.
     void zFillMoveList();
-    // The move label for a cell of the move list ("12. Nf3", "12.. Nc6"; "" for row 0).
-    void zShowAnn(int row, int col);
 
     // Navigation: -2 to the start, -1 one half-move back, 1 one forward, 2 to the end. An
     // examined game sends the server's commands; a live game shows older positions without
@@ -139,8 +133,6 @@ public:
     void zGoToPosition(int row, int col);
     // A local game back to its set-up position, the move list filled from the move texts.
     void zStart();
-    // Replays every stored move that is ahead, silently, then scrolls the list.
-    void zEnd();
 
     // Loads the shared move list gMoveList: the moves go into the list and the move texts and
     // are replayed from the start, each position stored; a live board then shows its live

@@ -263,9 +263,7 @@ void frmChessBoard::buildMenus()
     connect(mnuEval, &QAction::triggered, this, &frmChessBoard::zExamine);
     connect(mnuSelfCheck, &QAction::triggered, this, &frmChessBoard::mnuSelfCheck_Click);
     connect(mnuSeekGraph, &QAction::triggered, this, &frmChessBoard::mnuSeekGraph_Click);
-    // Shortcuts of the menus work while the window has the focus.
-    addActions(mnuBoardMenu->actions());
-    addActions(mnuActions->actions());
+    windowparts::menuShortcuts(this, {mnuBoardMenu, mnuActions});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -371,8 +369,7 @@ void frmChessBoard::mnuClean_Click()
 
 void frmChessBoard::mnuColors_Click()
 {
-    frmBoardColors *colors = m_mod.showTool<frmBoardColors>();
-    colors->move(pos());
+    m_mod.showTool<frmBoardColors>(pos());
 }
 
 void frmChessBoard::chooseChessSet(int set)

@@ -33,11 +33,6 @@ void frmChessBoard::zFillMoveList()
     grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
 }
 
-void frmChessBoard::zShowAnn(int row, int col)
-{
-    lblMove->setText(MoveNavigation::zShowAnn(grdMoves->cells(), row, col));
-}
-
 void frmChessBoard::zReposition(int n)
 {
     applyNavigation(m_nav->zReposition(n));
@@ -51,15 +46,6 @@ void frmChessBoard::zGoToPosition(int row, int col)
 void frmChessBoard::zStart()
 {
     applyNavigation(m_nav->zStart());
-}
-
-void frmChessBoard::zEnd()
-{
-    NavStep step;
-    for (bool made = true; made;)
-        step.merge(m_nav->zStepForward(false, &made));
-    step.scrollTo = m_state.currentMove;
-    applyNavigation(step);
 }
 
 void frmChessBoard::cmdScroll_Click(int index)

@@ -142,9 +142,7 @@ void frmChessClient::buildMenus()
 
     mnuMHelp = windowparts::helpMenu(menuBar, u"mnuMHelp", m_mod, mnuICHelp, mnuHelp, mnuAbout);
     mnuExit = windowparts::exitItem(menuBar, this);
-    // Shortcuts of the menus work while the window has the focus.
-    addActions(mnuConnection->actions());
-    addActions(mnuInterface->actions());
+    windowparts::menuShortcuts(this, {mnuConnection, mnuInterface});
 }
 
 // ---------------------------------------------------------------------------------------------

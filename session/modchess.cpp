@@ -100,13 +100,16 @@ bool modChess::zSendMsg(const QString &command)
     return m_main && m_main->zSendMsg(command);
 }
 
-bool modChess::zRequestListing(int kind, const QString &command)
+bool modChess::zRequestListing(int kind, const QString &command,
+                               const std::function<void()> &beforeSend)
 {
     if (!isConnected())
         return false;
     QPointer<frmChessClient> main = m_main;
     if (!main->waitForReplySlot() || !main || !isConnected())
         return false;
+    if (beforeSend)
+        beforeSend();
     main->zSetstate(kind);
     return main->zSendMsg(command);
 }

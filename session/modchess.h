@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <QList>
 #include <QObject>
@@ -74,16 +76,19 @@ public:
         return findWindow<T>([](const T &) { return true; });
     }
     // Shows the single window of a kind, creating it when none is open; an open one is only
-    // brought forward.
+    // brought forward. When at is given the window goes there, a new one before it is first
+    // shown: a window moved only after showing may be placed by the window manager instead.
     template<class T>
-    T *showTool()
+    T *showTool(std::optional<QPoint> at = std::nullopt)
     {
         T *window = firstWindow<T>();
-        if (!window) {
+        const bool made = !window;
+        if (made)
             window = new T(*this);
-            window->show();
-        } else {
-            window->show();
+        if (at)
+            window->move(*at);
+        window->show();
+        if (!made) {
             window->raise();
             window->activateWindow();
         }
@@ -102,8 +107,12 @@ public:
     bool zSendMsg(const QString &command);
     // The request road of a tool window: while connected, waits for a free reply slot (up to
     // 4 s, yielding to the event loop), marks the reply kind (ReplyKind) as awaited and sends
-    // the command. False when nothing went out; then nothing is awaited either.
-    bool zRequestListing(int kind, const QString &command);
+    // the command. False when nothing went out; then nothing is awaited either. beforeSend runs
+    // once the slot is free, just before the kind is marked: what the request resets (the
+    // tables the reply fills) is reset then, so a reply still arriving during the wait keeps
+    // its own.
+    bool zRequestListing(int kind, const QString &command,
+                         const std::function<void()> &beforeSend = {});
 
     // What the single-instance tool windows keep between openings.
     ToolStates &toolStates() { return m_toolStates; }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "session/commandline.h"
+#include "session/menukeys.h"
 #include "session/modchess.h"
 #include "tools/frmchesshelp.h"
 #include "tools/toolwindows.h"
@@ -63,6 +64,13 @@ QMenu *helpMenu(QMenuBar *bar, const char16_t *name, modChess &mod, QAction *&ic
     QObject::connect(help, &QAction::triggered, &mod, [&mod] { mod.showTool<frmChessHelp>(); });
     QObject::connect(about, &QAction::triggered, &mod, &modChess::showAbout);
     return m;
+}
+
+void menuShortcuts(QWidget *window, std::initializer_list<QMenu *> menus)
+{
+    for (QMenu *m : menus)
+        window->addActions(m->actions());
+    new MenuKeys(window);
 }
 
 QAction *exitItem(QMenuBar *bar, QWidget *window)

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 #include <QKeySequence>
 
@@ -35,6 +36,9 @@ QAction *optionsItem(QMenu *menu, modChess &mod);
 // The "&Help" menu: the program's help file, the server's help panel and the About box.
 QMenu *helpMenu(QMenuBar *bar, const char16_t *name, modChess &mod, QAction *&icHelp,
                 QAction *&help, QAction *&about);
+// The shortcuts of these menus' items work while window or any of its controls has the focus.
+void menuShortcuts(QWidget *window, std::initializer_list<QMenu *> menus);
+
 // "E&xit" (mnuExit) on the bar itself: closes window.
 QAction *exitItem(QMenuBar *bar, QWidget *window);
 

@@ -91,7 +91,6 @@ void frmChessHelp::cmdGo_Click()
 {
     lblRcvData->setText(u"Sending Help Cmd"_s);
     lblRcvData->show();
-    m_mod.gHelpBlocks = 0;
     zGo();
 }
 
@@ -100,8 +99,13 @@ void frmChessHelp::zGo()
     if (chkAuto->isChecked())
         txtHelpInfo->clear();
     const QString topic = txtHelp->text();
-    m_mod.gHelpLineCount = 0;
-    m_mod.zRequestListing(ReplyKind::Help, u"Help "_s + topic);
+    // The page and its block count start afresh once the request goes out: a page still
+    // arriving during the wait is collected whole, and the new page from its first line.
+    modChess &mod = m_mod;
+    mod.zRequestListing(ReplyKind::Help, u"Help "_s + topic, [&mod] {
+        mod.gHelpLineCount = 0;
+        mod.gHelpBlocks = 0;
+    });
 }
 
 void frmChessHelp::showState()

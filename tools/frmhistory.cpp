@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -199,13 +200,25 @@ void frmHistory::zGo(const QString &a)
 {
     // The reply slot is awaited inside the request; the list is marked as awaited only when
     // the command went out.
-    m_mod.gGameListCount = 0;
-    m_mod.gGameListPlayer.clear();
-    if (a == kWords[2])
-        setWindowTitle(QStringLiteral("Stored games for ") + txtPlayer->text());
-    else
-        setWindowTitle(a + QStringLiteral(" for ") + txtPlayer->text());
-    m_mod.zRequestListing(9, a + u' ' + txtPlayer->text());
+    const QString player = txtPlayer->text();
+    const QString caption = a == kWords[2] ? QStringLiteral("Stored games for ") + player
+                                           : a + QStringLiteral(" for ") + player;
+    setWindowTitle(caption);
+    // Once the request goes out, the table and the header of the last listing are forgotten
+    // (a listing that ended during the wait may have named its own player): a reply without a
+    // header (no games, no such player) leaves the player just asked for in the box and the
+    // caption.
+    modChess &mod = m_mod;
+    QPointer<frmHistory> self(this);
+    mod.zRequestListing(9, a + u' ' + player, [&mod, self, caption] {
+        mod.gGameListCount = 0;
+        mod.gGameListPlayer.clear();
+        GameListState &state = mod.toolStates().gameList;
+        state.player.clear();
+        state.caption.clear();
+        if (self)
+            self->setWindowTitle(caption);
+    });
 }
 
 void frmHistory::showListing()

@@ -144,14 +144,18 @@ void frmICSVars::txtPrompt_Change()
 
 bool frmICSVars::zSendChanges()
 {
-    icsvars::Values &server = m_mod.toolStates().vars.values;
-    std::array<QString, icsvars::kNumbers> boxes;
-    for (int i = 0; i < icsvars::kNumbers; ++i)
-        boxes[i] = txtVar[i]->text();
-    std::array<bool, icsvars::kSwitches> ticks{};
-    for (int j = 0; j < icsvars::kSwitches; ++j)
-        ticks[j] = chkVar[j]->isChecked();
-    const icsvars::Changes changes = icsvars::changes(server, boxes, ticks, txtPrompt->text());
+    icsvars::Form form;
+    for (int i = 0; i < icsvars::kNumbers; ++i) {
+        form.numbers[i] = txtVar[i]->text();
+        form.numberMarks[i] = isMarked(lblVar[i]);
+    }
+    for (int j = 0; j < icsvars::kSwitches; ++j) {
+        form.ticks[j] = chkVar[j]->isChecked();
+        form.switchMarks[j] = isMarked(chkVar[j]);
+    }
+    form.prompt = txtPrompt->text();
+    form.promptMark = isMarked(lblPrompt);
+    const icsvars::Changes changes = icsvars::changes(form);
     if (!changes.refused.isEmpty()) {
         m_mod.platform().dialogs.message(u"Not a whole number: "_s + changes.refused.join(u", "_s)
                                          + u". Nothing was sent."_s);

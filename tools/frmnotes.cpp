@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
@@ -61,8 +62,13 @@ frmNotes::frmNotes(modChess &mod)
 
 void frmNotes::requestNotes()
 {
-    // Notes of an earlier opening stay until the new reply replaces them.
-    if (!m_mod.zRequestListing(ReplyKind::Notes, u"Fi"_s))
+    // The table the reply fills is emptied once the request goes out, so a note the server no
+    // longer has comes back empty. When nothing goes out, the notes of an earlier opening stay
+    // for "Current"; the empty boxes can still be edited, and only what the user marks is sent.
+    QPointer<frmNotes> self(this);
+    modChess &mod = m_mod;
+    const bool sent = mod.zRequestListing(ReplyKind::Notes, u"Fi"_s, [&mod] { mod.gNotes = {}; });
+    if (!sent && self)
         setEditable(true);
 }
 
@@ -97,9 +103,12 @@ bool frmNotes::isMarked(int index) const
 bool frmNotes::zSendChanges()
 {
     std::array<QString, 10> boxes;
-    for (int i = 0; i < 10; ++i)
+    std::array<bool, 10> marked{};
+    for (int i = 0; i < 10; ++i) {
         boxes[i] = txtNote[i]->text();
-    const QStringList lines = icsvars::noteChanges(m_mod.toolStates().notes.notes, boxes);
+        marked[i] = isMarked(i);
+    }
+    const QStringList lines = icsvars::noteChanges(marked, boxes);
     if (lines.isEmpty())
         return true;
     if (!m_mod.isConnected()) {

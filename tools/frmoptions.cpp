@@ -480,8 +480,7 @@ void frmOptions::txtWarn_Change(const QString &text)
 
 void frmOptions::cmdBoard_Click()
 {
-    frmBoardColors *colours = m_mod.showTool<frmBoardColors>();
-    colours->move(pos());
+    m_mod.showTool<frmBoardColors>(pos());
 }
 
 void frmOptions::cmdOK_Click()

@@ -163,6 +163,7 @@ void frmSeek::zGraph()
     m_markers = seekchart::placeAds(std::span(m_drawn.data(), size_t(m_drawn.size())), m_frame);
     setWindowTitle(seekchart::caption(m_drawn.size()));
     tmrSeek->start(seekchart::kAfterListingMs);
+    m_unanswered = 0;
     m_mod.gSeekAdCount = 0;
     update();
 }
@@ -170,14 +171,21 @@ void frmSeek::zGraph()
 void frmSeek::tmrSeek_Timer()
 {
     frmChessClient *main = m_mod.mainWindow();
-    const seekchart::PollStep step =
-        seekchart::pollTick(tmrSeek->interval(), main && main->replies().zAwaitingReply());
+    const seekchart::PollStep step = seekchart::pollTick(
+        tmrSeek->interval(), main && main->replies().zAwaitingReply(), m_unanswered);
     if (step.showSeekButton)
         cmdSeek->show();
+    if (step.stop) {
+        tmrSeek->stop();
+        m_statusText = u"No seek list this window can read came back; it has stopped asking."_s;
+        stbSeek->showMessage(m_statusText);
+        return;
+    }
     tmrSeek->start(step.nextIntervalMs);
     if (step.sendSought && main) {
         main->zSetstate(ReplyKind::Sought);
-        main->zSendMsg(u"sought"_s);
+        if (main->zSendMsg(u"sought"_s))
+            ++m_unanswered;
     }
 }
 
@@ -253,7 +261,7 @@ void frmSeek::mousePressEvent(QMouseEvent *event)
 void frmSeek::mouseMoveEvent(QMouseEvent *event)
 {
     const qsizetype i = adAt(event->position());
-    stbSeek->showMessage(i < 0 ? QString() : seekchart::statusText(m_drawn[i]));
+    stbSeek->showMessage(i < 0 ? m_statusText : seekchart::statusText(m_drawn[i]));
 }
 
 void frmSeek::keyPressEvent(QKeyEvent *event)
@@ -315,6 +323,5 @@ void frmSeek::closeEvent(QCloseEvent *event)
     }
     m_mod.gSeekWindowOpen = false;
     tmrSeek->stop();
-    m_mod.gSeekMute = false;
     ToolWindow::closeEvent(event); // a minimised window is restored before its placement is saved
 }

@@ -87,4 +87,6 @@ private:
     QSize m_fittedSize; // the client size zSize set last
     bool m_programClose = false;
     QString m_selectedPlayer;
+    int m_unanswered = 0; // polls sent in a row that no listing has answered
+    QString m_statusText; // the status bar off the markers
 };

@@ -456,8 +456,6 @@ void LineDispatcher::outputStage(QString line)
         --hideCount;
         return;
     }
-    if (m_s.gSeekMute)
-        return;
     hideCount = -hideCount;
     // A prompt that arrives again with nothing written since is written once.
     if (lastWasPrompt) {

@@ -328,6 +328,12 @@ bool ListingParsers::zVarsLines(LineBatch &batch, qsizetype X)
         m_s.gVarsText.clear();
         return false;
     }
+    // A server may leave the "Prompt:" line out (it does for the default prompt): the listing
+    // then ends at the prompt that follows it.
+    if (line == m_s.gPrompt) {
+        batch.zClearLines(X);
+        return true;
+    }
     const bool last = line.contains(u"Prompt:");
     if (last || line.contains(u'=')) {
         batch.zClearLines(X);

@@ -99,7 +99,6 @@ struct SharedState
     bool gExamineNoMoves = false;
     QString gLastOpponent;
     bool gSeekWindowOpen = false;
-    bool gSeekMute = false;
     bool gSelfCheckOpen = false;
     bool gMoveAllowed = false;
 

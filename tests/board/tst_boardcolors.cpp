@@ -152,25 +152,9 @@ void TestBoardColors::okRepaintsEveryBoard()
         click(d->cmdColor[frmBoardColors::kLight]);
         click(d->cmdOK);
     }
-    const QStringList keys{u"Sw"_s, u"Fw"_s, u"Tw"_s, u"Sb"_s, u"Fb"_s, u"Tb"_s, u"Tf"_s};
     for (frmChessBoard *board : boards) {
         QCOMPARE(squareColour(*board, 1), opaque(0x0000C1));
         QCOMPARE(squareColour(*board, 0), opaque(kStored[1]));
-        // Two saves leave one set of squares per list, not two.
-        for (const SquareImages &list : board->squareImages) {
-            QStringList listKeys;
-            for (const SquareImage &square : list)
-                listKeys << square.key;
-            QCOMPARE(listKeys, keys);
-        }
-        const SquareImages &list = board->squareImages[1];
-        QCOMPARE(list[0].image.pixel(20, 20), opaque(0x0000C1)); // "Sw"
-        QCOMPARE(list[1].image.pixel(1, 1), opaque(kStored[3])); // "Fw": premove frame
-        QCOMPARE(list[2].image.pixel(0, 39), opaque(kStored[2])); // "Tw": move frame
-        QCOMPARE(list[2].image.pixel(2, 2), opaque(0x0000C1));
-        QCOMPARE(list[5].image.pixel(38, 1), opaque(kStored[2])); // "Tb"
-        QCOMPARE(list[5].image.pixel(20, 20), opaque(kStored[1]));
-        QCOMPARE(list[6].image.pixel(20, 20), opaque(0x8000)); // "Tf"
     }
 }
 

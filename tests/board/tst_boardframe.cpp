@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,6 +49,23 @@ QStringList captions(const QList<QAction *> &actions, bool visibleOnly)
     return list;
 }
 
+// Claims every Ctrl and letter key for the control it watches, as a line edit does for its
+// editing keys before the window's shortcuts are looked up.
+struct ClaimsCtrlLetters : QObject
+{
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() != Qt::ControlModifier || key->key() < Qt::Key_A
+            || key->key() > Qt::Key_Z)
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
 } // namespace
 
 class TestBoardFrame : public QObject
@@ -72,6 +90,8 @@ private slots:
     void commandLine();
     void quickCommands();
     void menus();
+    void menuKeysFromAnyControl_data();
+    void menuKeysFromAnyControl();
     void holdings();
     void endParms();
     void aboutBox();
@@ -411,6 +431,45 @@ void TestBoardFrame::quickCommands()
     QCOMPARE(board->txtSend->text(), u"kept"_s);
     board->cmdTell[2]->click();
     QCOMPARE(socket.sent, QStringList{u"seek 5 0"_s});
+}
+
+void TestBoardFrame::menuKeysFromAnyControl_data()
+{
+    QTest::addColumn<bool>("board"); // a board window, else the main window
+    QTest::addColumn<int>("key"); // pressed with Ctrl in the window's command line
+    QTest::addColumn<QString>("item"); // the menu item it triggers; empty: none
+    QTest::newRow("board: Ctrl+E is Eval Player") << true << int(Qt::Key_E) << u"mnuEval"_s;
+    QTest::newRow("board: Ctrl+F is Flip") << true << int(Qt::Key_F) << u"mnuFlip"_s;
+    QTest::newRow("board: Ctrl+A stays the line's") << true << int(Qt::Key_A) << QString();
+    QTest::newRow("main window: Ctrl+H is History") << false << int(Qt::Key_H) << u"mnuHistory"_s;
+}
+
+void TestBoardFrame::menuKeysFromAnyControl()
+{
+    QFETCH(bool, board);
+    QFETCH(int, key);
+    QFETCH(QString, item);
+    ClientFixture c;
+    QWidget *window = board ? static_cast<QWidget *>(firstBoard(c)) : c.window.get();
+    QLineEdit *line = window->findChild<QLineEdit *>(u"txtSend"_s);
+    QVERIFY(line);
+    // Under X11 key bindings a line edit claims Ctrl and a letter for its editing (Ctrl+E end
+    // of line, Ctrl+F forward, ...); this stands in for those bindings on any platform.
+    ClaimsCtrlLetters claims;
+    line->installEventFilter(&claims);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    line->setFocus();
+    QTRY_VERIFY(line->hasFocus());
+    line->setText(u"abc"_s);
+    QStringList triggered;
+    for (QAction *a : window->actions()) {
+        connect(a, &QAction::triggered, line, [&triggered, a] { triggered << a->objectName(); });
+    }
+    QTest::keyClick(line, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(triggered, item.isEmpty() ? QStringList{} : QStringList{item});
+    if (item.isEmpty())
+        QCOMPARE(line->selectedText(), u"abc"_s);
 }
 
 void TestBoardFrame::menus()

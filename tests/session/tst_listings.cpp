@@ -109,6 +109,7 @@ private slots:
     void notes_data();
     void notes();
     void realNotes();
+    void variables_data();
     void variables();
     void listingsThatNeverEnd();
 };
@@ -528,24 +529,44 @@ void TestListings::realNotes()
     QCOMPARE(p.state.gNotes[8], QString());
 }
 
+void TestListings::variables_data()
+{
+    QTest::addColumn<bool>("promptLine"); // the listing has its "Prompt:" line
+    QTest::addColumn<qsizetype>("endsAt");
+    QTest::addColumn<QList<int>>("kept"); // the lines collected into gVarsText
+    QTest::newRow("ends at its Prompt: line") << true << qsizetype(5) << QList<int>{2, 3, 5};
+    QTest::newRow("without a Prompt: line, ends at the prompt")
+        << false << qsizetype(5) << QList<int>{2, 3};
+}
+
 void TestListings::variables()
 {
-    const QStringList lines{
-        u"Variable settings of Alpha:\r\n"_s,
-        u"\r\n"_s,
-        u"time=2       private=0     shout=1         pin=0           style=12\r\n"_s,
-        u"inc=12       jprivate=0    cshout=1        notifiedby=0    flip=0\r\n"_s,
-        u"\r\n"_s,
-        u"Prompt: fics%\r\n"_s,
-        kPrompt};
+    QFETCH(bool, promptLine);
+    QStringList lines{u"Variable settings of Alpha:\r\n"_s,
+                      u"\r\n"_s,
+                      u"time=2       private=0     shout=1         pin=0           style=12\r\n"_s,
+                      u"inc=12       jprivate=0    cshout=1        notifiedby=0    flip=0\r\n"_s,
+                      u"\r\n"_s,
+                      u"Prompt: fics%\r\n"_s,
+                      kPrompt};
+    if (!promptLine)
+        lines.removeAt(5);
     Parsers p;
     p.state.gVarsText = u"old listing"_s;
     LineBatch batch;
     batch.lines = lines;
+    QFETCH(qsizetype, endsAt);
     QCOMPARE(
         runParser(batch, [&](LineBatch &b, qsizetype i) { return p.parsers.zVarsLines(b, i); }),
-        qsizetype(5));
-    QCOMPARE(p.state.gVarsText, lines.at(2) + lines.at(3) + lines.at(5));
+        endsAt);
+    QString text;
+    QFETCH(QList<int>, kept);
+    for (int i : kept)
+        text += lines.at(i);
+    QCOMPARE(p.state.gVarsText, text);
+    // Every line up to the end stays out of the console, the prompt that ended it included.
+    for (qsizetype i = 0; i <= endsAt; ++i)
+        QVERIFY(batch.lines.at(i).isEmpty() || lines.at(i) == u"\r\n"_s);
 }
 
 void TestListings::listingsThatNeverEnd()

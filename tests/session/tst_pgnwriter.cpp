@@ -214,16 +214,28 @@ private slots:
             !pgnwriter::appendGame(QString(target).replace(u"%1"_s, dir.path()), adjournedGame()));
     }
 
-    void readOnlyFileIsLeftAsItWas()
+    void failedWriteLeavesTheFileAsItWas_data()
     {
+        QTest::addColumn<QString>("target"); // "%1" stands for the file written first
+        QTest::addColumn<bool>("readOnly"); // the file is made read-only first
+        // No user, root included, can make a file under a file.
+        QTest::newRow("a path under the file") << u"%1/more.pgn"_s << false;
+        QTest::newRow("the file made read-only") << u"%1"_s << true;
+    }
+    void failedWriteLeavesTheFileAsItWas()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, readOnly);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"games.pgn"_s);
         QVERIFY(pgnwriter::appendGame(path, adjournedGame()));
-        QFile::setPermissions(path, QFile::ReadOwner);
-        QFile probe(path);
-        if (probe.open(QIODevice::Append))
-            QSKIP("this user can write read-only files (root)");
-        QVERIFY(!pgnwriter::appendGame(path, longGame(2)));
+        if (readOnly) {
+            QFile::setPermissions(path, QFile::ReadOwner);
+            QFile probe(path);
+            if (probe.open(QIODevice::Append))
+                QSKIP("this user can write read-only files (root)");
+        }
+        QVERIFY(!pgnwriter::appendGame(QString(target).replace(u"%1"_s, path), longGame(2)));
         QCOMPARE(readAll(path), pgnwriter::gameText(adjournedGame()).toLatin1());
     }
 };

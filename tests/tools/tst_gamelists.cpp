@@ -25,6 +25,8 @@ private slots:
     void realListingsFillTheirLayouts_data();
     void realListingsFillTheirLayouts();
     void emptyListingShowsMessage();
+    void secondListingNamesItsPlayer_data();
+    void secondListingNamesItsPlayer();
     void rowCommands_data();
     void rowCommands();
     void noSelectionDoesNothing();
@@ -221,6 +223,54 @@ void TestGameLists::emptyListingShowsMessage()
     QCOMPARE(w->lvwHistory->topLevelItemCount(), 0);
     QCOMPARE(c.fx.dialogs.messages.value(0), u"Alpha has no games in the journal."_s);
     QCOMPARE(w->lvwHistory->headerItem()->text(1), u"White"_s);
+}
+
+void TestGameLists::secondListingNamesItsPlayer_data()
+{
+    QTest::addColumn<QByteArray>("reply"); // the server's answer to "Journal Bravo"
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("no games") << QByteArray("\n\rBravo has no journal games.\n\rfics% ")
+                              << u"Bravo has no games in the journal."_s << 0;
+    QTest::newRow("no such player")
+        << QByteArray("\n\rThere is no player matching the name Bravo.\n\rfics% ")
+        << u"Bravo has no games in the journal."_s << 0;
+    QTest::newRow("a full listing")
+        << QByteArray("\n\rJournal for Bravo:\n\r"
+                      "%01: Bravo         1500    Alpha         1600    [ br  5   0] B01 Agr "
+                      "1/2-1/2\n\rfics% ")
+        << QString() << 1;
+}
+
+void TestGameLists::secondListingNamesItsPlayer()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, message);
+    QFETCH(int, rows);
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    frmHistory *w = listed(c, socket, 0, kHistory);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), u"History for Alpha"_s);
+    w->txtPlayer->setText(u"Bravo"_s);
+    QTest::mouseClick(w->cmdJournal, Qt::LeftButton);
+    QCOMPARE(socket.sent, QStringList{u"Journal Bravo"_s});
+    socket.serverSends(reply);
+    QTRY_VERIFY(!c.mod.gAwaitGameList);
+    QCOMPARE(w->txtPlayer->text(), u"Bravo"_s);
+    QCOMPARE(w->windowTitle(), u"Journal for Bravo"_s);
+    QCOMPARE(w->lvwHistory->topLevelItemCount(), rows);
+    QCOMPARE(c.fx.dialogs.messages, message.isEmpty() ? QStringList{} : QStringList{message});
+    if (rows > 0) {
+        w->lvwHistory->topLevelItem(0)->setSelected(true);
+        QVERIFY(w->takeSelection());
+        menuItem(*w, u"Examine"_s)->trigger();
+        QCOMPARE(socket.sent.last(), u"ex Bravo A"_s);
+    }
+    // The next request goes for the player shown.
+    QTest::mouseClick(w->cmdHistory, Qt::LeftButton);
+    QCOMPARE(socket.sent.last(), u"History Bravo"_s);
+    QCOMPARE(w->windowTitle(), u"History for Bravo"_s);
 }
 
 void TestGameLists::rowCommands_data()

@@ -137,16 +137,21 @@ private slots:
         QFETCH(QString, prompt);
         icsvars::Values server;
         icsvars::parseVars(kListing, server);
-        std::array<QString, icsvars::kNumbers> boxes;
+        // The form as the editor fills it, with the marks its change rules give.
+        icsvars::Form form;
         for (int i = 0; i < icsvars::kNumbers; ++i)
-            boxes[i] = QString::number(server.vals[i]);
-        boxes[0] = time;
-        std::array<bool, icsvars::kSwitches> ticks{};
+            form.numbers[i] = QString::number(server.vals[i]);
+        form.numbers[0] = time;
+        form.numberMarks[0] = icsvars::numberChanged(time, server.vals[0]);
         for (int j = 0; j < icsvars::kSwitches; ++j)
-            ticks[j] = server.flags[j] != 0;
-        ticks[0] = rated;
-        ticks[16] = shout;
-        const auto c = icsvars::changes(server, boxes, ticks, prompt);
+            form.ticks[j] = server.flags[j] != 0;
+        form.ticks[0] = rated;
+        form.ticks[16] = shout;
+        for (int j : {0, 16})
+            form.switchMarks[j] = form.ticks[j] != (server.flags[j] != 0);
+        form.prompt = prompt;
+        form.promptMark = prompt != server.prompt;
+        const auto c = icsvars::changes(form);
         QFETCH(QStringList, lines);
         QFETCH(QString, newPrompt);
         QFETCH(QStringList, refused);
@@ -155,16 +160,33 @@ private slots:
         QCOMPARE(c.refused, refused);
     }
 
-    void noteChangesHighestFirst()
+    void changesFollowTheMarksOnly()
     {
-        std::array<QString, 10> server{u"one"_s, u"two"_s, u"three"_s};
-        std::array<QString, 10> boxes = server;
-        boxes[1] = u"deux"_s;
-        boxes[2].clear();
+        // Boxes never filled by a listing: only what the user marked counts.
+        icsvars::Form form;
+        QCOMPARE(icsvars::changes(form).lines, QStringList{});
+        QCOMPARE(icsvars::changes(form).refused, QStringList{});
+        form.numbers[1] = u"x"_s; // unmarked text that is no number: not named
+        form.ticks[3] = true; // unmarked tick: not sent
+        form.numbers[0] = u"7"_s;
+        form.numberMarks[0] = true;
+        form.switchMarks[16] = true;
+        const auto c = icsvars::changes(form);
+        QCOMPARE(c.lines, (QStringList{u"Set Time 7"_s, u"Set Shout 0"_s}));
+        QCOMPARE(c.refused, QStringList{});
+    }
+
+    void noteChangesSetsFirstThenClearsHighestFirst()
+    {
+        std::array<QString, 10> boxes{u"one"_s, u""_s, u"three"_s, u" "_s};
         boxes[9] = u"ten"_s;
-        QCOMPARE(icsvars::noteChanges(server, boxes),
-                 (QStringList{u"Set 10 ten"_s, u"Set 3 "_s, u"Set 2 deux"_s}));
-        QCOMPARE(icsvars::noteChanges(server, server), QStringList{});
+        std::array<bool, 10> marked{};
+        QCOMPARE(icsvars::noteChanges(marked, boxes), QStringList{});
+        for (int i : {9, 3, 2, 1, 0})
+            marked[size_t(i)] = true;
+        QCOMPARE(icsvars::noteChanges(marked, boxes),
+                 (QStringList{u"Set 1 one"_s, u"Set 3 three"_s, u"Set 10 ten"_s, u"Set 4  "_s,
+                              u"Set 2 "_s}));
     }
 };
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -492,16 +493,48 @@ void TestOptions::placement()
     QCOMPARE(c.fx.settings.values.value({u"Options"_s, u"Top"_s}), u"600"_s);
 }
 
+namespace {
+
+// Where each window of a class stood when it was first shown: a window placed only after it
+// is on screen is placed by the window manager first.
+struct ShownAt : QObject
+{
+    explicit ShownAt(const char *className)
+        : m_className(className)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits(m_className))
+            places << static_cast<QWidget *>(watched)->pos();
+        return false;
+    }
+    QList<QPoint> places;
+
+private:
+    const char *m_className;
+};
+
+} // namespace
+
 void TestOptions::boardColorsButton()
 {
     ClientFixture c;
     frmOptions *d = openOptions(c);
     d->move(70, 50);
+    ShownAt shown("frmBoardColors");
     clickAll(*d, u"cmdBoard"_s);
     auto *colours = c.mod.firstWindow<frmBoardColors>();
     QVERIFY(colours);
+    QCOMPARE(shown.places, QList<QPoint>{QPoint(70, 50)});
     QCOMPARE(colours->pos(), QPoint(70, 50));
     QVERIFY(c.mod.firstWindow<frmOptions>());
+    // Asked again from elsewhere, the open dialog moves there.
+    d->move(90, 60);
+    clickAll(*d, u"cmdBoard"_s);
+    QCOMPARE(c.mod.firstWindow<frmBoardColors>(), colours);
+    QCOMPARE(colours->pos(), QPoint(90, 60));
 }
 
 void TestOptions::looks()

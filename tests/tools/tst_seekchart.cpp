@@ -307,30 +307,43 @@ void TestSeekChart::poll_data()
 {
     QTest::addColumn<int>("interval");
     QTest::addColumn<bool>("awaiting");
+    QTest::addColumn<int>("unanswered"); // polls in a row that no listing answered
     QTest::addColumn<bool>("button");
     QTest::addColumn<bool>("send");
+    QTest::addColumn<bool>("stop");
     QTest::addColumn<int>("next");
 
-    QTest::newRow("first tick shows the button and polls") << 100 << false << true << true << 4000;
-    QTest::newRow("first tick while a reply is awaited") << 100 << true << true << false << 2000;
-    QTest::newRow("after a listing: poll, then wait 4 s") << 2000 << false << false << true << 4000;
+    QTest::newRow("first tick shows the button and polls")
+        << 100 << false << 0 << true << true << false << 4000;
+    QTest::newRow("first tick while a reply is awaited")
+        << 100 << true << 0 << true << false << false << 2000;
+    QTest::newRow("after a listing: poll, then wait 4 s")
+        << 2000 << false << 0 << false << true << false << 4000;
     QTest::newRow("no listing came: still awaited, retry in 2 s")
-        << 4000 << true << false << false << 2000;
+        << 4000 << true << 1 << false << false << false << 2000;
     QTest::newRow("no listing and the mark expired: poll")
-        << 4000 << false << false << true << 4000;
+        << 4000 << false << 1 << false << true << false << 4000;
+    QTest::newRow("a second poll without a listing: stop asking")
+        << 4000 << false << 2 << false << false << true << 4000;
+    QTest::newRow("the second still awaited: retry in 2 s")
+        << 2000 << true << 2 << false << false << false << 2000;
 }
 
 void TestSeekChart::poll()
 {
     QFETCH(int, interval);
     QFETCH(bool, awaiting);
+    QFETCH(int, unanswered);
     QFETCH(bool, button);
     QFETCH(bool, send);
+    QFETCH(bool, stop);
     QFETCH(int, next);
-    const seekchart::PollStep step = seekchart::pollTick(interval, awaiting);
+    const seekchart::PollStep step = seekchart::pollTick(interval, awaiting, unanswered);
     QCOMPARE(step.showSeekButton, button);
     QCOMPARE(step.sendSought, send);
-    QCOMPARE(step.nextIntervalMs, next);
+    QCOMPARE(step.stop, stop);
+    if (!stop)
+        QCOMPARE(step.nextIntervalMs, next);
 }
 
 QTEST_APPLESS_MAIN(TestSeekChart)

@@ -116,6 +116,7 @@ private slots:
     void hoverShowsTheAd();
     void typedKeysGoToTheCommandLine();
     void tellRightAfterOpeningIsShown();
+    void unreadListingStopsThePolls();
     void closing_data();
     void closing();
     void placedFromTheOldFile();
@@ -278,6 +279,31 @@ void TestSeekGraph::tellRightAfterOpeningIsShown()
     session.server.sendLines({second}, "fics% ");
     QTRY_VERIFY(session.client.console().contains(second));
     QVERIFY(session.client.console().contains(first));
+}
+
+void TestSeekGraph::unreadListingStopsThePolls()
+{
+    // A server that lays its seek list out another way, with no "ads displayed." line: no
+    // listing ends, and the text goes to the console. After two such polls the graph stops
+    // asking, so the text is not repeated every few seconds.
+    const QString adLine = u"  7 1612 Bravo       3  0 unrated blitz      0-9999"_s;
+    SeekSession s;
+    s.mod().timings.replyTimeoutMs = 200;
+    for (int poll = 1; poll <= 2; ++poll) {
+        QVERIFY(s.tickAndPoll());
+        s.session.send(u"\n\r"_s + adLine + u"\n\r"_s);
+        QTRY_COMPARE(s.session.client.console().count(adLine), poll);
+        QTRY_VERIFY(!s.mod().gAwaitSought);
+    }
+    s.tick();
+    QVERIFY(!s.seek->tmrSeek->isActive());
+    QVERIFY(!s.seek->stbSeek->currentMessage().isEmpty());
+    // The status text stays when the pointer moves off the markers.
+    hover(s.seek, QPoint(2, 2));
+    QVERIFY(!s.seek->stbSeek->currentMessage().isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(s.polls(), 2);
+    QCOMPARE(s.session.client.console().count(adLine), 2);
 }
 
 void TestSeekGraph::closing_data()

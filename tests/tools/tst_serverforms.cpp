@@ -3,9 +3,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
+#include "session/logic/awaitedreply.h"
 #include "tests/session/clientfixture.h"
 #include "tools/frmchesshelp.h"
+#include "tools/pacedsender.h"
 #include "tools/toolwindows.h"
 
 using namespace Qt::StringLiterals;
@@ -17,8 +20,14 @@ class TestServerForms : public QObject
 private slots:
     void variablesSendOnlyWhatChanged();
     void variablesRefuseWhatIsNoNumber();
-    void notesSendChangedNotesHighestFirst();
+    void variablesUnfilledSendOnlyWhatIsTouched_data();
+    void variablesUnfilledSendOnlyWhatIsTouched();
+    void variablesListingWithoutPromptLine();
+    void notesMarksAndWhatTheyShow();
+    void notesSendOnlyTheMarkedNotes_data();
+    void notesSendOnlyTheMarkedNotes();
     void helpPagesAppendAtTheEnd();
+    void helpTopicAskedWhileAPageArrives();
 };
 
 void TestServerForms::variablesSendOnlyWhatChanged()
@@ -79,7 +88,79 @@ void TestServerForms::variablesRefuseWhatIsNoNumber()
     QCOMPARE(vars->txtVar[0]->text(), u"7"_s);
 }
 
-void TestServerForms::notesSendChangedNotesHighestFirst()
+namespace {
+
+const char kVarsListing[] = "Variable settings of Alpha:\n\r\n\r"
+                            "time=2       private=0     shout=1       pin=0\n\r"
+                            "inc=12       jprivate=1    cshout=0      ropen=1\n\r"
+                            "open=0       rated=1\n\r";
+
+// Opens the variables editor, which asks for the listing; the server answers with it and end.
+// nullptr when the window was not filled.
+frmICSVars *varsListed(ClientFixture &c, fakes::Socket &socket, const QByteArray &end)
+{
+    c.mod.gPrompt = u"fics% "_s;
+    frmICSVars *vars = c.mod.showTool<frmICSVars>();
+    if (!QTest::qWaitFor([&] { return socket.sent == QStringList{u"Vars"_s}; }))
+        return nullptr;
+    socket.serverSends(QByteArray(kVarsListing) + end);
+    return QTest::qWaitFor([vars] { return vars->txtVar[1]->text() == u"12"_s; }) ? vars : nullptr;
+}
+
+} // namespace
+
+void TestServerForms::variablesUnfilledSendOnlyWhatIsTouched_data()
+{
+    QTest::addColumn<QString>("time"); // typed into the Time box; empty: nothing typed
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("nothing touched: nothing sent") << QString() << QStringList{};
+    QTest::newRow("Time typed: Time alone") << u"7"_s << QStringList{u"Set Time 7"_s};
+}
+
+void TestServerForms::variablesUnfilledSendOnlyWhatIsTouched()
+{
+    // An earlier opening read the listing; this one's request gave up, so its boxes were never
+    // filled and differ from every value read.
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    frmICSVars *vars = varsListed(c, socket, "Prompt: pr%\n\rfics% ");
+    QVERIFY(vars);
+    QVERIFY(vars->close());
+    c.mod.timings.replySlotMs = 200;
+    c.window->zSetstate(ReplyKind::Help); // a reply that never ends holds the request
+    vars = c.mod.showTool<frmICSVars>();
+    QTest::qWait(400);
+    QCOMPARE(socket.sent, QStringList{u"Vars"_s});
+    QCOMPARE(vars->txtVar[1]->text(), QString());
+    QFETCH(QString, time);
+    if (!time.isEmpty())
+        QTest::keyClicks(vars->txtVar[0], time);
+    QTest::mouseClick(vars->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!c.mod.pacedSender().busy());
+    QFETCH(QStringList, sent);
+    QCOMPARE(socket.sent.mid(1), sent);
+    QCOMPARE(c.fx.dialogs.messages, QStringList{}); // no field is named
+    QVERIFY(!c.mod.firstWindow<frmICSVars>());
+}
+
+void TestServerForms::variablesListingWithoutPromptLine()
+{
+    // A server that leaves out the "Prompt:" line for the default prompt: the listing ends at
+    // the prompt, fills the window at once and leaves nothing in the console.
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    frmICSVars *vars = varsListed(c, socket, "\n\rfics% ");
+    QVERIFY(vars);
+    QVERIFY(!c.mod.gAwaitVars);
+    QVERIFY(vars->chkVar[0]->isChecked()); // Rated
+    QCOMPARE(vars->txtPrompt->text(), QString());
+    QVERIFY(!c.console().contains(u"jprivate"_s));
+    // What the server says next reaches the console.
+    socket.serverSends("Alpha tells you: hi\n\rfics% ");
+    QTRY_VERIFY(c.console().contains(u"Alpha tells you: hi"_s));
+}
+
+void TestServerForms::notesMarksAndWhatTheyShow()
 {
     ClientFixture c;
     fakes::Socket &socket = c.connectFake();
@@ -101,7 +182,135 @@ void TestServerForms::notesSendChangedNotesHighestFirst()
     QVERIFY(!notes->isMarked(0));
     notes->txtNote[8]->setText(u"nine"_s);
     QTest::mouseClick(notes->cmdOK, Qt::LeftButton);
-    QTRY_COMPARE(socket.sent, (QStringList{u"Fi"_s, u"Set 9 nine"_s, u"Set 2 Hello"_s}));
+    QTRY_COMPARE(socket.sent, (QStringList{u"Fi"_s, u"Set 2 Hello"_s, u"Set 9 nine"_s}));
+    QVERIFY(!c.mod.firstWindow<frmNotes>());
+
+    // The server no longer has notes 2 and 10: the next opening shows them empty.
+    socket.sent.clear();
+    notes = c.mod.showTool<frmNotes>();
+    QTRY_COMPARE(socket.sent, QStringList{u"Fi"_s});
+    socket.serverSends("Finger of Alpha:\n\r\n\r 1: First note text\n\rfics% ");
+    QTRY_VERIFY(!notes->txtNote[0]->isReadOnly());
+    QCOMPARE(notes->txtNote[0]->text(), u"First note text"_s);
+    QCOMPARE(notes->txtNote[1]->text(), QString());
+    QCOMPARE(notes->txtNote[9]->text(), QString());
+}
+
+namespace {
+
+// What a server holds after the "Set n text" lines, from notes 1 to 10 (empty: none). A
+// firstFree server puts a note set where it has none into its first free place; a moveUp
+// server moves the later notes up when one is cleared.
+QStringList serverNotes(QStringList notes, const QStringList &sent, bool firstFree, bool moveUp)
+{
+    for (const QString &line : sent) {
+        const int n = line.section(u' ', 1, 1).toInt();
+        const QString text = line.section(u' ', 2);
+        if (text.trimmed().isEmpty()) {
+            notes[n - 1].clear();
+            if (moveUp)
+                notes.append(notes.takeAt(n - 1));
+        } else if (!notes[n - 1].isEmpty() || !firstFree) {
+            notes[n - 1] = text;
+        } else {
+            notes[notes.indexOf(QString())] = text;
+        }
+    }
+    notes.removeAll(QString());
+    notes.sort();
+    return notes;
+}
+
+} // namespace
+
+void TestServerForms::notesSendOnlyTheMarkedNotes_data()
+{
+    QTest::addColumn<int>("opening"); // 0 the reply was read, 1 the request gave up,
+                                      // 2 the window opened while disconnected
+    QTest::addColumn<QStringList>("edits"); // "n=text": box n is given text ("" empties it)
+    QTest::addColumn<QStringList>("sent");
+    const QStringList setOne{u"5=five"_s};
+    // Typed highest first; the higher one lands in the first free place on some servers, where
+    // the lower one would overwrite it if it came second.
+    const QStringList setTwo{u"5=five"_s, u"4=four"_s};
+    const QStringList clearOne{u"2="_s};
+    const QStringList setAndClear{u"2="_s, u"5=five"_s, u"3="_s};
+    const std::array<const char *, 3> openings{"reply read", "request given up", "disconnected"};
+    for (int opening = 0; opening < 3; ++opening) {
+        const bool read = opening == 0;
+        QTest::addRow("%s, set one", openings[size_t(opening)])
+            << opening << setOne << QStringList{u"Set 5 five"_s};
+        QTest::addRow("%s, set two", openings[size_t(opening)])
+            << opening << setTwo << QStringList{u"Set 4 four"_s, u"Set 5 five"_s};
+        // Boxes never filled hold nothing to empty: nothing is marked, nothing sent.
+        QTest::addRow("%s, clear one", openings[size_t(opening)])
+            << opening << clearOne << (read ? QStringList{u"Set 2 "_s} : QStringList{});
+        QTest::addRow("%s, set one and clear two", openings[size_t(opening)])
+            << opening << setAndClear
+            << (read ? QStringList{u"Set 5 five"_s, u"Set 3 "_s, u"Set 2 "_s}
+                     : QStringList{u"Set 5 five"_s});
+    }
+}
+
+void TestServerForms::notesSendOnlyTheMarkedNotes()
+{
+    QFETCH(int, opening);
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, sent);
+    ClientFixture c;
+    c.mod.gPrompt = u"fics% "_s;
+    fakes::Socket *socket = &c.connectFake();
+    // Every opening follows one that read the server's three notes.
+    const QByteArray reply = " 1: First\n\r 2: Second\n\r 3: Third\n\rfics% ";
+    frmNotes *notes = c.mod.showTool<frmNotes>();
+    QTRY_COMPARE(socket->sent, QStringList{u"Fi"_s});
+    socket->serverSends(reply);
+    QTRY_COMPARE(notes->txtNote[2]->text(), u"Third"_s);
+    QVERIFY(notes->close());
+    if (opening == 1) {
+        c.mod.timings.replySlotMs = 200;
+        c.window->zSetstate(ReplyKind::Help); // a reply that never ends holds the request
+    } else if (opening == 2) {
+        socket->serverCloses();
+        QTRY_VERIFY(!c.mod.isConnected());
+    }
+    notes = c.mod.showTool<frmNotes>();
+    if (opening == 0) {
+        QTRY_COMPARE(socket->sent, (QStringList{u"Fi"_s, u"Fi"_s}));
+        socket->serverSends(reply);
+    }
+    QTRY_VERIFY(!notes->txtNote[0]->isReadOnly());
+    if (opening == 2) {
+        socket = &c.connectFake();
+        QTRY_VERIFY(c.mod.isConnected());
+    }
+    const qsizetype before = socket->sent.size();
+    for (const QString &edit : edits) {
+        QLineEdit *box = notes->txtNote[size_t(edit.section(u'=', 0, 0).toInt() - 1)];
+        box->selectAll();
+        const QString text = edit.section(u'=', 1);
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, text);
+    }
+    QTest::mouseClick(notes->cmdOK, Qt::LeftButton);
+    QTRY_VERIFY(!c.mod.pacedSender().busy());
+    QCOMPARE(socket->sent.mid(before), sent);
+    QVERIFY(!c.mod.firstWindow<frmNotes>());
+
+    // Whichever way the server files notes, every text is kept: the notes it had, with each
+    // marked box's change.
+    QStringList kept{u"First"_s, u"Second"_s, u"Third"_s};
+    kept.resize(10);
+    QStringList wanted = kept;
+    for (const QString &line : sent)
+        wanted[line.section(u' ', 1, 1).toInt() - 1] = line.section(u' ', 2);
+    wanted.removeAll(QString());
+    wanted.sort();
+    QCOMPARE(serverNotes(kept, sent, true, false), wanted);
+    QCOMPARE(serverNotes(kept, sent, false, true), wanted);
+    QCOMPARE(serverNotes(kept, sent, true, true), wanted);
 }
 
 void TestServerForms::helpPagesAppendAtTheEnd()
@@ -134,6 +343,37 @@ void TestServerForms::helpPagesAppendAtTheEnd()
     socket.serverSends("draw\n\rdraw text\n\rfics% ");
     QTRY_COMPARE(help->txtHelpInfo->toPlainText(),
                  u"mate\nfirst block text\nsecond block text\ndraw\ndraw text"_s);
+}
+
+void TestServerForms::helpTopicAskedWhileAPageArrives()
+{
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    c.mod.gPrompt = u"fics% "_s;
+    frmChessHelp *help = c.mod.showTool<frmChessHelp>();
+    QTRY_VERIFY(!help->tmrHelp->isActive());
+    help->txtHelp->setText(u"mate"_s);
+    QTest::mouseClick(help->cmdGo, Qt::LeftButton);
+    QTRY_COMPARE(socket.sent, QStringList{u"Help mate"_s});
+    socket.serverSends("mate\n\rfirst block text\n\rType [next] to see next page.\n\rfics% ");
+    QTRY_COMPARE(socket.sent, (QStringList{u"Help mate"_s, u"Next"_s}));
+
+    // "draw" is asked for while the second block is on its way: the request waits for it.
+    help->txtHelp->setText(u"draw"_s);
+    QTimer::singleShot(50, &socket,
+                       [&socket] { socket.serverSends("second block text\n\rfics% "); });
+    QTest::mouseClick(help->cmdGo, Qt::LeftButton); // returns once the request went out
+    QCOMPARE(socket.sent.last(), u"Help draw"_s);
+    socket.serverSends("draw\n\rdraw text\n\rType [next] to see next page.\n\rfics% ");
+    QTRY_COMPARE(socket.sent.last(), u"Next"_s);
+    socket.serverSends("draw, second block\n\rfics% ");
+    QTRY_VERIFY(help->lblRcvData->isHidden());
+    QCOMPARE(c.mod.toolStates().help.lines.join(QString()),
+             u"draw\r\ndraw text\r\ndraw, second block\r\n"_s);
+    // Auto Clear emptied the log when "draw" was asked for; the first page, completed during
+    // the wait, and the new page follow each other whole.
+    QCOMPARE(help->txtHelpInfo->toPlainText(),
+             u"mate\nfirst block text\nsecond block text\ndraw\ndraw text\ndraw, second block"_s);
 }
 
 QTEST_MAIN(TestServerForms)

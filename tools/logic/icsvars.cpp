@@ -136,41 +136,45 @@ bool numberChanged(QStringView boxText, int serverValue)
     return toInt16(textnum::leadingNumber(boxText)) != serverValue;
 }
 
-Changes changes(const Values &server, const std::array<QString, kNumbers> &numberBoxes,
-                const std::array<bool, kSwitches> &ticks, const QString &promptBox)
+Changes changes(const Form &form)
 {
     Changes out;
     for (int i = 0; i < kNumbers; ++i) {
-        if (!numberChanged(numberBoxes[i], server.vals[i]))
+        if (!form.numberMarks[i])
             continue;
         const QString caption = QString::fromUtf16(numberVars()[i].caption);
-        if (const auto n = wholeNumber(numberBoxes[i]))
+        if (const auto n = wholeNumber(form.numbers[i]))
             out.lines << QStringLiteral("Set ") + caption + u' ' + QString::number(*n);
         else
             out.refused << caption;
     }
     for (int j = 0; j < kSwitches; ++j) {
-        const int tick = ticks[j] ? 1 : 0;
-        if (tick != server.flags[j])
+        if (form.switchMarks[j])
             out.lines << QStringLiteral("Set ") + QString::fromUtf16(switchVars()[j].caption) + u' '
-                             + QString::number(tick);
+                             + QString::number(form.ticks[j] ? 1 : 0);
     }
-    const QString prompt = promptBox.trimmed();
-    if (promptBox != server.prompt && !prompt.isEmpty()) {
+    const QString prompt = form.prompt.trimmed();
+    if (form.promptMark && !prompt.isEmpty()) {
         out.lines << QStringLiteral("Set Prompt ") + prompt;
         out.newPrompt = prompt + u' ';
     }
     return out;
 }
 
-QStringList noteChanges(const std::array<QString, 10> &server, const std::array<QString, 10> &boxes)
+QStringList noteChanges(const std::array<bool, 10> &marked, const std::array<QString, 10> &boxes)
 {
-    QStringList lines;
-    for (int i = 9; i >= 0; --i) {
-        if (boxes[i] != server[i])
-            lines << QStringLiteral("Set %1 ").arg(i + 1) + boxes[i];
+    QStringList sets;
+    QStringList clears;
+    for (int i = 0; i < 10; ++i) {
+        if (!marked[i])
+            continue;
+        const QString line = QStringLiteral("Set %1 ").arg(i + 1) + boxes[i];
+        if (boxes[i].trimmed().isEmpty())
+            clears.prepend(line);
+        else
+            sets.append(line);
     }
-    return lines;
+    return sets + clears;
 }
 
 } // namespace icsvars

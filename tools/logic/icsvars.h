@@ -46,20 +46,33 @@ std::optional<int> wholeNumber(QStringView text);
 // server's; the prompt box when its text differs.
 bool numberChanged(QStringView boxText, int serverValue);
 
-// What OK sends for the fields that differ from the server's values.
+// The editor's fields as OK finds them: each box's text or tick, and its change mark.
+struct Form
+{
+    std::array<QString, kNumbers> numbers;
+    std::array<bool, kNumbers> numberMarks{};
+    std::array<bool, kSwitches> ticks{};
+    std::array<bool, kSwitches> switchMarks{};
+    QString prompt;
+    bool promptMark = false;
+};
+
+// What OK sends for the marked fields; a field the user never changed is neither sent nor
+// named, whatever its box holds (boxes never filled by a listing included).
 struct Changes
 {
     QStringList lines; // "Set Time 5", "Set Shout 0", ..., "Set Prompt abc" last
     QString newPrompt; // the prompt to look for from now on ("abc "), empty when unchanged
-    QStringList refused; // captions of changed number boxes that hold no whole number
+    QStringList refused; // captions of marked number boxes that hold no whole number
 };
-Changes changes(const Values &server, const std::array<QString, kNumbers> &numberBoxes,
-                const std::array<bool, kSwitches> &ticks, const QString &promptBox);
+Changes changes(const Form &form);
 
-// The notes editor: "Set <n> <text>" for each note whose box differs from the server's note,
-// highest number first, so that clearing a note (which moves the later notes up on the
-// server) never shifts a note that is still to be sent.
-QStringList noteChanges(const std::array<QString, 10> &server,
-                        const std::array<QString, 10> &boxes);
+// The notes editor: "Set <n> <text>" for each marked note (one the user changed). Servers
+// differ in how they keep notes: one puts a note set past its last note into the first free
+// place, another moves the later notes up when one is cleared. So the notes set come first,
+// in increasing order (each lands where it is meant to, or in the next free place, without
+// overwriting one set before it), then the notes cleared, highest first (a clear moves up
+// only notes above it, none of which is still to be cleared).
+QStringList noteChanges(const std::array<bool, 10> &marked, const std::array<QString, 10> &boxes);
 
 } // namespace icsvars

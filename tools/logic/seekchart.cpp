@@ -154,13 +154,15 @@ QString caption(qsizetype ads)
     return u"Seek Graph ("_s + QString::number(ads) + u" Ads)"_s;
 }
 
-PollStep pollTick(int intervalMs, bool awaiting)
+PollStep pollTick(int intervalMs, bool awaiting, int unanswered)
 {
     PollStep step;
     step.showSeekButton = intervalMs < kAfterListingMs;
     step.nextIntervalMs = std::max(intervalMs, 4000);
     if (awaiting)
         step.nextIntervalMs = kAfterListingMs;
+    else if (unanswered >= kMaxUnansweredPolls)
+        step.stop = true;
     else
         step.sendSought = true;
     return step;
