@@ -34,8 +34,14 @@ QFont FitLabel::shownFont() const
 {
     const int width = contentsRect().width();
     if (width != m_fittedWidth || text() != m_fittedText || font() != m_fittedFrom) {
-        // Most texts fit: the layout that shows them measures them.
-        m_fitted = textWidth(font()) <= width ? font() : fittedFont(font(), text(), width);
+        // Most texts fit: the layout that shows them measures them. Blanks at the end of a
+        // text that starts at the left take no room that shows.
+        QString shown = text();
+        if (m_alignment & Qt::AlignLeft) {
+            while (!shown.isEmpty() && shown.back().isSpace())
+                shown.chop(1);
+        }
+        m_fitted = textWidth(font()) <= width ? font() : fittedFont(font(), shown, width);
         m_fittedFrom = font();
         m_fittedText = text();
         m_fittedWidth = width;

@@ -1,5 +1,7 @@
 #include "session/frmchessclient.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -218,7 +220,10 @@ void frmChessClient::layoutControls()
     cmdAcc->setGeometry(column, top + px(3780), px(375), px(375));
     cmdDec->setGeometry(column, top + px(4155), px(375), px(375));
     cmdChat->setGeometry(column, top + px(4530), px(375), px(375));
-    lblPrompt->setGeometry(column, top + px(5040), px(495), px(255));
+    // The label would reach past the window's right edge (the column is placed from the outer
+    // width): it ends at the edge, and its text is fitted to what shows.
+    lblPrompt->setGeometry(column, top + px(5040), std::clamp(width() - column, 0, px(495)),
+                           px(255));
 }
 
 // ---------------------------------------------------------------------------------------------

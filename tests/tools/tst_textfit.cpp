@@ -262,10 +262,14 @@ void TestTextFit::textsAreWhole()
             c.window->resize(100, 100);
         auto *prompt = qobject_cast<FitLabel *>(c.window->lblPrompt);
         QVERIFY(prompt);
+        // The label ends inside the window, and what shows of the prompt fits it.
+        QVERIFY(prompt->geometry().right() < c.window->width());
         for (const QString &text : {u"fics% "_s, u"***"_s}) {
             prompt->setText(text);
-            QVERIFY2(advance(prompt->shownFont(), text) <= prompt->contentsRect().width(),
+            const QString visible = text.trimmed();
+            QVERIFY2(advance(prompt->shownFont(), visible) <= prompt->contentsRect().width(),
                      qPrintable(text));
+            QVERIFY2(QFontInfo(prompt->shownFont()).pixelSize() >= 9, qPrintable(text));
         }
         controls = captions({c.window->cmdAcc, c.window->cmdDec, c.window->cmdChat});
     }
