@@ -542,11 +542,19 @@ int runQuiet(const QString &mode)
     QList<GameLines> games;
     for (int i = 0; i < (ticking ? 12 : 1); ++i)
         games << GameLines(200 + i, 0, 5);
+    auto arrive = [&socket](const QString &text) {
+        socket.serverSends((QStringLiteral("\n\r") + text + QStringLiteral("fics% ")).toLatin1());
+    };
     for (GameLines &g : games) {
         QString lines = g.start(); // the first position's clock stands
         if (ticking)
             lines += g.play(QStringLiteral("e2e4"), QStringLiteral("e4"));
-        socket.serverSends((QStringLiteral("\n\r") + lines + QStringLiteral("fics% ")).toLatin1());
+        arrive(lines);
+        // The server answers the new game's request for its moves.
+        for (const QString &command : std::exchange(socket.sent, {})) {
+            if (command.startsWith(u"moves "))
+                arrive(workload::moveList(command.mid(6).toInt()));
+        }
     }
     socket.sent.clear();
     // A new game's board rests 4 s before it is laid out clean.
