@@ -24,6 +24,8 @@
 //                              every thread's context switches), the timers behind them, paints
 //   bench_trickle ticking N    twelve boards observing games whose clocks run, nothing
 //                              arriving, 10 s: the same figures
+//   bench_trickle boards N     what a board window costs: eleven idle boards opened beside the
+//                              main window's, memory per board (resident, heap, shared)
 //
 // The platform is offscreen unless QT_QPA_PLATFORM names another (xcb under Xvfb gives the
 // figures of a real display: its connection's thread, its backing stores in shared memory).
@@ -445,7 +447,10 @@ QStringList checkEndState(BenchClient &client, const Workload &w, QCryptographic
                                       picture.sizeInBytes()));
         digest.addData((shown + clocks.join(u'|') + listed.join(u' ')).toUtf8());
     }
-    // What each window shows is what painting it afresh gives: no repaint was left out.
+    // What each window shows is what painting it afresh gives: no repaint was left out. Only
+    // offscreen, where each window has a screen of its own: on a display the boards overlap.
+    if (QGuiApplication::platformName() != u"offscreen")
+        return faults;
     QList<QWidget *> windows{&client.window};
     for (frmChessBoard *b : boards)
         windows << b;
@@ -542,11 +547,19 @@ int runQuiet(const QString &mode)
     QList<GameLines> games;
     for (int i = 0; i < (ticking ? 12 : 1); ++i)
         games << GameLines(200 + i, 0, 5);
+    auto arrive = [&socket](const QString &text) {
+        socket.serverSends((QStringLiteral("\n\r") + text + QStringLiteral("fics% ")).toLatin1());
+    };
     for (GameLines &g : games) {
         QString lines = g.start(); // the first position's clock stands
         if (ticking)
             lines += g.play(QStringLiteral("e2e4"), QStringLiteral("e4"));
-        socket.serverSends((QStringLiteral("\n\r") + lines + QStringLiteral("fics% ")).toLatin1());
+        arrive(lines);
+        // The server answers the new game's request for its moves.
+        for (const QString &command : std::exchange(socket.sent, {})) {
+            if (command.startsWith(u"moves "))
+                arrive(workload::moveList(command.mid(6).toInt()));
+        }
     }
     socket.sent.clear();
     // A new game's board rests 4 s before it is laid out clean.
@@ -579,6 +592,39 @@ int runQuiet(const QString &mode)
     return 0;
 }
 
+// What a board window costs: the main window, then eleven more boards, idle, shown. Resident
+// memory, heap and shared memory (the backing stores on xcb) per board.
+int runBoards()
+{
+    BenchClient client;
+    idleFor(1500);
+    auto heapKiB = [] {
+        return qint64(mallinfo2().uordblks) / 1024;
+    };
+    const qint64 rss0 = statusKiB("VmRSS");
+    const qint64 heap0 = heapKiB();
+    const qint64 shm0 = statusKiB("RssShmem");
+    const qint64 files0 = statusKiB("RssFile");
+    const qsizetype boards0 = client.mod.windowsOf<frmChessBoard>().size();
+    while (client.mod.windowsOf<frmChessBoard>().size() < 12)
+        client.mod.zNewBoard();
+    idleFor(2500); // laid out and painted
+    const double n = double(client.mod.windowsOf<frmChessBoard>().size() - boards0);
+    const frmChessBoard *board = client.mod.windowsOf<frmChessBoard>().constLast();
+    out() << "mode: boards\n"
+          << "platform: " << QGuiApplication::platformName() << "\n"
+          << "rss with the main window MiB: " << mib(rss0) << "\n"
+          << "rss with 12 boards MiB: " << mib(statusKiB("VmRSS")) << "\n"
+          << "per board window MiB: " << mib(statusKiB("VmRSS") - rss0) / n << "\n"
+          << "per board heap MiB: " << mib(heapKiB() - heap0) / n << "\n"
+          << "per board shared memory MiB: " << mib(statusKiB("RssShmem") - shm0) / n << "\n"
+          << "per board mapped files MiB: " << mib(statusKiB("RssFile") - files0) / n << "\n"
+          << "board window backing store MiB: " << backingStoreMiB(board) << "\n"
+          << "board window size: " << board->width() << "x" << board->height() << "\n";
+    out().flush();
+    return 0;
+}
+
 // The memory of Qt with one empty window and nothing of the client.
 int runBare()
 {
@@ -590,8 +636,7 @@ int runBare()
     out() << "rss at start MiB: " << mib(startKiB) << "\n"
           << "rss with an empty window MiB: " << mib(statusKiB("VmRSS")) << "\n"
           << "peak rss MiB: " << mib(statusKiB("VmHWM")) << "\n"
-          << "mapped files MiB: "
-          << mib(procKiB("smaps_rollup", "Rss") - procKiB("smaps_rollup", "Anonymous")) << "\n"
+          << "mapped files MiB: " << mib(statusKiB("RssFile")) << "\n"
           << "backing stores MiB: " << backingStoreMiB(&window) << "\n";
     out().flush();
     return 0;
@@ -605,6 +650,7 @@ struct MemoryFigures
     qint64 nowKiB = 0;
     qint64 peakKiB = 0;
     qint64 mappedFilesKiB = 0; // libraries and fonts: resident pages of files
+    qint64 sharedKiB = 0; // shared memory: on xcb, the windows' backing stores
     double heapMiB = 0;
     double backingStoresMiB = 0; // every window's
     double boardBackingStoreMiB = 0; // one board window's
@@ -612,7 +658,8 @@ struct MemoryFigures
     explicit MemoryFigures(BenchClient &client)
         : nowKiB(statusKiB("VmRSS"))
         , peakKiB(statusKiB("VmHWM"))
-        , mappedFilesKiB(procKiB("smaps_rollup", "Rss") - procKiB("smaps_rollup", "Anonymous"))
+        , mappedFilesKiB(statusKiB("RssFile"))
+        , sharedKiB(statusKiB("RssShmem"))
         , heapMiB(double(mallinfo2().uordblks) / 1048576)
     {
         const QList<frmChessBoard *> boards = client.mod.windowsOf<frmChessBoard>();
@@ -630,6 +677,8 @@ int runChild(const QString &mode, int lines)
         return runBare();
     if (mode == u"quiet" || mode == u"ticking")
         return runQuiet(mode);
+    if (mode == u"boards")
+        return runBoards();
     const qint64 startKiB = statusKiB("VmRSS");
     const bool memory = mode == u"memory";
     const Workload w = buildWorkload(lines, memory ? 12 : 6);
@@ -687,8 +736,9 @@ int runChild(const QString &mode, int lines)
         const MemoryFigures &m = memoryFigures;
         const qsizetype newBoards =
             std::max<qsizetype>(client.mod.windowsOf<frmChessBoard>().size() - boardsAtStart, 1);
-        // Anonymous memory is the heap, the backing stores and the bench's workload.
+        // Anonymous and shared memory are the heap, the backing stores and the bench's workload.
         const double ownMiB = mib(m.nowKiB - m.mappedFilesKiB - workloadKiB) - m.backingStoresMiB;
+        out() << "shared memory MiB: " << mib(m.sharedKiB) << "\n";
         out() << "rss at start MiB: " << mib(startKiB) << "\n"
               << "bench workload MiB: " << mib(workloadKiB) << "\n"
               << "rss with the main window MiB: " << mib(windowKiB) << "\n"
@@ -817,6 +867,13 @@ int runAll(const QString &program, int lines)
               << "  timers: " << f.value(QStringLiteral("timer")) << "\n"
               << "  paints: " << f.value(QStringLiteral("paint")) << "\n";
     }
+
+    const QHash<QString, QString> boards = runOf(program, QStringLiteral("boards"), lines);
+    out() << "a board window, idle: " << boards.value(QStringLiteral("per board window MiB"))
+          << " MiB resident, of it heap " << boards.value(QStringLiteral("per board heap MiB"))
+          << " MiB, shared memory " << boards.value(QStringLiteral("per board shared memory MiB"))
+          << " MiB, backing store "
+          << boards.value(QStringLiteral("board window backing store MiB")) << " MiB\n";
 
     const QHash<QString, QString> bare = runOf(program, QStringLiteral("bare"), lines);
     out() << "Qt alone, the application and one empty window: peak "

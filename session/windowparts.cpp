@@ -103,6 +103,10 @@ CommandLine *commandLine(QLineEdit *txtSend, modChess &mod, std::function<QStrin
                          std::function<QString()> whisper, std::function<void()> enter)
 {
     txtSend->setObjectName(QStringLiteral("txtSend"));
+    // The field's rounded frame leaves its corners unpainted, so Qt repaints the window behind
+    // every change of the field, the text cursor's blink included. Filled with the window's
+    // colour first, the field is opaque and a blink repaints the cursor's strip of it alone.
+    txtSend->setAutoFillBackground(true);
     auto *line = new CommandLine(mod, txtSend);
     line->kibitzText = std::move(kibitz);
     line->whisperText = std::move(whisper);

@@ -88,6 +88,7 @@ private slots:
     void drawAndResign_data();
     void drawAndResign();
     void commandLine();
+    void cursorBlinkRepaintsTheFieldAlone();
     void quickCommands();
     void menus();
     void menuKeysFromAnyControl_data();
@@ -413,6 +414,45 @@ void TestBoardFrame::commandLine()
 
     QTest::keyClick(line, Qt::Key_F9, Qt::ShiftModifier);
     QCOMPARE(c.mod.windowsOf<frmChat>().size(), 1);
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+void TestBoardFrame::cursorBlinkRepaintsTheFieldAlone()
+{
+    ClientFixture c;
+    frmChessBoard *b = firstBoard(c);
+    b->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(b));
+    // The blink's pace, shortened for the test.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(60);
+    b->txtSend->setFocus();
+    QTest::qWait(100);
+    const PaintCounter window(b);
+    const PaintCounter field(b->txtSend);
+    QTest::qWait(400);
+    QApplication::setCursorFlashTime(flash);
+    QVERIFY(field.paints >= 2);
+    // Nothing of the window behind the field is repainted.
+    QCOMPARE(window.paints, 0);
 }
 
 void TestBoardFrame::quickCommands()
