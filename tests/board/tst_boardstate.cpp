@@ -303,7 +303,8 @@ void TestBoardState::plyOfAServerPosition_data()
     QTest::newRow("after White's 201st move: ply 401") << u"201"_s << u"B"_s << 403 << false;
     QTest::newRow("move number beyond the int range")
         << u"99999999999"_s << u"B"_s << kLimit << false;
-    QTest::newRow("move number far below zero") << u"-99999999999"_s << u"W"_s << -kLimit << false;
+    // A move number below 1 can't be read: the record keeps its 0.
+    QTest::newRow("move number far below zero") << u"-99999999999"_s << u"W"_s << 0 << false;
 }
 
 void TestBoardState::plyOfAServerPosition()
