@@ -112,6 +112,8 @@ void frmChessBoard::pgnChoiceChanged()
 void frmChessBoard::zReadPGNgame(pgnreader::LineReader &file)
 {
     const QString movetext = pgnreader::readMovetext(file);
+    // A game from a file has no clocks and shows White at the bottom.
+    clearPreviousGame(false);
     m_state.zSetupFromLine(m_state.startLine);
     zParsePGN(movetext);
     m_state.sideToMove = 1;
