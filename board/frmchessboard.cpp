@@ -4,6 +4,7 @@
 #include <climits>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -269,6 +270,36 @@ void frmChessBoard::zEndParms()
     reviewMode = true;
     m_state.movesAhead = true;
     m_state.deviationPly = 0;
+}
+
+void frmChessBoard::takeGameEnd(const QString &endLine)
+{
+    if (icsMode && !endLine.isEmpty())
+        m_state.movesRec.EndLine = endLine;
+}
+
+void frmChessBoard::clearPreviousGame(bool blackBelow)
+{
+    m_clocks = BoardClocks();
+    scheduleClock();
+    for (ClockLabel *label : lblTime) {
+        label->setText(QString());
+        label->setShade(QApplication::palette().color(QPalette::Button));
+    }
+    currentGame.clear();
+    setPanelText(2, QString());
+    setPanelText(3, QString());
+    showReadingStop(QString());
+    holdings = Holdings();
+    m_play.holdings = {};
+    dropGame = false;
+    for (QLabel *label : lblBug)
+        label->hide();
+    picChess->forgetLastMove();
+    reviewMode = false;
+    gameLoaded = false;
+    if (m_state.flipped != blackBelow)
+        mnuFlip_Click();
 }
 
 QString frmChessBoard::panelText(int n) const

@@ -103,6 +103,15 @@ public:
     void zExitMove();
     // The game has ended: the board becomes idle and keeps what it shows.
     void zEndParms();
+    // The live game shown has ended with this end line ("{Bob resigns} 1-0"): its record, which
+    // "Store PGN" writes, takes it. An empty line (an end without a result) changes nothing.
+    void takeGameEnd(const QString &endLine);
+    // The board takes another game (a live one, a review, a file): nothing of the game it showed
+    // before stays. The clocks stop and show nothing until the new game gives them times, the
+    // status bar loses the old title and message, the pieces in hand and the last-move frame go,
+    // the loaded-game marks are cleared, and Black is put at the bottom when blackBelow says so.
+    // The caption is left to the caller.
+    void clearPreviousGame(bool blackBelow);
     // Lays the board out (zp: for a new game): the square size from the window's height, the
     // piece images that fit, every square drawn afresh, the window snapped to the size the board
     // needs and the controls placed around it.

@@ -112,6 +112,8 @@ void frmChessBoard::zParseMoves()
             m_marks.lastMoveNo = before.lastMoveNo;
             m_marks.lastColumn = before.lastColumn;
         }
+        movelistload::followBoard(m_state.movesRec, m_state, m_marks.lastMoveNo,
+                                  m_marks.lastColumn);
         picChess->zUpdate(BoardState::kAllSquares);
         grdMoves->setCurrentCell(1, 1);
         grdMoves->setTopRow(1);
@@ -129,7 +131,20 @@ void frmChessBoard::zParseMoves()
 
 void frmChessBoard::zReviewGame()
 {
+    // The reviewed game shows from the user's side: Black at the bottom when the user had Black.
+    const MoveListRec &list = m_mod.gMoveList;
+    const bool userBlack =
+        !m_mod.gMyHandle.isEmpty() && list.Black.compare(m_mod.gMyHandle, Qt::CaseInsensitive) == 0;
+    clearPreviousGame(userBlack);
     zParseMoves();
+    // Both clocks at the game's initial time, as at its first position.
+    Style12Rec start;
+    start.WhiteClock = start.BlackClock = movelistload::initialSeconds(list.TimeControl);
+    if (start.WhiteClock > 0) {
+        m_clocks.showPosition(start);
+        showClock(0);
+        showClock(1);
+    }
     m_state.sideToMove = 1;
     m_state.movesAhead = true;
     m_state.deviationPly = 0;

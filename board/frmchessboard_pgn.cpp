@@ -129,6 +129,8 @@ void frmChessBoard::zReadPGNgame(pgnreader::LineReader &file)
 {
     bool cut = false;
     const QString movetext = pgnreader::readMovetext(file, &cut);
+    // A game from a file has no clocks and shows White at the bottom.
+    clearPreviousGame(false);
     m_state.zSetupFromLine(m_state.startLine);
     zParsePGN(movetext, cut);
     m_state.sideToMove = 1;

@@ -8,6 +8,7 @@
 #include "board/boardmouse.h"
 #include "board/clockticker.h"
 #include "board/frmchessboard.h"
+#include "board/logic/movelistload.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 
@@ -61,13 +62,19 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
             m_play.records.clear();
             m_play.newestCode = 0;
             m_marks = MoveListMarks{};
-            picChess->forgetLastMove();
+            clearPreviousGame(rec.Flip);
+            // Until its move list arrives the game's record holds what its position tells.
+            m_state.movesRec = movelistload::liveRecord(rec);
         }
         // An examined game whose move list came from the server only moves the current cell.
         const bool writeList = !(rec.Relation == relation::kExamining && !m_mod.gExamineNoMoves);
         const liveupdate::Step step =
             liveupdate::takePosition(writeList, m_state, m_play, grdMoves->cells(), m_marks);
         grdMoves->cellsChanged(step.firstRow, step.lastRow);
+        // The record "Store PGN" writes follows every move the board is told of.
+        if (writeList)
+            movelistload::followBoard(m_state.movesRec, m_state, m_marks.lastMoveNo,
+                                      m_marks.lastColumn);
         zSetTop(step.justPlayed);
         if (rec.Relation == relation::kExamining)
             grdMoves->zGridLight(rec.PrettyMove);
@@ -80,8 +87,6 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
                 m_clocks.start(m_mod.clockTicker().now());
             else
                 m_clocks.stop();
-            if (rec.Flip != m_state.flipped)
-                mnuFlip_Click();
             zInitMoveGrid();
         }
 

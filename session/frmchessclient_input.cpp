@@ -8,6 +8,7 @@
 
 #include "board/frmchessboard.h"
 #include "session/frmchessclient.h"
+#include "session/logic/movelist.h"
 #include "session/modchess.h"
 #include "session/serverconnection.h"
 #include "tools/frmchat.h"
@@ -209,8 +210,10 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
             m_mod.zPlaySound(QStringLiteral("fitebell.wav"), m_mod.gSoundMove);
         if (reaction.beep)
             m_platform.sound.beep();
-        if (reaction.endBoard)
+        if (reaction.endBoard) {
+            board->takeGameEnd(zEndLineOfNotice(effect.text));
             board->zEndParms();
+        }
         if (reaction.showSeekGraph)
             m_mod.showTool<frmSeek>();
         break;
@@ -239,8 +242,11 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
                     history->zHistoryList();
             }
         }
-        if (effect.number == ReplyKind::Moves)
+        if (effect.number == ReplyKind::Moves) {
+            if (effect.moves)
+                m_mod.gMoveList = *effect.moves;
             m_mod.zMovesArrived(effect.number2);
+        }
         break;
     }
 }
@@ -255,9 +261,10 @@ void frmChessClient::showPosition()
     if (!m_mod.gNewGame || !board)
         return;
     board->zExitMove();
+    // The target first: the request keeps it for its reply.
+    m_mod.gMovesTarget = game;
     const bool sent = m_mod.zGetMoves(board->xMyRel().toInt(), QString::number(game));
     m_replies.zNewGameMoves(sent);
-    m_mod.gMovesTarget = game;
     if (board) {
         board->show();
         board->raise();

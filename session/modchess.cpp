@@ -8,6 +8,7 @@
 #include "board/frmchessboard.h"
 #include "board/piecesets.h"
 #include "session/frmchessclient.h"
+#include "session/logic/awaitedreply.h"
 #include "session/logic/commandmatch.h"
 #include "session/logic/pgnwriter.h"
 #include "session/logic/recall.h"
@@ -273,9 +274,16 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
         return false;
     }
     // The whole record starts afresh: a reply without move lines (a game just begun) or with a
-    // short header must not keep the previous list's count, names or date.
-    gMoveList = MoveListRec();
-    m_main->zSendMsg(command);
+    // short header must not keep the previous list's count, names or date. A reply being read
+    // meanwhile keeps its record; the next reply starts afresh when it is done.
+    if (movesRequests.isEmpty())
+        gMoveList = MoveListRec();
+    if (m_main->zSendMsg(command)) {
+        // "moves N" is answered under the title "Movelist for game N:"; the other requests'
+        // replies name no game.
+        const bool named = myRel >= relation::kObservingExamined && myRel <= relation::kMyMove;
+        zMovesRequested(*this, named ? gNum.toInt() : 0, gMovesTarget);
+    }
     m_main->zSetstate(ReplyKind::Moves);
     if (myRel == relation::kExamining)
         gExamineNoMoves = false;
@@ -284,6 +292,7 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
 
 void modChess::zMovesArrived(int target)
 {
+    gMovesTarget = target;
     if (target == -1) {
         zSavePGN(gPGNFile, gMoveList);
     } else if (target == -2) {

@@ -147,8 +147,9 @@ public:
     // while examining (2), "smoves" and gNum for a stored game (100).
     bool zGetMoves(int myRel, const QString &gNum);
     // The move list in gMoveList is complete: it goes where it was asked for (target, the
-    // gMovesTarget of the request): -2 a free board reviews it, -1 it is saved to the PGN file
-    // gPGNFile, a game number the board of that game loads it.
+    // gMovesTarget of the request, which gMovesTarget becomes again): -2 a free board reviews
+    // it, -1 it is saved to the PGN file gPGNFile, a game number the board of that game loads
+    // it.
     void zMovesArrived(int target);
 
     // The About box and the help file, shared by the main window and the boards.

@@ -307,9 +307,9 @@ void frmHistory::mnuExamine_Click()
 
 void frmHistory::mnuReview_Click()
 {
+    // The request every move list takes: the record starts afresh, the reply is awaited.
     m_mod.gMovesTarget = -2;
-    if (m_mod.zSendMsg(QStringLiteral("smoves ") + txtPlayer->text() + u' ' + opponentOrGame()))
-        m_mod.mainWindow()->zSetstate(ReplyKind::Moves);
+    m_mod.zGetMoves(relation::kStoredGame, txtPlayer->text() + u' ' + opponentOrGame());
 }
 
 void frmHistory::mnuMoves_Click()

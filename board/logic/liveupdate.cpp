@@ -47,10 +47,12 @@ Step takePosition(bool writeList, BoardState &state, PlayState &play, MoveGridCe
     const int code = state.plyCode();
     Step step;
 
+    // The cell of the position the server shows, where clicks in an examined game count from,
+    // follows every position, whether the list is written here or came from the server.
+    marks.serverRow = justPlayed;
+    marks.serverCol = column;
     if (!writeList) {
         cells.setCurrent(justPlayed, column);
-        marks.serverRow = justPlayed;
-        marks.serverCol = column;
     } else if (code <= play.newestCode) {
         // Back to a position already shown: the side to move's cells of its row are emptied.
         if (moveNumber >= 1 && moveNumber < MoveGridCells::kRows) {

@@ -47,10 +47,10 @@ QString moveLabel(int moveNumber, int sideFlag, const QString &prettyMove);
 // gets its number and text in the move list, its text among the move texts and its position in
 // the store; a ply code at or below the newest (a take-back, or the same position again) empties
 // the cells of the side to move in the row of the move number, and nothing else. While an
-// examined game is shown without its move list (writeList false) only the current cell and the
-// server's cell move. Then the newest ply code, the ply on view, the move number and the side to
-// move follow the position. Past move 200 nothing more is recorded, but the position is taken
-// all the same; the header row is never written.
+// examined game's list came from the server (writeList false) only the current cell moves. The
+// server's cell follows every position. Then the newest ply code, the ply on view, the move number
+// and the side to move follow the position. Past move 200 nothing more is recorded, but the
+// position is taken all the same; the header row is never written.
 Step takePosition(bool writeList, BoardState &state, PlayState &play, MoveGridCells &cells,
                   MoveListMarks &marks);
 

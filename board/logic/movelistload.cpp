@@ -65,4 +65,39 @@ QString reviewTitle(const MoveListRec &list)
            + firstWord(list.Header2);
 }
 
+int initialSeconds(const QString &timeControl)
+{
+    bool ok = false;
+    const int minutes = timeControl.section(u'+', 0, 0).trimmed().toInt(&ok);
+    // A day's worth of minutes bounds what a clock can show.
+    return ok && minutes > 0 && minutes <= 24 * 60 ? minutes * 60 : 0;
+}
+
+MoveListRec liveRecord(const Style12Rec &rec)
+{
+    MoveListRec list;
+    list.Site = u"FICS, Fremont, California USA"_s;
+    list.White = rec.WhiteName;
+    list.Black = rec.BlackName;
+    list.TimeControl = QString::number(rec.InitialTime) + u'+' + QString::number(rec.Increment);
+    return list;
+}
+
+void followBoard(MoveListRec &list, const BoardState &state, int lastMoveNo, int lastColumn)
+{
+    const int last =
+        std::clamp(lastMoveNo, 0, std::min(BoardState::kLastMove, MoveListRec::kMoves - 1));
+    // Half-moves in playing order up to the last one entered, ending early at a missing text.
+    int plies = 0;
+    const int lastPly = last == 0 ? 0 : 2 * last - (lastColumn == 0 ? 1 : 0);
+    while (plies < lastPly && !state.moveText(plies / 2 + 1, plies % 2).isEmpty())
+        ++plies;
+    for (int n = 1; n < MoveListRec::kMoves; ++n) {
+        const size_t i = size_t(n);
+        list.WhiteMoves[i] = 2 * n - 1 <= plies ? state.moveText(n, 0) : QString();
+        list.BlackMoves[i] = 2 * n <= plies ? state.moveText(n, 1) : QString();
+    }
+    list.MoveCount = float(plies) / 2.0f;
+}
+
 } // namespace movelistload

@@ -5,6 +5,8 @@
 
 #include "session/logic/records.h"
 
+class BoardState;
+
 // What a board takes from a server move list when it loads one: the moves in playing order,
 // the number of rows, the window caption and the game's title.
 namespace movelistload {
@@ -29,5 +31,18 @@ QString firstWord(const QString &header2);
 // The title of a reviewed game: "White - Black   5  Rated", or with an increment
 // "White - Black   [5 12]  Rated".
 QString reviewTitle(const MoveListRec &list);
+
+// The initial time of a time control ("5+12", "5") in seconds; 0 when it names none.
+int initialSeconds(const QString &timeControl);
+
+// The record a live game starts with before its move list arrives: the players and the time
+// control from its first position, no moves, and no end yet (written as "*").
+MoveListRec liveRecord(const Style12Rec &rec);
+
+// A live game's record follows its board: the moves become the board's move texts up to the
+// last half-move entered (lastMoveNo, lastColumn 0 White or 1 Black), so a take-back shortens
+// the list; the count says whose move came last. The header, the times and the end line stay.
+// Moves past a text the board lacks are not counted.
+void followBoard(MoveListRec &list, const BoardState &state, int lastMoveNo, int lastColumn);
 
 } // namespace movelistload

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "session/logic/awaitedreply.h"
+#include "session/logic/movelist.h"
 #include "session/logic/style12.h"
 #include "session/logic/textnum.h"
 
@@ -113,7 +114,8 @@ DispatchResult LineDispatcher::zDataParse(QStringList lines, const DispatchConte
     return std::exchange(m_result, DispatchResult());
 }
 
-void LineDispatcher::add(DispatchEffect::Kind kind, int number, const QString &text, int number2)
+DispatchEffect &LineDispatcher::add(DispatchEffect::Kind kind, int number, const QString &text,
+                                    int number2)
 {
     DispatchEffect e;
     e.kind = kind;
@@ -121,6 +123,7 @@ void LineDispatcher::add(DispatchEffect::Kind kind, int number, const QString &t
     e.number2 = number2;
     e.text = text;
     m_result.effects.append(std::move(e));
+    return m_result.effects.last();
 }
 
 void LineDispatcher::write(const QString &text)
@@ -208,17 +211,14 @@ void LineDispatcher::awaitedReply(qsizetype i)
         const ListingParser &parse = m_parsers[size_t(kind)];
         if (!parse)
             continue;
+        if (kind == ReplyKind::Moves) {
+            movesLine(i);
+            return;
+        }
         const bool done = parse(m_batch, i);
         if (done)
             awaited = false;
         switch (kind) {
-        case ReplyKind::Moves: // the parser hides what it takes
-            if (done) {
-                add(DispatchEffect::ListingDone, kind, QString(), m_s.gMovesTarget);
-                m_batch.zClearLines(i + 1);
-                m_batch.zClearLines(i + 2);
-            }
-            break;
         case ReplyKind::Sought:
             if (done) {
                 if (m_s.gSeekWindowOpen)
@@ -236,6 +236,26 @@ void LineDispatcher::awaitedReply(qsizetype i)
         }
         return;
     }
+}
+
+void LineDispatcher::movesLine(qsizetype i)
+{
+    // A reply that names its game starts afresh: it goes to that game's board, whatever was
+    // asked for last, and nothing of an earlier reply stays in the record.
+    if (const int game = zMovesTitleGame(m_batch.lines.at(i)); game > 0) {
+        m_s.movesReplyGame = game;
+        m_s.gMoveList = MoveListRec();
+    }
+    if (!m_parsers[size_t(ReplyKind::Moves)](m_batch, i)) // the parser hides what it takes
+        return;
+    // The list goes out with the effect: the next reply in this batch refills the record
+    // before the effects are applied.
+    DispatchEffect &done =
+        add(DispatchEffect::ListingDone, ReplyKind::Moves, QString(), zMovesAnswered(m_s));
+    done.moves = std::make_shared<const MoveListRec>(std::move(m_s.gMoveList));
+    m_s.gMoveList = MoveListRec();
+    m_batch.zClearLines(i + 1);
+    m_batch.zClearLines(i + 2);
 }
 
 void LineDispatcher::tellLine(qsizetype i)
@@ -347,7 +367,7 @@ void LineDispatcher::recognisedLine(const QString &line)
         if (line.contains(end)) {
             // A negative number would find any board and end another game.
             if (const int game = zEndGameNumber(line); game >= 0)
-                add(DispatchEffect::EndGame, game);
+                add(DispatchEffect::EndGame, game, line);
             return;
         }
     }

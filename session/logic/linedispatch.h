@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include <QList>
 #include <QString>
@@ -49,10 +50,12 @@ struct DispatchEffect
         ShowSeekGraph,
         // The awaited listing of kind `number` has ended: its window's display operation.
         // Game list: number2 is gGameListKind (0 history, 1 journal, else stored). Moves:
-        // number2 is the target (-2 review on a free board, -1 zSavePGN to gPGNFile, else the
-        // board of that game's zParseMoves).
+        // `moves` is the list read, number2 its target (-2 review on a free board, -1 zSavePGN
+        // to gPGNFile, else the board of that game's zParseMoves).
         ListingDone,
-        EndGame, // game `number` ended: zFindBoardOrIdle, then what zEndGameReaction says
+        // Game `number` ended (text: the server's line): zFindBoardOrIdle, then what
+        // zEndGameReaction says.
+        EndGame,
         SetLogin, // login := number (1 after "login:", 2 after "password:")
         MaskPassword, // txtSend's password character := "*"
         AutoLogon, // focus to txtSend and its Up key, queued to run after the parse
@@ -65,6 +68,7 @@ struct DispatchEffect
     int number2 = 0;
     bool bold = false;
     QString text;
+    std::shared_ptr<const MoveListRec> moves; // a move list read to its end
 
     bool operator==(const DispatchEffect &) const = default;
 };
@@ -158,6 +162,8 @@ private:
     void boardLine(qsizetype i);
     void holdingsLine(qsizetype i);
     void awaitedReply(qsizetype i);
+    // Line i of an awaited move list; a finished list goes out with its target.
+    void movesLine(qsizetype i);
     void tellLine(qsizetype i);
     void passTwo(qsizetype i);
     void recognisedLine(const QString &line);
@@ -167,8 +173,8 @@ private:
     bool zChatBox(QStringView line);
     void hideShortLinesAfter(qsizetype i, bool holdings);
 
-    void add(DispatchEffect::Kind kind, int number = 0, const QString &text = QString(),
-             int number2 = 0);
+    DispatchEffect &add(DispatchEffect::Kind kind, int number = 0, const QString &text = QString(),
+                        int number2 = 0);
     void write(const QString &text);
 
     SharedState &m_s;

@@ -220,3 +220,35 @@ bool zMovesLines(LineBatch &batch, qsizetype x, MoveListRec &rec)
         batch.zClearLines(x);
     return false;
 }
+
+int zMovesTitleGame(QStringView line)
+{
+    constexpr QStringView kTitle = u"Movelist for game ";
+    const QStringView text = line.mid(skipBlanks(line, 0));
+    if (!text.startsWith(kTitle))
+        return 0;
+    const QStringView number = text.mid(kTitle.size());
+    qsizetype end = 0;
+    while (end < number.size() && number[end] >= u'0' && number[end] <= u'9')
+        ++end;
+    // Game numbers are small; a longer run of digits names no game.
+    if (end == 0 || end > 9 || !number.mid(end).startsWith(u':'))
+        return 0;
+    return number.left(end).toInt();
+}
+
+QString zEndLineOfNotice(QStringView line)
+{
+    const qsizetype open = line.indexOf(u"{Game ");
+    if (open < 0)
+        return {};
+    const qsizetype close = line.indexOf(u'}', open);
+    const qsizetype players = line.indexOf(u") ", open);
+    if (close < 0 || players < 0 || players > close)
+        return {};
+    const QString reason = line.mid(players + 2, close - players - 2).trimmed().toString();
+    const QString result = line.mid(close + 1).trimmed().toString();
+    if (reason.isEmpty() || result.isEmpty())
+        return {};
+    return u'{' + reason + u"} "_s + result;
+}

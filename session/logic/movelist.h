@@ -25,3 +25,12 @@
 //
 // Returns true when line x was the result line. Lines it takes are hidden in the batch.
 bool zMovesLines(LineBatch &batch, qsizetype x, MoveListRec &rec);
+
+// The game a move-list reply names in its title line ("Movelist for game 918:"), or 0 when the
+// line is no such title (or names no game number above 0).
+int zMovesTitleGame(QStringView line);
+
+// The end line a move list of a finished game has, from the server's notice of the game's end:
+// "{Game 21 (Bob vs. Alice) Alice resigns} 1-0" gives "{Alice resigns} 1-0". "" for a line that
+// is no such notice (no game number, no reason in braces, or no result after them).
+QString zEndLineOfNotice(QStringView line);

@@ -11,6 +11,14 @@
 
 // Settings and session state every window shares, with their start-up values.
 // Options held as integers count as on for any value other than 0.
+// A move list asked for: the game its reply names ("Movelist for game N:"; 0 for a reply that
+// names none, as "smoves" gives) and where it goes (the gMovesTarget of the request).
+struct MovesRequest
+{
+    int game = 0;
+    int target = 0;
+};
+
 struct SharedState
 {
     // Settings of section "Client" (menu ticks and window geometry live on the main window).
@@ -70,6 +78,11 @@ struct SharedState
     bool gAwaitVars = false;
     bool gAwaitNotes = false;
     bool gAwaitGameList = false;
+    // The move lists asked for and not yet read, oldest first, and the game the reply being
+    // read names in its title (0 while none does). Several lists can be on their way at once
+    // (a burst of new games); each reply goes where its own request said.
+    QList<MovesRequest> movesRequests;
+    int movesReplyGame = 0;
 
     // Collected replies.
     Style12Rec gStyle12;

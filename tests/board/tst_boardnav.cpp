@@ -31,6 +31,8 @@ private slots:
     void pastMove200();
     void reviewOnAFreeBoard();
     void examinedGameOnTheServer();
+    void examinedGameWithoutAList_data();
+    void examinedGameWithoutAList();
     void screenshot();
 
 private:
@@ -261,6 +263,43 @@ void TestBoardNav::reviewOnAFreeBoard()
     // The label asks the server to revert, whatever the board shows.
     QTest::mouseClick(b->lblMove, Qt::LeftButton);
     QCOMPARE(l.socket.sent.last(), u"Revert"_s);
+}
+
+void TestBoardNav::examinedGameWithoutAList_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("sent"); // "" for nothing
+    // The server shows the position after White's 2nd move (2. Nf3).
+    QTest::newRow("White's 1st move: two back") << 1 << 1 << u"Back 2"_s;
+    QTest::newRow("Black's 1st move: one back") << 1 << 2 << u"Back 1"_s;
+    QTest::newRow("the cell the server shows: nothing") << 2 << 1 << QString();
+    QTest::newRow("a later cell: forward") << 3 << 1 << u"For 2"_s;
+}
+
+// "examine" typed alone asks for no move list: the board writes the list from the positions,
+// and a click counts from the cell of the position the server shows.
+void TestBoardNav::examinedGameWithoutAList()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, sent);
+    const QList<pieces::BoardArray> at = positionsOf(kRuyLopez);
+    Live l;
+    constexpr int kExamined = 33;
+    l.client.window->zSendMsg(u"examine"_s);
+    const QStringList verbose{u"none"_s, u"P/e2-e4"_s, u"P/e7-e5"_s, u"N/g1-f3"_s};
+    const QStringList pretty{u"none"_s, u"e4"_s, u"e5"_s, u"Nf3"_s};
+    for (int ply = 0; ply < 4; ++ply)
+        l.send(positionLine(at[ply], ply % 2 == 1, ply / 2 + 1, verbose[ply], pretty[ply], 2,
+                            kExamined));
+    frmChessBoard *b = l.board(kExamined);
+    QVERIFY(b);
+    QVERIFY(l.client.mod.gExamineNoMoves);
+    QCOMPARE(b->grdMoves->text(2, 1), u"Nf3"_s);
+    l.socket.sent.clear();
+    clickCell(*b, row, col);
+    QCOMPARE(l.socket.sent, sent.isEmpty() ? QStringList() : QStringList{sent});
 }
 
 void TestBoardNav::examinedGameOnTheServer()

@@ -26,6 +26,8 @@ private slots:
     void captions_data();
     void captions();
     void reviewTitle();
+    void titleAndEndNotice_data();
+    void titleAndEndNotice();
 };
 
 namespace {
@@ -417,6 +419,37 @@ void TestMoveList::reviewTitle()
     QCOMPARE(movelistload::reviewTitle(list), u"Bob - Alice   5  Rated"_s);
     list.Header2 = u"Unrated\r\n"_s;
     QCOMPARE(movelistload::firstWord(list.Header2), u"Unrated"_s);
+}
+
+void TestMoveList::titleAndEndNotice_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("game"); // the game a move list's title names
+    QTest::addColumn<QString>("endLine"); // the end line of a game-end notice
+    QTest::newRow("a move list's title") << u"Movelist for game 918:\r\n"_s << 918 << QString();
+    QTest::newRow("a title without its colon") << u"Movelist for game 918\r\n"_s << 0 << QString();
+    QTest::newRow("a title with too many digits")
+        << u"Movelist for game 12345678901:\r\n"_s << 0 << QString();
+    QTest::newRow("a resignation")
+        << u"{Game 21 (Bob vs. Alice) Alice resigns} 1-0\r\n"_s << 0 << u"{Alice resigns} 1-0"_s;
+    QTest::newRow("a draw") << u"{Game 7 (Bob vs. Alice) Game drawn by repetition} 1/2-1/2"_s << 0
+                            << u"{Game drawn by repetition} 1/2-1/2"_s;
+    QTest::newRow("an adjournment")
+        << u"{Game 7 (Bob vs. Alice) Game adjourned by mutual agreement} *"_s << 0
+        << u"{Game adjourned by mutual agreement} *"_s;
+    QTest::newRow("leaving the observation list is no end")
+        << u"Removing game 7 from observation list."_s << 0 << QString();
+    QTest::newRow("a notice without a result")
+        << u"{Game 7 (Bob vs. Alice) Bob resigns}"_s << 0 << QString();
+}
+
+void TestMoveList::titleAndEndNotice()
+{
+    QFETCH(QString, line);
+    QFETCH(int, game);
+    QFETCH(QString, endLine);
+    QCOMPARE(zMovesTitleGame(line), game);
+    QCOMPARE(zEndLineOfNotice(line), endLine);
 }
 
 QTEST_APPLESS_MAIN(TestMoveList)
