@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "board/clockticker.h"
 #include "board/logic/pgnreader.h"
 #include "board/logic/pieces.h"
 #include "board/logic/replay.h"
