@@ -380,6 +380,8 @@ void frmChessBoard::closeEvent(QCloseEvent *event)
     zSaveReg();
     tmrResize->stop();
     tmrNoPlay->stop();
+    m_clocks.stop();
+    scheduleClock();
     m_mod.dropWindow(this);
     event->accept();
 }

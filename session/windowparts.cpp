@@ -106,6 +106,8 @@ CommandLine *commandLine(QLineEdit *txtSend, modChess &mod, std::function<QStrin
     // The field's rounded frame leaves its corners unpainted, so Qt repaints the window behind
     // every change of the field, the text cursor's blink included. Filled with the window's
     // colour first, the field is opaque and a blink repaints the cursor's strip of it alone.
+    // (The fill takes the background role; the style still draws the field's inside in Base.)
+    txtSend->setBackgroundRole(QPalette::Window);
     txtSend->setAutoFillBackground(true);
     auto *line = new CommandLine(mod, txtSend);
     line->kibitzText = std::move(kibitz);
