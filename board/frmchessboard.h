@@ -296,6 +296,8 @@ private:
     void mnuPGN_Click();
     void mnuSavePGN_Click();
     void pgnChoiceChanged();
+    // A game the user plays is not replaced by a file's: true, after saying so, while one is on.
+    bool refusesReading();
     // Says on the status bar where reading a game stopped short of its end; "" clears it.
     void showReadingStop(const QString &text);
     // What leaving the server game shown sends: "unob n" for an observed game, "unex" for an

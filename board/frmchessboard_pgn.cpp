@@ -44,8 +44,19 @@ QString frmChessBoard::zSaveFile(int ftype)
     return ftype == 1 ? fileDialog(true) : QString();
 }
 
+bool frmChessBoard::refusesReading()
+{
+    if (!m_state.userPlays())
+        return false;
+    m_mod.platform().dialogs.message(QStringLiteral(
+        "You are playing a game on this board; read the PGN file once it has ended."));
+    return true;
+}
+
 void frmChessBoard::mnuPGN_Click()
 {
+    if (refusesReading())
+        return;
     const QString name = zLoadFile(1);
     if (!name.isEmpty())
         zLoadPGN(name);
@@ -95,6 +106,9 @@ void frmChessBoard::pgnChoiceChanged()
     const pgnreader::Index &index = pgnIndex();
     if (choice < 1 || choice > index.count)
         return;
+    // A game may have begun on the board while the chooser was open.
+    if (refusesReading())
+        return;
     const pgnreader::IndexRecord &rec = index.records[size_t(choice)];
     // A game that does not start from the usual position, or follows other rules, would be
     // replayed wrongly: the board says so and stays as it was.
@@ -108,7 +122,7 @@ void frmChessBoard::pgnChoiceChanged()
         m_mod.platform().dialogs.message(QStringLiteral("Could not read ") + m_pgnFile);
         return;
     }
-    // The board leaves a live game it shows: a file's game is a local game.
+    // The board leaves a game it observes or examines: a file's game is a local game.
     if (icsMode || gameIndex != 0) {
         const QString leave = leaveCommand();
         if (!leave.isEmpty())

@@ -333,6 +333,50 @@ private slots:
         QCOMPARE(board->boardState().board(), at[0]);
     }
 
+    void readingIsRefusedWhileTheUserPlays_data()
+    {
+        QTest::addColumn<int>("relation");
+        QTest::addColumn<bool>("beganWhileChoosing");
+        QTest::newRow("the user to move") << relation::kMyMove << false;
+        QTest::newRow("the opponent to move") << relation::kOpponentToMove << false;
+        QTest::newRow("a game begun while the chooser was open") << relation::kMyMove << true;
+    }
+    void readingIsRefusedWhileTheUserPlays()
+    {
+        // The user's own game stays on the board, still live: reading is refused, and a message
+        // says why.
+        QFETCH(int, relation);
+        QFETCH(bool, beganWhileChoosing);
+        ClientFixture c;
+        fakes::Socket &socket = c.connectFake();
+        c.mod.gPrompt = u"fics% "_s;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        c.fx.dialogs.fileAnswers = {write(u"two.pgn"_s, kTwoGames)};
+        if (beganWhileChoosing)
+            board->mnuReadPGN->trigger();
+        socket.serverSends(boardlines::gameLine(21, relation).toLatin1() + "fics% ");
+        QCOMPARE(c.mod.zFindGameBoard(21), board);
+        const QString caption = board->windowTitle();
+        const pieces::BoardArray shown = board->boardState().board();
+        const qsizetype sent = socket.sent.size();
+        if (beganWhileChoosing)
+            doubleClickRow(*c.mod.firstWindow<frmPGN>(), 0);
+        else
+            board->mnuReadPGN->trigger();
+        QCOMPARE(c.fx.dialogs.messages,
+                 QStringList{u"You are playing a game on this board; read the PGN file once it "
+                             "has ended."_s});
+        // No file is asked for while the game is on.
+        QCOMPARE(c.fx.dialogs.fileDirs.size(), beganWhileChoosing ? 1 : 0);
+        QCOMPARE(socket.sent.size(), sent);
+        QVERIFY(board->icsMode);
+        QCOMPARE(board->gameIndex, 21);
+        QCOMPARE(board->boardState().boardRec.Relation, relation);
+        QCOMPARE(board->windowTitle(), caption);
+        QCOMPARE(board->boardState().board(), shown);
+        QVERIFY(!board->gameLoaded);
+    }
+
     void dialogsStartInTheLastFilesFolder()
     {
         ClientFixture c;
