@@ -15,23 +15,24 @@
 QString frmChessBoard::fileDialog(bool save)
 {
     // Both dialogs open in the folder of the last file read or written (gPGNPath), with the
-    // name last chosen on this board in the name box when that file is in the folder.
+    // name last read or written on this board in the name box when that file is in the folder.
     QString start = m_mod.gPGNPath;
     if (!m_lastFile.isEmpty()
         && QFileInfo(m_lastFile).absolutePath() == QFileInfo(start).absoluteFilePath())
         start = m_lastFile;
     const QString filter = QStringLiteral("PGN Files (*.pgn)");
     platform::Dialogs &dialogs = m_mod.platform().dialogs;
-    const QString name = save ? dialogs.saveFileName(QStringLiteral("Save As"), start, filter)
-                              : dialogs.openFileName(QStringLiteral("Open"), start, filter);
-    if (!name.isEmpty()) {
-        // The folder is remembered; the working directory, where the sounds and the help file
-        // are found, stays as it is.
-        const QFileInfo chosen(name);
-        m_lastFile = chosen.absoluteFilePath();
-        m_mod.gPGNPath = chosen.absolutePath();
-    }
-    return name;
+    return save ? dialogs.saveFileName(QStringLiteral("Save As"), start, filter)
+                : dialogs.openFileName(QStringLiteral("Open"), start, filter);
+}
+
+void frmChessBoard::rememberPGNFile(const QString &fileName)
+{
+    // The folder is remembered; the working directory, where the sounds and the help file are
+    // found, stays as it is.
+    const QFileInfo file(fileName);
+    m_lastFile = file.absoluteFilePath();
+    m_mod.gPGNPath = file.absolutePath();
 }
 
 QString frmChessBoard::zLoadFile(int ftype)
@@ -66,8 +67,8 @@ void frmChessBoard::mnuPGN_Click()
 void frmChessBoard::mnuSavePGN_Click()
 {
     const QString name = zSaveFile(1);
-    if (!name.isEmpty())
-        m_mod.zSavePGN(name, m_state.movesRec);
+    if (!name.isEmpty() && m_mod.zSavePGN(name, m_state.movesRec))
+        rememberPGNFile(name);
 }
 
 const pgnreader::Index &frmChessBoard::pgnIndex() const
@@ -84,6 +85,7 @@ void frmChessBoard::zLoadPGN(const QString &fileName)
         m_mod.platform().dialogs.message(QStringLiteral("Could not read ") + fileName);
         return;
     }
+    rememberPGNFile(fileName);
     m_pgnFile = fileName;
     frmPGN *chooser = m_mod.showTool<frmPGN>();
     chooser->frmCBid = id;

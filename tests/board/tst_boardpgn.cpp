@@ -411,6 +411,35 @@ private slots:
                               m_dir.filePath(u"out"_s)}));
     }
 
+    void filesNotReadOrWrittenAreNotRemembered_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::newRow("storing into a missing folder") << true;
+        QTest::newRow("reading a missing file") << false;
+    }
+    void filesNotReadOrWrittenAreNotRemembered()
+    {
+        // The next dialog opens where the last file was read, not in a folder that failed.
+        QFETCH(bool, store);
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        const QString club = write(u"games/club.pgn"_s, kThreeGames);
+        c.fx.dialogs.fileAnswers = {club};
+        board->mnuReadPGN->trigger();
+        c.mod.firstWindow<frmPGN>()->close();
+        c.fx.dialogs.fileAnswers = {m_dir.filePath(u"no/such/file.pgn"_s)};
+        if (store) {
+            board->mnuStorePGN->setEnabled(true);
+            board->mnuStorePGN->trigger();
+        } else {
+            board->mnuReadPGN->trigger();
+        }
+        QCOMPARE(c.fx.dialogs.messages.size(), 1);
+        QCOMPARE(c.mod.gPGNPath, m_dir.filePath(u"games"_s));
+        board->mnuReadPGN->trigger();
+        QCOMPARE(c.fx.dialogs.fileDirs, (QStringList{QString(), club, club}));
+    }
+
     void storeWritesTheGameAndReports_data()
     {
         QTest::addColumn<QString>("target"); // relative to the test folder
