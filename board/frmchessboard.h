@@ -294,9 +294,13 @@ private:
     void mnuNew_Click();
     // The open or save dialog of PGN files.
     QString fileDialog(bool save);
+    // A file read or written: its folder is where the next file dialog opens.
+    void rememberPGNFile(const QString &fileName);
     void mnuPGN_Click();
     void mnuSavePGN_Click();
     void pgnChoiceChanged();
+    // A game the user plays is not replaced by a file's: true, after saying so, while one is on.
+    bool refusesReading();
     // Says on the status bar where reading a game stopped short of its end; "" clears it.
     void showReadingStop(const QString &text);
     // What leaving the server game shown sends: "unob n" for an observed game, "unex" for an
@@ -325,6 +329,6 @@ private:
     // Made when a board first reads a file: most boards never do.
     std::unique_ptr<pgnreader::Index> m_pgnIndex;
     QString m_pgnFile; // the file whose games the chooser lists for this board
-    QString m_lastFile; // the file last chosen in either file dialog
+    QString m_lastFile; // the file last read or written
     bool m_pgnWaiting = false;
 };

@@ -15,23 +15,24 @@
 QString frmChessBoard::fileDialog(bool save)
 {
     // Both dialogs open in the folder of the last file read or written (gPGNPath), with the
-    // name last chosen on this board in the name box when that file is in the folder.
+    // name last read or written on this board in the name box when that file is in the folder.
     QString start = m_mod.gPGNPath;
     if (!m_lastFile.isEmpty()
         && QFileInfo(m_lastFile).absolutePath() == QFileInfo(start).absoluteFilePath())
         start = m_lastFile;
     const QString filter = QStringLiteral("PGN Files (*.pgn)");
     platform::Dialogs &dialogs = m_mod.platform().dialogs;
-    const QString name = save ? dialogs.saveFileName(QStringLiteral("Save As"), start, filter)
-                              : dialogs.openFileName(QStringLiteral("Open"), start, filter);
-    if (!name.isEmpty()) {
-        // The folder is remembered; the working directory, where the sounds and the help file
-        // are found, stays as it is.
-        const QFileInfo chosen(name);
-        m_lastFile = chosen.absoluteFilePath();
-        m_mod.gPGNPath = chosen.absolutePath();
-    }
-    return name;
+    return save ? dialogs.saveFileName(QStringLiteral("Save As"), start, filter)
+                : dialogs.openFileName(QStringLiteral("Open"), start, filter);
+}
+
+void frmChessBoard::rememberPGNFile(const QString &fileName)
+{
+    // The folder is remembered; the working directory, where the sounds and the help file are
+    // found, stays as it is.
+    const QFileInfo file(fileName);
+    m_lastFile = file.absoluteFilePath();
+    m_mod.gPGNPath = file.absolutePath();
 }
 
 QString frmChessBoard::zLoadFile(int ftype)
@@ -44,8 +45,19 @@ QString frmChessBoard::zSaveFile(int ftype)
     return ftype == 1 ? fileDialog(true) : QString();
 }
 
+bool frmChessBoard::refusesReading()
+{
+    if (!m_state.userPlays())
+        return false;
+    m_mod.platform().dialogs.message(QStringLiteral(
+        "You are playing a game on this board; read the PGN file once it has ended."));
+    return true;
+}
+
 void frmChessBoard::mnuPGN_Click()
 {
+    if (refusesReading())
+        return;
     const QString name = zLoadFile(1);
     if (!name.isEmpty())
         zLoadPGN(name);
@@ -55,8 +67,8 @@ void frmChessBoard::mnuPGN_Click()
 void frmChessBoard::mnuSavePGN_Click()
 {
     const QString name = zSaveFile(1);
-    if (!name.isEmpty())
-        m_mod.zSavePGN(name, m_state.movesRec);
+    if (!name.isEmpty() && m_mod.zSavePGN(name, m_state.movesRec))
+        rememberPGNFile(name);
 }
 
 const pgnreader::Index &frmChessBoard::pgnIndex() const
@@ -73,6 +85,7 @@ void frmChessBoard::zLoadPGN(const QString &fileName)
         m_mod.platform().dialogs.message(QStringLiteral("Could not read ") + fileName);
         return;
     }
+    rememberPGNFile(fileName);
     m_pgnFile = fileName;
     frmPGN *chooser = m_mod.showTool<frmPGN>();
     chooser->frmCBid = id;
@@ -95,6 +108,9 @@ void frmChessBoard::pgnChoiceChanged()
     const pgnreader::Index &index = pgnIndex();
     if (choice < 1 || choice > index.count)
         return;
+    // A game may have begun on the board while the chooser was open.
+    if (refusesReading())
+        return;
     const pgnreader::IndexRecord &rec = index.records[size_t(choice)];
     // A game that does not start from the usual position, or follows other rules, would be
     // replayed wrongly: the board says so and stays as it was.
@@ -108,7 +124,7 @@ void frmChessBoard::pgnChoiceChanged()
         m_mod.platform().dialogs.message(QStringLiteral("Could not read ") + m_pgnFile);
         return;
     }
-    // The board leaves a live game it shows: a file's game is a local game.
+    // The board leaves a game it observes or examines: a file's game is a local game.
     if (icsMode || gameIndex != 0) {
         const QString leave = leaveCommand();
         if (!leave.isEmpty())

@@ -325,14 +325,15 @@ void modChess::zDelay(double seconds)
     loop.exec();
 }
 
-void modChess::zSavePGN(const QString &file, const MoveListRec &game)
+bool modChess::zSavePGN(const QString &file, const MoveListRec &game)
 {
     if (!pgnwriter::appendGame(file, game)) {
         m_platform.dialogs.message(QStringLiteral("Game could not be saved."));
-        return;
+        return false;
     }
     if (m_main)
         m_main->writeConsole(QStringLiteral("\nGame was saved to ") + file + u'\n', gColorMain);
+    return true;
 }
 
 void modChess::zSetPGNChoice(int choice)

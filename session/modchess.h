@@ -160,8 +160,9 @@ public:
     void zDelay(double seconds);
 
     // Appends a fetched game to a PGN file and reports "Game was saved to <file>" in the
-    // console; when the file cannot be written, says "Game could not be saved." instead.
-    void zSavePGN(const QString &file, const MoveListRec &game);
+    // console; when the file cannot be written, says "Game could not be saved." instead. True
+    // when the game was written.
+    bool zSavePGN(const QString &file, const MoveListRec &game);
 
     // The game chooser's answer: 0 cancelled, 1 to 100 a game of the file; -1 while a board
     // waits. Every board waiting for it hears of a change.

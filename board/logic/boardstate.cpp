@@ -75,6 +75,11 @@ bool BoardState::offersUn() const
            || std::abs(boardRec.Relation) == relation::kExamining;
 }
 
+bool BoardState::userPlays() const
+{
+    return boardRec.Relation == relation::kMyMove || boardRec.Relation == relation::kOpponentToMove;
+}
+
 QString BoardState::gameTitle() const
 {
     return boardRec.WhiteName + u" - "_s + boardRec.BlackName + u"    ["_s

@@ -46,6 +46,8 @@ public:
     void zGS(const Style12Rec &rec);
     // The board offers "Un" while examining, observing an examined game, or observing.
     bool offersUn() const;
+    // The user plays the game shown, whichever side is to move.
+    bool userPlays() const;
     QString xMyRel() const { return QString::number(boardRec.Relation); }
     int xGameNum() const { return boardRec.GameNumber; }
     // "White - Black    [initial increment]".

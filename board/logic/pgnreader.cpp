@@ -197,25 +197,25 @@ void indexGames(LineReader &reader, Index &index)
 {
     index = Index();
     int game = 1;
+    bool inTags = false;
+    MovetextLines between; // the lines since the last tag section
     QString line;
-    while (game <= Index::kMaxGames) {
-        bool inTags = false;
-        bool ended = false;
-        for (;;) {
-            if (!reader.readLine(line)) {
-                ended = true;
-                break;
-            }
-            if (!reader.lineCut() && fQuote(line, &index.records[size_t(game)])) {
-                inTags = true;
-            } else if (inTags) {
-                index.records[size_t(game)].startLine = reader.lineCount();
-                ++game;
-                break;
-            }
+    while (game <= Index::kMaxGames && reader.readLine(line)) {
+        const bool cut = reader.lineCut();
+        IndexRecord &rec = index.records[size_t(game)];
+        if (inTags ? !cut && fQuote(line, nullptr) : between.nextGameTags(line, cut)) {
+            fQuote(line, &rec);
+            inTags = true;
+            continue;
         }
-        if (ended)
-            break;
+        if (inTags) {
+            // The first line after the tags ends the section and is the first of the movetext.
+            rec.startLine = reader.lineCount();
+            ++game;
+            inTags = false;
+            between = MovetextLines();
+        }
+        between.take(line);
     }
     // A tag section that reaches the end of the file leaves its game uncounted.
     if (game <= Index::kMaxGames)
@@ -254,23 +254,12 @@ QString readMovetext(LineReader &reader, bool *cut)
         *cut = false;
     QString text;
     QString line;
-    MovetextScanner scanner;
-    bool afterEmpty = false;
+    MovetextLines lines;
     while (reader.readLine(line, kMaxMovetext - text.size() + 1)) {
-        const bool quiet = !scanner.inComment() && scanner.depth() == 0;
-        if (line.isEmpty()) {
-            if (!text.isEmpty() && quiet)
-                break;
-            afterEmpty = true;
-            continue;
-        }
-        // The next game's tags (a tag's name begins with a letter, where a comment's bracketed
-        // commands such as "[%clk 0:01:00]" do not); inside a comment only after an empty line.
-        if ((quiet || afterEmpty) && !reader.lineCut() && fQuote(line, nullptr)
-            && line.at(1).isLetter())
+        if ((line.isEmpty() && !text.isEmpty() && lines.quiet())
+            || lines.nextGameTags(line, reader.lineCut()))
             break;
-        afterEmpty = false;
-        if (!scanner.inComment() && line.startsWith(u'%'))
+        if (!lines.take(line))
             continue;
         const qsizetype room = kMaxMovetext - text.size();
         if (reader.lineCut() || line.size() >= room) {
@@ -285,8 +274,6 @@ QString readMovetext(LineReader &reader, bool *cut)
         }
         text += line;
         text += u'\n';
-        for (qsizetype pos = 0; !scanner.next(line, pos).isEmpty();) {
-        }
     }
     return text;
 }
@@ -344,6 +331,21 @@ QStringView MovetextScanner::next(QStringView text, qsizetype &pos)
         }
     }
     return {};
+}
+
+bool MovetextLines::nextGameTags(QStringView line, bool cut) const
+{
+    return (quiet() || m_afterEmpty) && !cut && fQuote(line, nullptr) && line.at(1).isLetter();
+}
+
+bool MovetextLines::take(QStringView line)
+{
+    m_afterEmpty = line.isEmpty();
+    if (line.isEmpty() || (!m_scanner.inComment() && line.startsWith(u'%')))
+        return false;
+    for (qsizetype pos = 0; !m_scanner.next(line, pos).isEmpty();) {
+    }
+    return true;
 }
 
 QStringList halfMoves(const Moves &moves)

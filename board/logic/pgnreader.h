@@ -99,8 +99,9 @@ struct Index
 bool fQuote(QStringView line, IndexRecord *rec);
 
 // Indexes the first games of a file: every record is cleared, then each game whose tag section
-// ends before the end of the file is counted, up to kMaxGames. Lines after the last counted
-// game's tag section are not read.
+// ends before the end of the file is counted, up to kMaxGames. A game's tags begin where
+// MovetextLines finds the next game's tags, so a bracketed line in a comment starts none. Lines
+// after the last counted game's tag section are not read.
 void indexGames(LineReader &reader, Index &index);
 // The same for a file; false when it cannot be opened (the index is then empty).
 bool indexFile(const QString &fileName, Index &index);
@@ -112,9 +113,9 @@ inline constexpr qsizetype kMaxMovetext = 4 * 1024 * 1024;
 
 // The movetext of the game at which the reader stands: empty lines before it are skipped, and
 // escape lines (a "%" first) dropped; each line after is joined with a line end after it. Out
-// of a comment and a side line, the first empty line ends it; so do a tag line (the next game's
-// tags) and the end of the file. When it would grow past kMaxMovetext characters it ends at the
-// last blank before them, and cut (when given) is set.
+// of a comment and a side line, the first empty line ends it; so do the next game's tags (as
+// MovetextLines finds them) and the end of the file. When it would grow past kMaxMovetext
+// characters it ends at the last blank before them, and cut (when given) is set.
 QString readMovetext(LineReader &reader, bool *cut = nullptr);
 // The movetext of the game whose tag section ends before line startLine of the file; false
 // when the file cannot be opened.
@@ -137,6 +138,28 @@ public:
 private:
     bool m_comment = false;
     int m_depth = 0;
+};
+
+// Follows the lines between one game's tag section and the next: whether they stand inside a
+// comment or a side line, so that a bracketed line in a comment is not taken for the next
+// game's tags.
+class MovetextLines
+{
+public:
+    // True when a line is the next game's first tag line: a tag line kept whole whose name
+    // begins with a letter (a comment's bracketed commands such as "[%clk 0:01:00]" do not),
+    // outside comments and side lines, or inside one right after an empty line (an unclosed
+    // comment ends at the next game).
+    bool nextGameTags(QStringView line, bool cut) const;
+    // Takes the next line in; false for a line that holds no movetext: an empty line, or an
+    // escape line ("%" first, outside a comment).
+    bool take(QStringView line);
+    // Outside comments and side lines.
+    bool quiet() const { return !m_scanner.inComment() && m_scanner.depth() == 0; }
+
+private:
+    MovetextScanner m_scanner;
+    bool m_afterEmpty = false;
 };
 
 // Move texts read from a movetext, by move number (0 to 200) and colour (0 White, 1 Black).

@@ -333,6 +333,50 @@ private slots:
         QCOMPARE(board->boardState().board(), at[0]);
     }
 
+    void readingIsRefusedWhileTheUserPlays_data()
+    {
+        QTest::addColumn<int>("relation");
+        QTest::addColumn<bool>("beganWhileChoosing");
+        QTest::newRow("the user to move") << relation::kMyMove << false;
+        QTest::newRow("the opponent to move") << relation::kOpponentToMove << false;
+        QTest::newRow("a game begun while the chooser was open") << relation::kMyMove << true;
+    }
+    void readingIsRefusedWhileTheUserPlays()
+    {
+        // The user's own game stays on the board, still live: reading is refused, and a message
+        // says why.
+        QFETCH(int, relation);
+        QFETCH(bool, beganWhileChoosing);
+        ClientFixture c;
+        fakes::Socket &socket = c.connectFake();
+        c.mod.gPrompt = u"fics% "_s;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        c.fx.dialogs.fileAnswers = {write(u"two.pgn"_s, kTwoGames)};
+        if (beganWhileChoosing)
+            board->mnuReadPGN->trigger();
+        socket.serverSends(boardlines::gameLine(21, relation).toLatin1() + "fics% ");
+        QCOMPARE(c.mod.zFindGameBoard(21), board);
+        const QString caption = board->windowTitle();
+        const pieces::BoardArray shown = board->boardState().board();
+        const qsizetype sent = socket.sent.size();
+        if (beganWhileChoosing)
+            doubleClickRow(*c.mod.firstWindow<frmPGN>(), 0);
+        else
+            board->mnuReadPGN->trigger();
+        QCOMPARE(c.fx.dialogs.messages,
+                 QStringList{u"You are playing a game on this board; read the PGN file once it "
+                             "has ended."_s});
+        // No file is asked for while the game is on.
+        QCOMPARE(c.fx.dialogs.fileDirs.size(), beganWhileChoosing ? 1 : 0);
+        QCOMPARE(socket.sent.size(), sent);
+        QVERIFY(board->icsMode);
+        QCOMPARE(board->gameIndex, 21);
+        QCOMPARE(board->boardState().boardRec.Relation, relation);
+        QCOMPARE(board->windowTitle(), caption);
+        QCOMPARE(board->boardState().board(), shown);
+        QVERIFY(!board->gameLoaded);
+    }
+
     void dialogsStartInTheLastFilesFolder()
     {
         ClientFixture c;
@@ -365,6 +409,35 @@ private slots:
                  (QStringList{m_dir.filePath(u"stored"_s), club, m_dir.filePath(u"other"_s),
                               m_dir.filePath(u"games"_s), m_dir.filePath(u"games"_s),
                               m_dir.filePath(u"out"_s)}));
+    }
+
+    void filesNotReadOrWrittenAreNotRemembered_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::newRow("storing into a missing folder") << true;
+        QTest::newRow("reading a missing file") << false;
+    }
+    void filesNotReadOrWrittenAreNotRemembered()
+    {
+        // The next dialog opens where the last file was read, not in a folder that failed.
+        QFETCH(bool, store);
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        const QString club = write(u"games/club.pgn"_s, kThreeGames);
+        c.fx.dialogs.fileAnswers = {club};
+        board->mnuReadPGN->trigger();
+        c.mod.firstWindow<frmPGN>()->close();
+        c.fx.dialogs.fileAnswers = {m_dir.filePath(u"no/such/file.pgn"_s)};
+        if (store) {
+            board->mnuStorePGN->setEnabled(true);
+            board->mnuStorePGN->trigger();
+        } else {
+            board->mnuReadPGN->trigger();
+        }
+        QCOMPARE(c.fx.dialogs.messages.size(), 1);
+        QCOMPARE(c.mod.gPGNPath, m_dir.filePath(u"games"_s));
+        board->mnuReadPGN->trigger();
+        QCOMPARE(c.fx.dialogs.fileDirs, (QStringList{QString(), club, club}));
     }
 
     void storeWritesTheGameAndReports_data()

@@ -115,7 +115,7 @@ QList<RealFile> realFiles()
          {u"-"_s, u"-"_s, u"Edited game"_s, u"2006.12.07"_s, u"*"_s}},
         {"comments and nested variations",
          u"pychess-annotated.pgn"_s,
-         2,
+         1,
          1,
          {u"Test Player1"_s, u"Test Player2"_s, QString(), u"2011"_s, u"*"_s}},
         {"a broken tag and no moves",
@@ -299,6 +299,16 @@ private slots:
             << (gameBytes(1) + "[White \"Late\"]\n") << 1 << 2 << QString() << qint64(0);
         QTest::newRow("no tag line")
             << QByteArray("1. e4 e5 *\n") << 0 << 1 << QString() << qint64(0);
+        // Bracketed lines in a comment or a side line are no game's tags.
+        QTest::newRow("a tag line inside a comment")
+            << QByteArray("[White \"A\"]\n\n1. e4 {a note\n[White \"Not a game\"]\n} e5 *\n") << 1
+            << 1 << u"A"_s << qint64(2);
+        QTest::newRow("a comment opened on the line that ends the tags")
+            << QByteArray("[White \"A\"]\n{a note\n[White \"Not a game\"]\n}\n1. e4 *\n") << 1 << 1
+            << u"A"_s << qint64(2);
+        QTest::newRow("a tag line inside a side line")
+            << QByteArray("[White \"A\"]\n\n1. e4 (1. d4\n[White \"Not a game\"]\n) e5 *\n") << 1
+            << 1 << u"A"_s << qint64(2);
         QTest::newRow("empty file") << QByteArray() << 0 << 1 << QString() << qint64(0);
         // Start lines past 32767 must not wrap.
         QTest::newRow("100th game after line 40000")
@@ -384,6 +394,13 @@ private slots:
         QTest::newRow("the next game's tags end it without an empty line")
             << QByteArray("[White \"A\"]\n1. d4 d5 *\n[White \"B\"]\n\n1. e4 *\n") << 1
             << u"1. d4 d5 *\n"_s;
+        QTest::newRow("a tag line inside a comment belongs to it")
+            << QByteArray("[White \"A\"]\n\n1. e4 {a note\n[White \"X\"]\n} e5 *\n\n"
+                          "[White \"B\"]\n\n1. d4 *\n")
+            << 2 << u"1. d4 *\n"_s;
+        QTest::newRow("a brace in a line comment opens nothing")
+            << QByteArray("[White \"A\"]\n1. e4 ; a { here\n[White \"B\"]\n1. d4 *\n") << 2
+            << u"1. d4 *\n"_s;
         QTest::newRow("an unclosed comment ends at the next game's tags")
             << QByteArray("[White \"A\"]\n\n1. d4 {open\n\n[White \"B\"]\n\n1. e4 *\n") << 1
             << u"1. d4 {open\n"_s;
@@ -718,8 +735,6 @@ private slots:
             {u"ictk-test_bad.pgn"_s, 1, 28, u"Vxc4"_s},
             {u"ictk-test_bad.pgn"_s, 2, 41, QString()},
             {u"pychess-badpgn.pgn"_s, 1, 0, u"g"_s},
-            // A line in brackets inside a comment is listed as a second game's tags.
-            {u"pychess-annotated.pgn"_s, 2, 0, u"*"_s},
             {u"raptor-malformed.pgn"_s, 2, 0, u"[PlyCount"_s},
         };
         Index index;
