@@ -235,6 +235,7 @@ void TestServerForms::notesSendOnlyTheMarkedNotes_data()
     const QStringList setTwo{u"5=five"_s, u"4=four"_s};
     const QStringList clearOne{u"2="_s};
     const QStringList setAndClear{u"2="_s, u"5=five"_s, u"3="_s};
+    const QStringList typeThenErase{u"2=x"_s, u"2="_s};
     const std::array<const char *, 3> openings{"reply read", "request given up", "disconnected"};
     for (int opening = 0; opening < 3; ++opening) {
         const bool read = opening == 0;
@@ -249,6 +250,10 @@ void TestServerForms::notesSendOnlyTheMarkedNotes_data()
             << opening << setAndClear
             << (read ? QStringList{u"Set 5 five"_s, u"Set 3 "_s, u"Set 2 "_s}
                      : QStringList{u"Set 5 five"_s});
+        // A box typed in and emptied again is back to what the window showed: empty when it
+        // was never filled, whatever notes an earlier opening read.
+        QTest::addRow("%s, type, then erase", openings[size_t(opening)])
+            << opening << typeThenErase << (read ? QStringList{u"Set 2 "_s} : QStringList{});
     }
 }
 
