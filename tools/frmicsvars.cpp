@@ -113,6 +113,9 @@ void frmICSVars::zParseVars()
 void frmICSVars::zSetDisp()
 {
     const icsvars::Values &v = m_mod.toolStates().vars.values;
+    // Taken before the fields change, so they come out unmarked.
+    m_shown = v;
+    m_filled = true;
     for (int i = 0; i < icsvars::kNumbers; ++i) {
         txtVar[i]->setText(QString::number(v.vals[i]));
         setMark(lblVar[i], false);
@@ -125,21 +128,24 @@ void frmICSVars::zSetDisp()
     txtPrompt_Change();
 }
 
+// Each field is marked against what this window put in it: the values kept from an earlier
+// opening are not what the user sees when the fields were never filled (empty boxes, switches
+// off, no prompt).
 void frmICSVars::txtVar_Change(int index)
 {
-    setMark(lblVar[index], icsvars::numberChanged(txtVar[index]->text(),
-                                                  m_mod.toolStates().vars.values.vals[index]));
+    const QString text = txtVar[index]->text();
+    setMark(lblVar[index],
+            m_filled ? icsvars::numberChanged(text, m_shown.vals[index]) : !text.isEmpty());
 }
 
 void frmICSVars::chkVar_Click(int index)
 {
-    setMark(chkVar[index],
-            (chkVar[index]->isChecked() ? 1 : 0) != m_mod.toolStates().vars.values.flags[index]);
+    setMark(chkVar[index], (chkVar[index]->isChecked() ? 1 : 0) != m_shown.flags[index]);
 }
 
 void frmICSVars::txtPrompt_Change()
 {
-    setMark(lblPrompt, txtPrompt->text() != m_mod.toolStates().vars.values.prompt);
+    setMark(lblPrompt, txtPrompt->text() != m_shown.prompt);
 }
 
 bool frmICSVars::zSendChanges()
