@@ -100,7 +100,13 @@ frmICSVars::frmICSVars(modChess &mod)
 
 void frmICSVars::requestVars()
 {
-    m_mod.zRequestListing(ReplyKind::Vars, u"Vars"_s);
+    // Once the request goes out, nothing of an earlier listing, whole or cut off, is kept for
+    // this one.
+    modChess &mod = m_mod;
+    mod.zRequestListing(ReplyKind::Vars, u"Vars"_s, [&mod] {
+        mod.gVarsText.clear();
+        mod.gVarsHeaderSeen = false;
+    });
 }
 
 void frmICSVars::zParseVars()

@@ -181,6 +181,17 @@ void TestServerForms::variablesListingWithoutPromptLine()
     // What the server says next reaches the console.
     socket.serverSends("Alpha tells you: hi\n\rfics% ");
     QTRY_VERIFY(c.console().contains(u"Alpha tells you: hi"_s));
+
+    // Opened again, with the prompt after an earlier command ahead of the listing: the window
+    // shows the new listing, not the one before.
+    QVERIFY(vars->close());
+    vars = c.mod.showTool<frmICSVars>();
+    QTRY_COMPARE(socket.sent, (QStringList{u"Vars"_s, u"Vars"_s}));
+    socket.serverSends("fics% ");
+    socket.serverSends("\n\rVariable settings of Alpha:\n\r\n\rtime=9       inc=3\n\r\n\rfics% ");
+    QTRY_VERIFY(!c.mod.gAwaitVars);
+    QCOMPARE(vars->txtVar[0]->text(), u"9"_s);
+    QVERIFY(!c.console().contains(u"time=9"_s));
 }
 
 void TestServerForms::notesMarksAndWhatTheyShow()
