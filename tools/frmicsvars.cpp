@@ -100,7 +100,13 @@ frmICSVars::frmICSVars(modChess &mod)
 
 void frmICSVars::requestVars()
 {
-    m_mod.zRequestListing(ReplyKind::Vars, u"Vars"_s);
+    // Once the request goes out, nothing of an earlier listing, whole or cut off, is kept for
+    // this one.
+    modChess &mod = m_mod;
+    mod.zRequestListing(ReplyKind::Vars, u"Vars"_s, [&mod] {
+        mod.gVarsText.clear();
+        mod.gVarsHeaderSeen = false;
+    });
 }
 
 void frmICSVars::zParseVars()
@@ -113,6 +119,9 @@ void frmICSVars::zParseVars()
 void frmICSVars::zSetDisp()
 {
     const icsvars::Values &v = m_mod.toolStates().vars.values;
+    // Taken before the fields change, so they come out unmarked.
+    m_shown = v;
+    m_filled = true;
     for (int i = 0; i < icsvars::kNumbers; ++i) {
         txtVar[i]->setText(QString::number(v.vals[i]));
         setMark(lblVar[i], false);
@@ -125,21 +134,24 @@ void frmICSVars::zSetDisp()
     txtPrompt_Change();
 }
 
+// Each field is marked against what this window put in it: the values kept from an earlier
+// opening are not what the user sees when the fields were never filled (empty boxes, switches
+// off, no prompt).
 void frmICSVars::txtVar_Change(int index)
 {
-    setMark(lblVar[index], icsvars::numberChanged(txtVar[index]->text(),
-                                                  m_mod.toolStates().vars.values.vals[index]));
+    const QString text = txtVar[index]->text();
+    setMark(lblVar[index],
+            m_filled ? icsvars::numberChanged(text, m_shown.vals[index]) : !text.isEmpty());
 }
 
 void frmICSVars::chkVar_Click(int index)
 {
-    setMark(chkVar[index],
-            (chkVar[index]->isChecked() ? 1 : 0) != m_mod.toolStates().vars.values.flags[index]);
+    setMark(chkVar[index], (chkVar[index]->isChecked() ? 1 : 0) != m_shown.flags[index]);
 }
 
 void frmICSVars::txtPrompt_Change()
 {
-    setMark(lblPrompt, txtPrompt->text() != m_mod.toolStates().vars.values.prompt);
+    setMark(lblPrompt, txtPrompt->text() != m_shown.prompt);
 }
 
 bool frmICSVars::zSendChanges()

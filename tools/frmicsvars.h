@@ -45,4 +45,9 @@ private:
     void txtPrompt_Change();
     void cmdOK_Click();
     void setMark(QWidget *field, bool marked);
+
+    // What zSetDisp last put in the fields; until it has, the number boxes are empty and the
+    // switches and prompt are as m_shown's defaults.
+    icsvars::Values m_shown;
+    bool m_filled = false;
 };

@@ -82,6 +82,7 @@ void frmNotes::zSetDisp()
 {
     const auto &notes = m_mod.toolStates().notes.notes;
     for (int i = 0; i < 10; ++i) {
+        m_shown[i] = notes[i]; // before the text, so the box comes out unmarked
         txtNote[i]->setText(notes[i]);
         txtNote[i]->setCursorPosition(0); // a long note shows its beginning
     }
@@ -90,7 +91,9 @@ void frmNotes::zSetDisp()
 void frmNotes::txtNote_Change(int index)
 {
     QPalette p = lblNote[index]->palette();
-    const bool marked = txtNote[index]->text() != m_mod.toolStates().notes.notes[index];
+    // Against what this window put in the box: the notes kept from an earlier opening are not
+    // what the user sees when the boxes were never filled.
+    const bool marked = txtNote[index]->text() != m_shown[index];
     p.setColor(QPalette::WindowText, marked ? QColor(Qt::red) : QColor(Qt::black));
     lblNote[index]->setPalette(p);
 }

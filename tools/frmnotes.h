@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include <QString>
+
 #include "tools/toolwindow.h"
 
 class QLabel;
@@ -36,4 +38,7 @@ private:
     void txtNote_Change(int index);
     void cmdOK_Click();
     void setEditable(bool editable);
+
+    // What zSetDisp last put in each box; empty while it never has.
+    std::array<QString, 10> m_shown;
 };

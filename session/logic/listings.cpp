@@ -326,12 +326,15 @@ bool ListingParsers::zVarsLines(LineBatch &batch, qsizetype X)
     if (line.contains(u"Variable settings")) {
         batch.zClearLines(X);
         m_s.gVarsText.clear();
+        m_s.gVarsHeaderSeen = true;
         return false;
     }
     // A server may leave the "Prompt:" line out (it does for the default prompt): the listing
-    // then ends at the prompt that follows it.
-    if (line == m_s.gPrompt) {
+    // then ends at the prompt that follows it. A prompt before the header (after some earlier
+    // command) is not the listing's.
+    if (line == m_s.gPrompt && m_s.gVarsHeaderSeen) {
         batch.zClearLines(X);
+        m_s.gVarsHeaderSeen = false;
         return true;
     }
     const bool last = line.contains(u"Prompt:");
@@ -340,5 +343,7 @@ bool ListingParsers::zVarsLines(LineBatch &batch, qsizetype X)
         if (m_s.gVarsText.size() + line.size() <= kMaxVarsText)
             m_s.gVarsText += line;
     }
+    if (last)
+        m_s.gVarsHeaderSeen = false;
     return last;
 }

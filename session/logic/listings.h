@@ -50,7 +50,7 @@ public:
     // Notes 1 to 10 into gNotes; ends at a line equal to gPrompt.
     bool zNotesLines(LineBatch &batch, qsizetype X);
     // The variables listing into gVarsText, from "Variable settings" through "Prompt:", or up
-    // to a line equal to gPrompt when the listing has no "Prompt:" line.
+    // to a line equal to gPrompt after "Variable settings" when the listing has no "Prompt:" line.
     bool zVarsLines(LineBatch &batch, qsizetype X);
 
     // A continuation of a help page was just asked for: the prompt after it does not end it.

@@ -100,13 +100,20 @@ QString gameText(const MoveListRec &game)
 
 bool appendGame(const QString &fileName, const MoveListRec &game)
 {
+    // Unbuffered, so a write that fails has failed here and nothing is left to go out at close.
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
+    const qint64 before = file.size();
     const QByteArray bytes = gameText(game).toLatin1();
-    const bool written = file.write(bytes) == bytes.size();
+    if (file.write(bytes) != bytes.size()) {
+        // A write that stopped part way (a full disk, a size limit) leaves no half game behind.
+        if (!file.isSequential())
+            file.resize(before);
+        return false;
+    }
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return file.error() == QFileDevice::NoError;
 }
 
 } // namespace pgnwriter

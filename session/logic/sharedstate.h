@@ -98,6 +98,7 @@ struct SharedState
     int gHelpLineCount = 0;
     int gHelpBlocks = 0;
     QString gVarsText;
+    bool gVarsHeaderSeen = false; // the variables listing's header has come; its end is awaited
     std::array<QString, 10> gNotes;
 
     // Hand-over between windows.

@@ -532,16 +532,22 @@ void TestListings::realNotes()
 void TestListings::variables_data()
 {
     QTest::addColumn<bool>("promptLine"); // the listing has its "Prompt:" line
-    QTest::addColumn<qsizetype>("endsAt");
-    QTest::addColumn<QList<int>>("kept"); // the lines collected into gVarsText
-    QTest::newRow("ends at its Prompt: line") << true << qsizetype(5) << QList<int>{2, 3, 5};
+    QTest::addColumn<QStringList>("before"); // lines ahead of the listing's header
+    QTest::addColumn<qsizetype>("endsAt"); // counted from the header
+    QTest::addColumn<QList<int>>("kept"); // the lines collected into gVarsText, from the header
+    QTest::newRow("ends at its Prompt: line")
+        << true << QStringList{} << qsizetype(5) << QList<int>{2, 3, 5};
     QTest::newRow("without a Prompt: line, ends at the prompt")
-        << false << qsizetype(5) << QList<int>{2, 3};
+        << false << QStringList{} << qsizetype(5) << QList<int>{2, 3};
+    // The prompt after an earlier command arrives first: the listing is still to come.
+    QTest::newRow("a prompt ahead of the header does not end it")
+        << false << QStringList{kPrompt} << qsizetype(5) << QList<int>{2, 3};
 }
 
 void TestListings::variables()
 {
     QFETCH(bool, promptLine);
+    QFETCH(QStringList, before);
     QStringList lines{u"Variable settings of Alpha:\r\n"_s,
                       u"\r\n"_s,
                       u"time=2       private=0     shout=1         pin=0           style=12\r\n"_s,
@@ -554,19 +560,22 @@ void TestListings::variables()
     Parsers p;
     p.state.gVarsText = u"old listing"_s;
     LineBatch batch;
-    batch.lines = lines;
+    batch.lines = before + lines;
+    const qsizetype header = before.size();
     QFETCH(qsizetype, endsAt);
     QCOMPARE(
         runParser(batch, [&](LineBatch &b, qsizetype i) { return p.parsers.zVarsLines(b, i); }),
-        endsAt);
+        header + endsAt);
     QString text;
     QFETCH(QList<int>, kept);
     for (int i : kept)
         text += lines.at(i);
     QCOMPARE(p.state.gVarsText, text);
-    // Every line up to the end stays out of the console, the prompt that ended it included.
+    // What came before the header goes to the console; every line from it to the end stays
+    // out, the prompt that ended it included.
+    QCOMPARE(batch.lines.mid(0, header), before);
     for (qsizetype i = 0; i <= endsAt; ++i)
-        QVERIFY(batch.lines.at(i).isEmpty() || lines.at(i) == u"\r\n"_s);
+        QVERIFY(batch.lines.at(header + i).isEmpty() || lines.at(i) == u"\r\n"_s);
 }
 
 void TestListings::listingsThatNeverEnd()

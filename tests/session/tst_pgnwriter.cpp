@@ -1,3 +1,7 @@
+#include <csignal>
+#include <sys/resource.h>
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -217,26 +221,46 @@ private slots:
     void failedWriteLeavesTheFileAsItWas_data()
     {
         QTest::addColumn<QString>("target"); // "%1" stands for the file written first
-        QTest::addColumn<bool>("readOnly"); // the file is made read-only first
-        // No user, root included, can make a file under a file.
-        QTest::newRow("a path under the file") << u"%1/more.pgn"_s << false;
-        QTest::newRow("the file made read-only") << u"%1"_s << true;
+        QTest::addColumn<int>("how"); // 0 as it is, 1 made read-only, 2 may not grow much
+        // No user, root included, can make a file under a file, write to a folder, or grow a
+        // file past the size limit set on the process.
+        QTest::newRow("a path under the file") << u"%1/more.pgn"_s << 0;
+        QTest::newRow("the folder that holds the file") << u"%1/.."_s << 0;
+        QTest::newRow("the file stops growing part way") << u"%1"_s << 2;
+        QTest::newRow("the file made read-only") << u"%1"_s << 1;
     }
     void failedWriteLeavesTheFileAsItWas()
     {
         QFETCH(QString, target);
-        QFETCH(bool, readOnly);
+        QFETCH(int, how);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"games.pgn"_s);
         QVERIFY(pgnwriter::appendGame(path, adjournedGame()));
-        if (readOnly) {
+        const QByteArray before = readAll(path);
+        if (how == 1) {
             QFile::setPermissions(path, QFile::ReadOwner);
             QFile probe(path);
             if (probe.open(QIODevice::Append))
                 QSKIP("this user can write read-only files (root)");
         }
-        QVERIFY(!pgnwriter::appendGame(QString(target).replace(u"%1"_s, path), longGame(2)));
-        QCOMPARE(readAll(path), pgnwriter::gameText(adjournedGame()).toLatin1());
+        rlimit limit{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &limit) == 0);
+        const rlimit unlimited = limit;
+        auto *const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (how == 2) {
+            // Room for a few bytes of the new game only: the write fails part way through.
+            limit.rlim_cur = rlim_t(before.size() + 16);
+            QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        }
+        const bool written =
+            pgnwriter::appendGame(QString(target).replace(u"%1"_s, path), longGame(2));
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!written);
+        // The games already saved are there as they were, and nothing else was made beside them.
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{u"games.pgn"_s});
     }
 };
 

@@ -111,16 +111,26 @@ frmICSVars *varsListed(ClientFixture &c, fakes::Socket &socket, const QByteArray
 
 void TestServerForms::variablesUnfilledSendOnlyWhatIsTouched_data()
 {
-    QTest::addColumn<QString>("time"); // typed into the Time box; empty: nothing typed
+    // What the user does, in order: "time=7" types 7 into the Time box ("time=" empties it),
+    // "shout" ticks Shout, "prompt=pr%" types into the prompt box.
+    QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QStringList>("sent");
-    QTest::newRow("nothing touched: nothing sent") << QString() << QStringList{};
-    QTest::newRow("Time typed: Time alone") << u"7"_s << QStringList{u"Set Time 7"_s};
+    QTest::newRow("nothing touched: nothing sent") << QStringList{} << QStringList{};
+    QTest::newRow("Time typed: Time alone")
+        << QStringList{u"time=7"_s} << QStringList{u"Set Time 7"_s};
+    QTest::newRow("Time typed, then erased: nothing sent")
+        << QStringList{u"time=7"_s, u"time="_s} << QStringList{};
+    // The values the earlier opening read: the window showed otherwise, so they are sent.
+    QTest::newRow("Shout ticked as it was read: Shout alone")
+        << QStringList{u"shout"_s} << QStringList{u"Set Shout 1"_s};
+    QTest::newRow("prompt typed as it was read: prompt alone")
+        << QStringList{u"prompt=pr%"_s} << QStringList{u"Set Prompt pr%"_s};
 }
 
 void TestServerForms::variablesUnfilledSendOnlyWhatIsTouched()
 {
-    // An earlier opening read the listing; this one's request gave up, so its boxes were never
-    // filled and differ from every value read.
+    // An earlier opening read the listing; this one's request gave up, so its fields were never
+    // filled and show something else than the values read.
     ClientFixture c;
     fakes::Socket &socket = c.connectFake();
     frmICSVars *vars = varsListed(c, socket, "Prompt: pr%\n\rfics% ");
@@ -132,9 +142,22 @@ void TestServerForms::variablesUnfilledSendOnlyWhatIsTouched()
     QTest::qWait(400);
     QCOMPARE(socket.sent, QStringList{u"Vars"_s});
     QCOMPARE(vars->txtVar[1]->text(), QString());
-    QFETCH(QString, time);
-    if (!time.isEmpty())
-        QTest::keyClicks(vars->txtVar[0], time);
+    QVERIFY(!vars->chkVar[16]->isChecked());
+    QFETCH(QStringList, edits);
+    for (const QString &edit : edits) {
+        if (edit == u"shout"_s) {
+            vars->chkVar[16]->click();
+            continue;
+        }
+        QLineEdit *box = edit.startsWith(u"time"_s) ? vars->txtVar[0] : vars->txtPrompt;
+        const QString text = edit.section(u'=', 1);
+        if (text.isEmpty()) {
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(box, text);
+        }
+    }
     QTest::mouseClick(vars->cmdOK, Qt::LeftButton);
     QTRY_VERIFY(!c.mod.pacedSender().busy());
     QFETCH(QStringList, sent);
@@ -158,6 +181,17 @@ void TestServerForms::variablesListingWithoutPromptLine()
     // What the server says next reaches the console.
     socket.serverSends("Alpha tells you: hi\n\rfics% ");
     QTRY_VERIFY(c.console().contains(u"Alpha tells you: hi"_s));
+
+    // Opened again, with the prompt after an earlier command ahead of the listing: the window
+    // shows the new listing, not the one before.
+    QVERIFY(vars->close());
+    vars = c.mod.showTool<frmICSVars>();
+    QTRY_COMPARE(socket.sent, (QStringList{u"Vars"_s, u"Vars"_s}));
+    socket.serverSends("fics% ");
+    socket.serverSends("\n\rVariable settings of Alpha:\n\r\n\rtime=9       inc=3\n\r\n\rfics% ");
+    QTRY_VERIFY(!c.mod.gAwaitVars);
+    QCOMPARE(vars->txtVar[0]->text(), u"9"_s);
+    QVERIFY(!c.console().contains(u"time=9"_s));
 }
 
 void TestServerForms::notesMarksAndWhatTheyShow()
@@ -235,6 +269,7 @@ void TestServerForms::notesSendOnlyTheMarkedNotes_data()
     const QStringList setTwo{u"5=five"_s, u"4=four"_s};
     const QStringList clearOne{u"2="_s};
     const QStringList setAndClear{u"2="_s, u"5=five"_s, u"3="_s};
+    const QStringList typeThenErase{u"2=x"_s, u"2="_s};
     const std::array<const char *, 3> openings{"reply read", "request given up", "disconnected"};
     for (int opening = 0; opening < 3; ++opening) {
         const bool read = opening == 0;
@@ -249,6 +284,10 @@ void TestServerForms::notesSendOnlyTheMarkedNotes_data()
             << opening << setAndClear
             << (read ? QStringList{u"Set 5 five"_s, u"Set 3 "_s, u"Set 2 "_s}
                      : QStringList{u"Set 5 five"_s});
+        // A box typed in and emptied again is back to what the window showed: empty when it
+        // was never filled, whatever notes an earlier opening read.
+        QTest::addRow("%s, type, then erase", openings[size_t(opening)])
+            << opening << typeThenErase << (read ? QStringList{u"Set 2 "_s} : QStringList{});
     }
 }
 
