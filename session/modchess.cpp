@@ -134,7 +134,10 @@ void modChess::zUserCommand(const QString &line)
         else
             showTool<frmChessHelp>();
     } else if (rest = line; zMatchCommand(rest, QStringLiteral("history"), 2)) {
-        gPendingTopic = rest.isEmpty() && m_main ? m_main->handle : rest;
+        // "history" alone asks for the user's own games.
+        gPendingTopic = rest;
+        if (rest.isEmpty() && m_main)
+            gPendingTopic = m_main->handle;
         if (auto *history = firstWindow<frmHistory>())
             history->tmrHist->start();
         else
