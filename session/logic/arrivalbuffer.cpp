@@ -72,7 +72,8 @@ void ArrivalBuffer::append(QByteArrayView bytes)
 
 void ArrivalBuffer::appendText(QByteArrayView bytes)
 {
-    m_recvBuffer.reserve(m_recvBuffer.size() + bytes.size());
+    // No reserve for exactly this arrival: a buffer that a flood keeps long grows by half its
+    // size at a time, not by a copy of itself at every arrival.
     // A bell is a sound, not text: a notice that rings one is still read as its text.
     const auto takeData = [this](char byte) {
         if (static_cast<unsigned char>(byte) == kIac)
