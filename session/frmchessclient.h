@@ -200,6 +200,7 @@ private:
     void connectionChanged();
     void tmrPrompt_Timer();
     void drain(bool flushTail);
+    void drainSlice();
     // The socket was seen closed: games end, the seek graph closes.
     void tcpClient_Closed();
 

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,7 +104,27 @@ void frmChessClient::zDataArrival(const QByteArray &bytes)
 
 void frmChessClient::drain(bool flushTail)
 {
-    m_arrival.drain(flushTail, [this](QStringList &batch) { zDataParse(batch); });
+    m_arrival.beginParse(flushTail);
+    drainSlice();
+}
+
+// One slice of a parse: batches are dispatched until the slice's time is used up, and the rest
+// goes on at the next turn of the event loop, so that the window keeps answering (keys, clicks,
+// repaints, the socket) however much text came at once. The parse stays busy in between:
+// arrivals meanwhile only append, and this parse takes them in order.
+void frmChessClient::drainSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (m_arrival.hasBatch()) {
+        QStringList batch = m_arrival.takeBatch();
+        zDataParse(batch);
+        if (slice.elapsed() >= m_mod.timings.parseSliceMs && m_arrival.hasBatch()) {
+            QMetaObject::invokeMethod(this, &frmChessClient::drainSlice, Qt::QueuedConnection);
+            return;
+        }
+    }
+    m_arrival.endParse();
     if (m_arrival.promptTimerWanted())
         tmrPrompt->start(m_mod.timings.promptQuietMs);
 }

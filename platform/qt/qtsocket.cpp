@@ -4,9 +4,16 @@
 
 namespace platform {
 
+namespace {
+// Bytes the socket takes from the system at one time. What a flood sends beyond them waits in
+// the system's buffers, so that no single turn of the event loop copies megabytes at once.
+constexpr qint64 kReadBytes = 256 * 1024;
+} // namespace
+
 QtSocket::QtSocket(QObject *parent)
     : Socket(parent)
 {
+    m_socket.setReadBufferSize(kReadBytes);
     connect(&m_socket, &QTcpSocket::connected, this, &Socket::connected);
     connect(&m_socket, &QTcpSocket::readyRead, this, &QtSocket::readAll);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &QtSocket::onError);

@@ -1,6 +1,7 @@
 #include "session/logic/arrivalbuffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QLatin1StringView>
 
@@ -17,6 +18,9 @@ constexpr unsigned char kWill = 251; // WILL, WONT, DO, DONT: 251 to 254, each w
 constexpr int kSubLimit = 256; // bytes of a subnegotiation at the most
 
 constexpr char kBell = 7;
+
+// The taken front of the buffer is given back from this size on (when it outweighs the rest).
+constexpr qsizetype kCompactBytes = 64 * 1024;
 
 // Bytes the console never draws: C0 controls but line breaks and TAB, DEL, and Latin-1's C1.
 bool isDropped(char byte)
@@ -72,7 +76,8 @@ void ArrivalBuffer::append(QByteArrayView bytes)
 
 void ArrivalBuffer::appendText(QByteArrayView bytes)
 {
-    m_recvBuffer.reserve(m_recvBuffer.size() + bytes.size());
+    // No reserve for exactly this arrival: a buffer that a flood keeps long grows by half its
+    // size at a time, not by a copy of itself at every arrival.
     // A bell is a sound, not text: a notice that rings one is still read as its text.
     const auto takeData = [this](char byte) {
         if (static_cast<unsigned char>(byte) == kIac)
@@ -80,12 +85,25 @@ void ArrivalBuffer::appendText(QByteArrayView bytes)
         else if (byte != kBell)
             m_recvBuffer.append(byte);
     };
-    for (const char byte : bytes) {
+    const auto isSpecial = [](char byte) {
+        return static_cast<unsigned char>(byte) == kIac || byte == kBell;
+    };
+    const char *p = bytes.begin();
+    const char *const end = bytes.end();
+    while (p != end) {
+        const char byte = *p;
         const auto c = static_cast<unsigned char>(byte);
         switch (m_telnet) {
-        case Telnet::Data:
-            takeData(byte);
+        case Telnet::Data: {
+            // Plain text goes in as one piece up to the next telnet command or bell.
+            const char *const run = std::find_if(p, end, isSpecial);
+            m_recvBuffer.append(p, run - p);
+            if (run == end)
+                return;
+            p = run;
+            takeData(*p);
             break;
+        }
         case Telnet::Command:
             if (c == kIac) {
                 // A doubled IAC is the byte 255 itself.
@@ -119,6 +137,7 @@ void ArrivalBuffer::appendText(QByteArrayView bytes)
             m_telnet = c == kSubEnd ? Telnet::Data : Telnet::Sub;
             break;
         }
+        ++p;
     }
 }
 
@@ -136,18 +155,19 @@ ArrivalBuffer::Decision ArrivalBuffer::decide(const QString &prompt)
     // word that may begin there and end in the new bytes.
     const qsizetype overlap = std::max(kPassword.size(), m_prompt.size()) - 1;
     const qsizetype from = std::max<qsizetype>(0, m_scanned - overlap);
-    if (m_recvBuffer.indexOf(kLogin, from) >= 0)
+    const QByteArrayView text = unread();
+    if (text.indexOf(kLogin, from) >= 0)
         return Decision::Login;
-    if (m_recvBuffer.indexOf(kPassword, from) >= 0) {
+    if (text.indexOf(kPassword, from) >= 0) {
         m_passCount = kPasses;
         return Decision::Password;
     }
     // Until a prompt is learned every arrival counts as holding it.
-    if (m_prompt.isEmpty() ? !m_recvBuffer.isEmpty() : m_recvBuffer.indexOf(m_prompt, from) >= 0)
+    if (m_prompt.isEmpty() ? !text.isEmpty() : text.indexOf(m_prompt, from) >= 0)
         return Decision::Prompt;
-    if (m_recvBuffer.size() >= kFullBytes)
+    if (text.size() >= kFullBytes)
         return Decision::Full;
-    m_scanned = m_recvBuffer.size();
+    m_scanned = text.size();
     return Decision::Wait;
 }
 
@@ -164,37 +184,37 @@ void ArrivalBuffer::endParse()
     m_parseBusy = false;
     m_flushTail = false;
     m_scanned = 0;
-    m_held = !m_recvBuffer.isEmpty();
+    m_held = !isEmpty();
     if (m_held)
         m_promptWanted = true;
 }
 
-// Whether the unterminated piece [start, end) of the buffer is handed on now. It is held back
+// Whether the unterminated piece [start, end) of the unread bytes is handed on now. It is held back
 // as the start of a line TCP cut in two unless it is a prompt the user waits for. A piece that
 // long is no line in transit any more.
 bool ArrivalBuffer::tailGoesNow(qsizetype start, qsizetype end) const
 {
     if (m_flushTail || end - start >= kFullBytes)
         return true;
-    const QByteArrayView piece = QByteArrayView(m_recvBuffer).sliced(start, end - start);
+    const QByteArrayView piece = unread().sliced(start, end - start);
     return (!m_prompt.isEmpty() && piece.endsWith(m_prompt)) || piece.contains(kLogin)
            || piece.contains(kPassword);
 }
 
 bool ArrivalBuffer::hasBatch() const
 {
-    if (m_recvBuffer.isEmpty())
+    const QByteArrayView text = unread();
+    if (text.isEmpty())
         return false;
-    const char *data = m_recvBuffer.constData();
-    const qsizetype size = m_recvBuffer.size();
-    return std::any_of(data, data + size, isBreak) || tailGoesNow(0, size);
+    return std::any_of(text.begin(), text.end(), isBreak) || tailGoesNow(0, text.size());
 }
 
 QStringList ArrivalBuffer::takeBatch()
 {
     QStringList batch;
-    const char *data = m_recvBuffer.constData();
-    const qsizetype size = m_recvBuffer.size();
+    const QByteArrayView text = unread();
+    const char *data = text.data();
+    const qsizetype size = text.size();
     qsizetype pos = 0;
     while (pos < size && batch.size() < kBatchLines) {
         const qsizetype end = std::find_if(data + pos, data + size, isBreak) - data;
@@ -217,9 +237,25 @@ QStringList ArrivalBuffer::takeBatch()
             m_pairOf = partner;
         }
     }
-    m_recvBuffer.remove(0, pos);
+    consume(pos);
     m_scanned = 0;
     return batch;
+}
+
+void ArrivalBuffer::consume(qsizetype count)
+{
+    m_head += count;
+    const qsizetype rest = m_recvBuffer.size() - m_head;
+    if (rest == 0) {
+        m_recvBuffer.clear();
+        m_head = 0;
+    } else if (m_head >= kCompactBytes && m_head >= rest) {
+        // Moving the rest costs no more than what was taken since the last move.
+        char *data = m_recvBuffer.data();
+        std::memmove(data, data + m_head, rest);
+        m_recvBuffer.truncate(rest);
+        m_head = 0;
+    }
 }
 
 std::optional<QString> ArrivalBuffer::learnPrompt() const

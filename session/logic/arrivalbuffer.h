@@ -74,8 +74,8 @@ public:
 
     // Received bytes, appended as they came (also while a drain runs).
     void append(QByteArrayView bytes);
-    bool isEmpty() const { return m_recvBuffer.isEmpty(); }
-    qsizetype size() const { return m_recvBuffer.size(); }
+    bool isEmpty() const { return m_recvBuffer.size() == m_head; }
+    qsizetype size() const { return m_recvBuffer.size() - m_head; }
 
     // The decision for an arrival that came while no drain ran. All tests are case-sensitive
     // substring tests over the whole buffer. Counts down the passes, and starts them at
@@ -130,11 +130,19 @@ private:
     // The bytes without telnet commands and bells, appended to m_recvBuffer.
     void appendText(QByteArrayView bytes);
     bool tailGoesNow(qsizetype start, qsizetype end) const;
+    // The bytes not yet taken by a batch.
+    QByteArrayView unread() const { return QByteArrayView(m_recvBuffer).sliced(m_head); }
+    // Takes count bytes from the front of what is unread.
+    void consume(qsizetype count);
 
+    // Batches advance m_head over the front of the buffer instead of moving what follows at
+    // every batch: a flood that stays in the buffer for long would otherwise be copied once per
+    // batch. The taken front is given back once it outweighs what is still unread.
     QByteArray m_recvBuffer;
+    qsizetype m_head = 0;
     QString m_promptTail;
     QByteArray m_prompt; // the prompt of the last decision, as bytes
-    qsizetype m_scanned = 0; // front bytes already searched by decisions without a match
+    qsizetype m_scanned = 0; // unread front bytes already searched by decisions without a match
     char m_pairOf = 0; // a line break ended the buffer: its partner may start the next
     Telnet m_telnet = Telnet::Data;
     int m_subBytes = 0; // bytes of the subnegotiation under way

@@ -8,6 +8,7 @@ struct Timings
     int socketTickMs = 1000; // tmrTCP: the look at the socket
     int promptQuietMs = 1000; // tmrPrompt: learn the prompt after this quiet time
     int arrivalQuietMs = 3000; // tmrArrival: parse an unfinished arrival after this quiet time
+    int parseSliceMs = 20; // a parse lets the event loop turn after this much work
     int replySlotMs = 4000; // a request waiting for a pending reply gives up after this
     int replyTimeoutMs = 5000; // tmrState: awaited replies are given up after this
     int beforeRelayMs = 550; // after stopping an earlier relay, before starting the next

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include <QFile>
@@ -203,6 +204,7 @@ private slots:
     void loginPromptNotHeld_data();
     void loginPromptNotHeld();
     void arrivalsDuringDispatch();
+    void floodTakenWhileArriving();
     void realCaptures_data();
     void realCaptures();
     void telnetLoginCutAnywhere();
@@ -632,6 +634,52 @@ void TestArrivalBuffer::arrivalsDuringDispatch()
                                            u"after\r\n"_s, u"fics% "_s}));
     QCOMPARE(session.batches.size(), 2);
     QVERIFY(!session.buffer.parseBusy());
+}
+
+void TestArrivalBuffer::floodTakenWhileArriving()
+{
+    // A flood of 3 MB arrives in pieces while its first batches are taken, first faster than
+    // they are taken, then slower: whatever the buffer keeps of its front or gives back, every
+    // line comes out once, whole and in order, with bells, telnet commands and line breaks cut
+    // between arrivals.
+    QByteArray text;
+    QStringList expected;
+    for (int i = 0; i < 30000; ++i) {
+        const QByteArray body =
+            "line " + QByteArray::number(i) + ' ' + QByteArray(60 + i % 50, 'x');
+        text += body;
+        if (i % 97 == 0)
+            text += "\a\xFF\xFB\x01"_ba; // a bell and IAC WILL ECHO
+        text += "\n\r";
+        expected << QString::fromLatin1(body) + u"\r\n"_s;
+    }
+    text += "fics% ";
+    expected << u"fics% "_s;
+
+    constexpr qsizetype kPiece = 7919; // cuts lines, pairs and commands anywhere
+    ArrivalBuffer buffer;
+    qsizetype sent = 0;
+    const auto arrive = [&](int pieces) {
+        for (int k = 0; k < pieces && sent < text.size(); ++k) {
+            const qsizetype size = std::min(kPiece, text.size() - sent);
+            buffer.append(QByteArrayView(text).sliced(sent, size));
+            sent += size;
+        }
+    };
+    arrive(10);
+    QCOMPARE(buffer.decide(u"fics% "_s), Decision::Full);
+    buffer.beginParse(false);
+    QStringList lines;
+    while (sent < text.size() || buffer.hasBatch()) {
+        if (buffer.hasBatch())
+            lines += buffer.takeBatch();
+        arrive(lines.size() < 15000 ? 20 : 5);
+    }
+    buffer.endParse();
+    QCOMPARE(lines.size(), expected.size());
+    QCOMPARE(lines, expected);
+    QVERIFY(buffer.isEmpty());
+    QVERIFY(!buffer.hasHeldTail());
 }
 
 void TestArrivalBuffer::realCaptures_data()
