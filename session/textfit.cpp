@@ -11,8 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTableView>
 
 namespace textfit {
 
@@ -129,6 +132,37 @@ int fitColumns(QAbstractItemView *view, QHeaderView *header)
             header->resizeSection(c, needed);
     }
     return header->length();
+}
+
+namespace {
+
+// The height of all of view's rows.
+int rowsHeight(const QAbstractItemView *view)
+{
+    if (const auto *table = qobject_cast<const QTableView *>(view))
+        return table->verticalHeader()->length();
+    int height = 0;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+        height += view->sizeHintForRow(row);
+    return height;
+}
+
+} // namespace
+
+int fitTable(QWidget *window, int windowWidth, QAbstractItemView *view, QHeaderView *header,
+             int viewWidth)
+{
+    const int frame = 2 * view->frameWidth();
+    int needed = fitColumns(view, header) + frame;
+    const int headerHeight = header->isHidden() ? 0 : header->sizeHint().height();
+    if (headerHeight + rowsHeight(view) + frame > view->height())
+        needed += view->verticalScrollBar()->sizeHint().width();
+    int grow = std::max(needed - viewWidth, 0);
+    if (const QScreen *screen = window->screen())
+        grow = std::min(grow, std::max(screen->availableGeometry().width() - windowWidth, 0));
+    view->resize(viewWidth + grow, view->height());
+    window->setFixedSize(windowWidth + grow, window->height());
+    return grow;
 }
 
 } // namespace textfit

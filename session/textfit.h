@@ -34,4 +34,11 @@ void shiftRight(QWidget *control, int pixels);
 // one; returns the columns' whole width.
 int fitColumns(QAbstractItemView *view, QHeaderView *header);
 
+// Fits view's columns, then widens view from viewWidth, and window from windowWidth by as
+// much, to show them: the columns, the view's frame and, when the rows overflow the view's
+// height, its vertical scroll bar. The window never grows past its screen's available width
+// (the view then scrolls across). Returns the pixels both grew by.
+int fitTable(QWidget *window, int windowWidth, QAbstractItemView *view, QHeaderView *header,
+             int viewWidth);
+
 } // namespace textfit

@@ -125,6 +125,11 @@ void TestTextFit::textsAreWhole_data()
         QTest::addRow("%s at its smallest", qPrintable(window)) << window << true << 0.0;
         QTest::addRow("%s in a larger font", qPrintable(window)) << window << false << 11.0;
     }
+    // The last ten games, more rows than the list shows: its scroll bar takes room from the
+    // columns.
+    QTest::addRow("full history in a larger font") << u"full history"_s << false << 11.0;
+    // Columns wider than the screen: the window stops at its edge and the list scrolls across.
+    QTest::addRow("full history in a huge font") << u"full history"_s << false << 40.0;
 }
 
 void TestTextFit::textsAreWhole()
@@ -170,12 +175,15 @@ void TestTextFit::textsAreWhole()
                              w->cmdHistory, w->cmdJournal, w->cmdStored, w->frmGame, w->cmdGame,
                              w->cmdMoves, w->cmdPGN, w->cmdMail, w->cmdUnEx, w->cmdExit});
         QCOMPARE(w->frmGame->title(), u"Game 99"_s);
-    } else if (window == u"history" || window == u"stored") {
+    } else if (window == u"history" || window == u"stored" || window == u"full history") {
         auto *w = c.mod.showTool<frmHistory>();
         shown = w;
         GameListState &state = c.mod.toolStates().gameList;
         state.rows = {listRow(kListDate), listRow(u"Sun Jan  4, 01:01 26"_s)};
-        const bool history = window == u"history";
+        if (window == u"full history")
+            while (state.rows.size() < 10)
+                state.rows.append(listRow(kListDate));
+        const bool history = window != u"stored";
         if (history) {
             w->zSetHistory();
             w->zHistoryList();
@@ -194,6 +202,13 @@ void TestTextFit::textsAreWhole()
         QCOMPARE(w->lvwHistory->headerItem()->text(opponent), u"Opponent"_s);
         cells.append({w->lvwHistory, header, date, kListDate});
         cells.append({w->lvwHistory, header, opponent, kHandle});
+        if (header->length() > w->screen()->availableGeometry().width()) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY(w->width() <= w->screen()->availableGeometry().width());
+            QVERIFY(w->rect().contains(w->lvwHistory->geometry().adjusted(0, 0, -1, 0)));
+            QVERIFY(w->rect().contains(w->cmdExit->geometry()));
+            return;
+        }
     } else if (window == u"chooser") {
         chooser = std::make_unique<frmPGN>(c.mod);
         auto index = std::make_unique<pgnreader::Index>();
