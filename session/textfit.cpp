@@ -109,7 +109,14 @@ QString textOf(const QWidget *control)
 int shortfall(const QWidget *control, const QString &text)
 {
     const int width = QFontMetrics(control->font()).horizontalAdvance(text);
-    return std::max(width - textRoom(control), 0);
+    int lack = width - textRoom(control);
+    // A label or check box showing its own caption also asks the style for its size, which
+    // allows for the text's ink beyond its advance.
+    const bool asks =
+        qobject_cast<const QLabel *>(control) || qobject_cast<const QCheckBox *>(control);
+    if (asks && text == textOf(control))
+        lack = std::max(lack, control->sizeHint().width() - control->width());
+    return std::max(lack, 0);
 }
 
 void widen(QWidget *control, int grow)

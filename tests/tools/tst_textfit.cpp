@@ -1,5 +1,6 @@
 #include <memory>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -84,6 +85,39 @@ GameListRow listRow(const QString &date)
     return row;
 }
 
+// The columns of control's picture that hold the dark pixels of its text.
+QRect inkOf(QWidget *control)
+{
+    const QImage picture = control->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 64)
+                ink |= QRect(x, 0, 1, 1);
+    return ink;
+}
+
+// Fails unless control, as drawn, shows its caption as whole as it does with room to spare,
+// and as wide as it asks to be (a push button's request has a floor of its style's, not its
+// text's, so its picture alone tells).
+void verifyDrawnWhole(QWidget *control)
+{
+    const QString what = control->objectName() + u": \""_s + textfit::textOf(control) + u'"';
+    if (qobject_cast<QLabel *>(control) || qobject_cast<QCheckBox *>(control))
+        QVERIFY2(control->sizeHint().width() <= control->width(),
+                 qPrintable(what + u" hint "_s + QString::number(control->sizeHint().width())
+                            + u" width "_s + QString::number(control->width())));
+    const QRect ink = inkOf(control);
+    const QSize size = control->size();
+    control->resize(size.width() + 200, size.height());
+    const QRect roomy = inkOf(control);
+    control->resize(size);
+    QVERIFY2(!ink.isEmpty(), qPrintable(what));
+    QVERIFY2(ink.width() == roomy.width() && ink.right() < size.width() - 1,
+             qPrintable(what + u" drawn across "_s + QDebug::toString(ink) + u", not "_s
+                        + QDebug::toString(roomy)));
+}
+
 // Fails unless every text fits its control and every cell its column, and (for a window of
 // one size) every control lies inside the window.
 void verifyWhole(QWidget *window, const QList<ControlText> &controls, const QList<CellText> &cells,
@@ -93,6 +127,9 @@ void verifyWhole(QWidget *window, const QList<ControlText> &controls, const QLis
         const QString what = c.control->objectName() + u": \""_s + c.text + u'"';
         QVERIFY2(advance(c.control->font(), c.text) <= textfit::textRoom(c.control),
                  qPrintable(what));
+        if ((qobject_cast<QLabel *>(c.control) || qobject_cast<QAbstractButton *>(c.control))
+            && c.text == textfit::textOf(c.control))
+            verifyDrawnWhole(c.control);
         const QRect inWindow(c.control->mapTo(window, QPoint(0, 0)), c.control->size());
         QVERIFY2(!fixedSize || window->rect().contains(inWindow),
                  qPrintable(what + u" lies outside"_s));
@@ -254,9 +291,11 @@ void TestTextFit::textsAreWhole()
         }
         QVERIFY(!b->cmdRes->geometry().intersects(b->cmdDraw->geometry()));
         // The captions are fitted to the buttons.
-        for (QPushButton *button : {b->cmdRes, b->cmdDraw})
+        for (QPushButton *button : {b->cmdRes, b->cmdDraw}) {
             QVERIFY2(advance(button->font(), button->text()) <= textfit::textRoom(button),
                      qPrintable(button->text()));
+            verifyDrawnWhole(button);
+        }
         // The longest moves, in either column of the move list.
         MoveGrid *grid = b->grdMoves;
         grid->setText(1, 1, u"fxg1=N+"_s);
