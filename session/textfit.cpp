@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -60,6 +61,22 @@ int textRoom(const QWidget *control)
     if (const auto *button = qobject_cast<const QPushButton *>(control)) {
         const QStyleOptionButton option = buttonOption(button);
         return style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    }
+    if (const auto *box = qobject_cast<const QComboBox *>(control)) {
+        // An editable box's text box fills the style's edit field, frameless, whatever its
+        // own width before the box is first laid out.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        option.subControls = QStyle::SC_All;
+        const QRect field =
+            style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        const QLineEdit *edit = box->lineEdit();
+        if (!edit)
+            return field.width();
+        const QMargins margins = edit->textMargins();
+        return field.width() - margins.left() - margins.right() - 2 * kLineEditMargin - kCursor;
     }
     if (const auto *edit = qobject_cast<const QLineEdit *>(control)) {
         QStyleOptionFrame option;

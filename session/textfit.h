@@ -12,7 +12,7 @@ namespace textfit {
 
 // The pixels across that a label, check box, push button, text box or group box leaves for
 // text: inside its frame, margins and indicator, as the style draws it. A group box's is the
-// room for its title.
+// room for its title, a combo box's that of its edit field.
 int textRoom(const QWidget *control);
 
 // The control's own caption, or a text box's text.

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 #include <QAbstractButton>
@@ -22,6 +24,7 @@
 #include "board/logic/pgnreader.h"
 #include "board/movegrid.h"
 #include "session/fitlabel.h"
+#include "session/logic/textnum.h"
 #include "session/textfit.h"
 #include "tests/session/clientfixture.h"
 #include "tools/frmexamine.h"
@@ -72,6 +75,9 @@ QList<ControlText> captions(const QList<QWidget *> &controls)
         list.append({control, textfit::textOf(control)});
     return list;
 }
+
+// The width the match dialog's lists are drawn at.
+constexpr int kComboTwips = 1815;
 
 // The longest dates the server writes in a listing, and a long handle.
 const QString kListDate = u"Wed May 20, 22:25 26"_s;
@@ -193,9 +199,18 @@ void TestTextFit::textsAreWhole()
         shown = w;
         controls = captions({w->chkRated, w->chkServer, w->fraTiming, w->lblTime, w->lblInc,
                              w->fraSettings, w->cmdOK, w->cmdCancel});
-        for (QComboBox *box : {w->cboType, w->cboColor})
-            for (int i = 0; i < box->count(); ++i)
+        // Both lists widen by as much; they are widened no more than their widest item needs.
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        int spare = INT_MAX;
+        for (QComboBox *box : {w->cboType, w->cboColor}) {
+            for (int i = 0; i < box->count(); ++i) {
                 controls.append({box->lineEdit(), box->itemText(i)});
+                spare = std::min(spare, textfit::textRoom(box->lineEdit())
+                                            - advance(box->font(), box->itemText(i)));
+            }
+        }
+        if (w->cboType->width() > textnum::pixelsFromTwips(kComboTwips))
+            QVERIFY2(spare <= 1, qPrintable(QString::number(spare)));
         if (window == u"match")
             controls += captions({w->lblOpp});
         else
