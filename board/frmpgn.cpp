@@ -1,11 +1,7 @@
 #include "board/frmpgn.h"
 
-#include <algorithm>
-
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QScreen>
-#include <QScrollBar>
 
 #include "board/frmchessboard.h"
 #include "session/logic/textnum.h"
@@ -79,16 +75,8 @@ void frmPGN::fill(const QString &fileName, const pgnreader::Index &index)
 // that the table scrolls across).
 void frmPGN::fitTable()
 {
-    int width = textnum::pixelsFromTwips(kClientWidthTwips);
-    int needed = textfit::fitColumns(fxgPGN, fxgPGN->horizontalHeader()) + 2 * fxgPGN->frameWidth();
-    const int rowsHeight = fxgPGN->rowCount() * fxgPGN->verticalHeader()->defaultSectionSize();
-    if (fxgPGN->horizontalHeader()->height() + rowsHeight + 2 * fxgPGN->frameWidth() > height())
-        needed += fxgPGN->verticalScrollBar()->sizeHint().width();
-    if (const QScreen *screen = this->screen())
-        needed = std::min(needed, screen->availableGeometry().width());
-    width = std::max(width, needed);
-    setFixedSize(width, height());
-    fxgPGN->resize(width, height());
+    const int width = textnum::pixelsFromTwips(kClientWidthTwips);
+    textfit::fitTable(this, width, fxgPGN, fxgPGN->horizontalHeader(), width);
 }
 
 void frmPGN::placeBesideBoard()

@@ -5,14 +5,18 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTableView>
 
 namespace textfit {
 
@@ -57,6 +61,22 @@ int textRoom(const QWidget *control)
     if (const auto *button = qobject_cast<const QPushButton *>(control)) {
         const QStyleOptionButton option = buttonOption(button);
         return style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    }
+    if (const auto *box = qobject_cast<const QComboBox *>(control)) {
+        // An editable box's text box fills the style's edit field, frameless, whatever its
+        // own width before the box is first laid out.
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        option.frame = box->hasFrame();
+        option.subControls = QStyle::SC_All;
+        const QRect field =
+            style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        const QLineEdit *edit = box->lineEdit();
+        if (!edit)
+            return field.width();
+        const QMargins margins = edit->textMargins();
+        return field.width() - margins.left() - margins.right() - 2 * kLineEditMargin - kCursor;
     }
     if (const auto *edit = qobject_cast<const QLineEdit *>(control)) {
         QStyleOptionFrame option;
@@ -106,7 +126,14 @@ QString textOf(const QWidget *control)
 int shortfall(const QWidget *control, const QString &text)
 {
     const int width = QFontMetrics(control->font()).horizontalAdvance(text);
-    return std::max(width - textRoom(control), 0);
+    int lack = width - textRoom(control);
+    // A label or check box showing its own caption also asks the style for its size, which
+    // allows for the text's ink beyond its advance.
+    const bool asks =
+        qobject_cast<const QLabel *>(control) || qobject_cast<const QCheckBox *>(control);
+    if (asks && text == textOf(control))
+        lack = std::max(lack, control->sizeHint().width() - control->width());
+    return std::max(lack, 0);
 }
 
 void widen(QWidget *control, int grow)
@@ -129,6 +156,37 @@ int fitColumns(QAbstractItemView *view, QHeaderView *header)
             header->resizeSection(c, needed);
     }
     return header->length();
+}
+
+namespace {
+
+// The height of all of view's rows.
+int rowsHeight(const QAbstractItemView *view)
+{
+    if (const auto *table = qobject_cast<const QTableView *>(view))
+        return table->verticalHeader()->length();
+    int height = 0;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+        height += view->sizeHintForRow(row);
+    return height;
+}
+
+} // namespace
+
+int fitTable(QWidget *window, int windowWidth, QAbstractItemView *view, QHeaderView *header,
+             int viewWidth)
+{
+    const int frame = 2 * view->frameWidth();
+    int needed = fitColumns(view, header) + frame;
+    const int headerHeight = header->isHidden() ? 0 : header->sizeHint().height();
+    if (headerHeight + rowsHeight(view) + frame > view->height())
+        needed += view->verticalScrollBar()->sizeHint().width();
+    int grow = std::max(needed - viewWidth, 0);
+    if (const QScreen *screen = window->screen())
+        grow = std::min(grow, std::max(screen->availableGeometry().width() - windowWidth, 0));
+    view->resize(viewWidth + grow, view->height());
+    window->setFixedSize(windowWidth + grow, window->height());
+    return grow;
 }
 
 } // namespace textfit

@@ -1,6 +1,5 @@
 #include "tools/frmhistory.h"
 
-#include <algorithm>
 #include <array>
 
 #include <QHeaderView>
@@ -256,15 +255,12 @@ void frmHistory::fill(int kind)
 }
 
 // The columns are at least as wide as designed, and wider where their header or a cell of the
-// listing needs it; the table and the window widen with them, "Exit" staying at the right.
+// listing needs it; the table and the window widen with them, up to the screen's width, "Exit"
+// staying at the right.
 void frmHistory::fitTable()
 {
-    const int columns = textfit::fitColumns(lvwHistory, lvwHistory->header());
-    const int table = std::max(kTableWidth, columns + 2 * lvwHistory->frameWidth());
-    const int grow = table - kTableWidth;
-    lvwHistory->resize(table, lvwHistory->height());
+    const int grow = textfit::fitTable(this, kWidth, lvwHistory, lvwHistory->header(), kTableWidth);
     cmdExit->move(kExitLeft + grow, cmdExit->y());
-    setFixedSize(kWidth + grow, height());
 }
 
 void frmHistory::zHistoryList()

@@ -178,7 +178,7 @@ void frmMatch::fitTexts()
     int items = 0;
     for (QComboBox *box : {cboColor, cboType})
         for (int i = 0; i < box->count(); ++i)
-            items = std::max(items, shortfall(box->lineEdit(), box->itemText(i)));
+            items = std::max(items, shortfall(box, box->itemText(i)));
     for (QLabel *label : {lblTime, lblInc})
         widen(label, timing);
     for (QLineEdit *box : {txtTime, txtInc})

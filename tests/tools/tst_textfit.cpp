@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <climits>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +24,7 @@
 #include "board/logic/pgnreader.h"
 #include "board/movegrid.h"
 #include "session/fitlabel.h"
+#include "session/logic/textnum.h"
 #include "session/textfit.h"
 #include "tests/session/clientfixture.h"
 #include "tools/frmexamine.h"
@@ -72,6 +76,9 @@ QList<ControlText> captions(const QList<QWidget *> &controls)
     return list;
 }
 
+// The width the match dialog's lists are drawn at.
+constexpr int kComboTwips = 1815;
+
 // The longest dates the server writes in a listing, and a long handle.
 const QString kListDate = u"Wed May 20, 22:25 26"_s;
 const QString kHandle = u"GrandmasterWizard"_s; // 17 letters, the most a handle has
@@ -84,6 +91,39 @@ GameListRow listRow(const QString &date)
     return row;
 }
 
+// The columns of control's picture that hold the dark pixels of its text.
+QRect inkOf(QWidget *control)
+{
+    const QImage picture = control->grab().toImage();
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 64)
+                ink |= QRect(x, 0, 1, 1);
+    return ink;
+}
+
+// Fails unless control, as drawn, shows its caption as whole as it does with room to spare,
+// and as wide as it asks to be (a push button's request has a floor of its style's, not its
+// text's, so its picture alone tells).
+void verifyDrawnWhole(QWidget *control)
+{
+    const QString what = control->objectName() + u": \""_s + textfit::textOf(control) + u'"';
+    if (qobject_cast<QLabel *>(control) || qobject_cast<QCheckBox *>(control))
+        QVERIFY2(control->sizeHint().width() <= control->width(),
+                 qPrintable(what + u" hint "_s + QString::number(control->sizeHint().width())
+                            + u" width "_s + QString::number(control->width())));
+    const QRect ink = inkOf(control);
+    const QSize size = control->size();
+    control->resize(size.width() + 200, size.height());
+    const QRect roomy = inkOf(control);
+    control->resize(size);
+    QVERIFY2(!ink.isEmpty(), qPrintable(what));
+    QVERIFY2(ink.width() == roomy.width() && ink.right() < size.width() - 1,
+             qPrintable(what + u" drawn across "_s + QDebug::toString(ink) + u", not "_s
+                        + QDebug::toString(roomy)));
+}
+
 // Fails unless every text fits its control and every cell its column, and (for a window of
 // one size) every control lies inside the window.
 void verifyWhole(QWidget *window, const QList<ControlText> &controls, const QList<CellText> &cells,
@@ -93,6 +133,9 @@ void verifyWhole(QWidget *window, const QList<ControlText> &controls, const QLis
         const QString what = c.control->objectName() + u": \""_s + c.text + u'"';
         QVERIFY2(advance(c.control->font(), c.text) <= textfit::textRoom(c.control),
                  qPrintable(what));
+        if ((qobject_cast<QLabel *>(c.control) || qobject_cast<QAbstractButton *>(c.control))
+            && c.text == textfit::textOf(c.control))
+            verifyDrawnWhole(c.control);
         const QRect inWindow(c.control->mapTo(window, QPoint(0, 0)), c.control->size());
         QVERIFY2(!fixedSize || window->rect().contains(inWindow),
                  qPrintable(what + u" lies outside"_s));
@@ -125,6 +168,11 @@ void TestTextFit::textsAreWhole_data()
         QTest::addRow("%s at its smallest", qPrintable(window)) << window << true << 0.0;
         QTest::addRow("%s in a larger font", qPrintable(window)) << window << false << 11.0;
     }
+    // The last ten games, more rows than the list shows: its scroll bar takes room from the
+    // columns.
+    QTest::addRow("full history in a larger font") << u"full history"_s << false << 11.0;
+    // Columns wider than the screen: the window stops at its edge and the list scrolls across.
+    QTest::addRow("full history in a huge font") << u"full history"_s << false << 40.0;
 }
 
 void TestTextFit::textsAreWhole()
@@ -151,9 +199,18 @@ void TestTextFit::textsAreWhole()
         shown = w;
         controls = captions({w->chkRated, w->chkServer, w->fraTiming, w->lblTime, w->lblInc,
                              w->fraSettings, w->cmdOK, w->cmdCancel});
-        for (QComboBox *box : {w->cboType, w->cboColor})
-            for (int i = 0; i < box->count(); ++i)
+        // Both lists widen by as much; they are widened no more than their widest item needs.
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        int spare = INT_MAX;
+        for (QComboBox *box : {w->cboType, w->cboColor}) {
+            for (int i = 0; i < box->count(); ++i) {
                 controls.append({box->lineEdit(), box->itemText(i)});
+                spare = std::min(spare, textfit::textRoom(box->lineEdit())
+                                            - advance(box->font(), box->itemText(i)));
+            }
+        }
+        if (w->cboType->width() > textnum::pixelsFromTwips(kComboTwips))
+            QVERIFY2(spare <= 1, qPrintable(QString::number(spare)));
         if (window == u"match")
             controls += captions({w->lblOpp});
         else
@@ -170,12 +227,15 @@ void TestTextFit::textsAreWhole()
                              w->cmdHistory, w->cmdJournal, w->cmdStored, w->frmGame, w->cmdGame,
                              w->cmdMoves, w->cmdPGN, w->cmdMail, w->cmdUnEx, w->cmdExit});
         QCOMPARE(w->frmGame->title(), u"Game 99"_s);
-    } else if (window == u"history" || window == u"stored") {
+    } else if (window == u"history" || window == u"stored" || window == u"full history") {
         auto *w = c.mod.showTool<frmHistory>();
         shown = w;
         GameListState &state = c.mod.toolStates().gameList;
         state.rows = {listRow(kListDate), listRow(u"Sun Jan  4, 01:01 26"_s)};
-        const bool history = window == u"history";
+        if (window == u"full history")
+            while (state.rows.size() < 10)
+                state.rows.append(listRow(kListDate));
+        const bool history = window != u"stored";
         if (history) {
             w->zSetHistory();
             w->zHistoryList();
@@ -194,6 +254,13 @@ void TestTextFit::textsAreWhole()
         QCOMPARE(w->lvwHistory->headerItem()->text(opponent), u"Opponent"_s);
         cells.append({w->lvwHistory, header, date, kListDate});
         cells.append({w->lvwHistory, header, opponent, kHandle});
+        if (header->length() > w->screen()->availableGeometry().width()) {
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QVERIFY(w->width() <= w->screen()->availableGeometry().width());
+            QVERIFY(w->rect().contains(w->lvwHistory->geometry().adjusted(0, 0, -1, 0)));
+            QVERIFY(w->rect().contains(w->cmdExit->geometry()));
+            return;
+        }
     } else if (window == u"chooser") {
         chooser = std::make_unique<frmPGN>(c.mod);
         auto index = std::make_unique<pgnreader::Index>();
@@ -239,9 +306,11 @@ void TestTextFit::textsAreWhole()
         }
         QVERIFY(!b->cmdRes->geometry().intersects(b->cmdDraw->geometry()));
         // The captions are fitted to the buttons.
-        for (QPushButton *button : {b->cmdRes, b->cmdDraw})
+        for (QPushButton *button : {b->cmdRes, b->cmdDraw}) {
             QVERIFY2(advance(button->font(), button->text()) <= textfit::textRoom(button),
                      qPrintable(button->text()));
+            verifyDrawnWhole(button);
+        }
         // The longest moves, in either column of the move list.
         MoveGrid *grid = b->grdMoves;
         grid->setText(1, 1, u"fxg1=N+"_s);
