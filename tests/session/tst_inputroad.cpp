@@ -92,13 +92,17 @@ void TestInputRoad::manyLinesInOrder()
     for (int i = 0; i < 2500; ++i)
         text += "line " + QByteArray::number(i) + "\n\r";
     socket.serverSends(text + "fics% ");
-    const QStringList lines = c.console().split(u'\n');
+    // A large arrival is parsed a slice at a time, the rest at the next turns of the event loop.
     QStringList numbered;
-    for (const QString &line : lines) {
-        if (line.startsWith(u"line "_s))
-            numbered << line;
-    }
-    QCOMPARE(numbered.size(), 2500);
+    auto readNumbered = [&] {
+        numbered.clear();
+        for (const QString &line : c.console().split(u'\n')) {
+            if (line.startsWith(u"line "_s))
+                numbered << line;
+        }
+        return numbered.size();
+    };
+    QTRY_COMPARE(readNumbered(), 2500);
     for (int i = 0; i < 2500; ++i)
         QCOMPARE(numbered.at(i), u"line %1"_s.arg(i));
 }
