@@ -132,7 +132,9 @@ void TestLiveGames::storedGameHoldsEveryMove()
     QCOMPARE(index.count, 1);
     QString movetext;
     QVERIFY(pgnreader::readGameMovetext(file, index.records[1].startLine, movetext));
-    const QStringList read = pgnreader::halfMoves(pgnreader::parseMovetext(movetext));
+    const pgnreader::Moves parsed = pgnreader::parseMovetext(movetext);
+    QVERIFY2(parsed.complete(), qPrintable(parsed.stopToken)); // read to its result, no warning
+    const QStringList read = pgnreader::halfMoves(parsed);
     QCOMPARE(read, all);
     BoardState state;
     PlayState play;
