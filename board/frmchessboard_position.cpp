@@ -20,7 +20,7 @@
 
 QString frmChessBoard::xGame()
 {
-    const QString title = m_state.gameTitle();
+    QString title = m_state.gameTitle();
     setPanelText(2, title);
     setPanelText(3, QStringLiteral("Game %1").arg(m_state.boardRec.GameNumber));
     return title;

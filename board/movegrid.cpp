@@ -98,7 +98,7 @@ public:
         Laid laid;
         if (line.isValid()) {
             // One line, as long as the text: nothing is wrapped.
-            line.setLineWidth(std::numeric_limits<int>::max() / 256);
+            line.setLineWidth(std::numeric_limits<int>::max() / 256.0);
             line.setPosition(QPointF(0, 0));
             laid.width = line.naturalTextWidth();
         }

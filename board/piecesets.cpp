@@ -116,7 +116,7 @@ QString PieceSets::chessFamily(const QString &wanted)
 {
     if (rawChessFont(wanted).isValid())
         return wanted;
-    const QString fallback = u"DejaVu Sans"_s;
+    QString fallback = u"DejaVu Sans"_s;
     if (rawChessFont(fallback).isValid())
         return fallback;
     const QStringList families = QFontDatabase::families();

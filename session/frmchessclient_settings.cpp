@@ -38,7 +38,8 @@ std::vector<frmChessClient::SettingKey> frmChessClient::clientKeys()
 {
     SharedState &s = m_mod;
     std::vector<SettingKey> keys;
-    auto text = [&](const QString &key, QString *holder, QString fallback = {}, bool inUse = true) {
+    auto text = [&](const QString &key, QString *holder, const QString &fallback = {},
+                    bool inUse = true) {
         keys.push_back({key, [holder, fallback, inUse] { return inUse ? *holder : fallback; },
                         [holder] { return *holder; },
                         [holder](const QString &v) {
@@ -141,7 +142,7 @@ QString frmChessClient::protectedPassword() const
 {
     if (password.isEmpty())
         return {};
-    const QString sealed = m_platform.protection.protect(password);
+    QString sealed = m_platform.protection.protect(password);
     if (!sealed.isEmpty())
         return sealed;
     // Protection failed: keep what is stored when it is protected, never write the clear text.

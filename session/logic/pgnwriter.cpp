@@ -54,7 +54,7 @@ QString endText(QStringView endLine)
 
 QString resultText(QStringView endLine)
 {
-    const QString text = endText(endLine);
+    QString text = endText(endLine);
     const qsizetype brace = text.indexOf(u'}');
     if (brace < 0)
         return text;
