@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTextStream>
 
-#include "session/consolewriter.h"
+#include "widgets/consolewriter.h"
 
 namespace {
 

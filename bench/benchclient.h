@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "session/framepacer.h"
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
 #include "tests/support/fakes.h"
+#include "widgets/framepacer.h"
 
 // The main window on fake services, connected through the in-memory socket with the prompt
 // learned, ready for server text; every window it opened goes with it. Repaints are paced to

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "session/textpanel.h"
+#include "widgets/textpanel.h"
 
 // A clock: its time right-aligned on a shade that tells whose move it is, in a sunken panel.
 //

@@ -27,9 +27,9 @@
 #include "session/logic/positionfile.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
-#include "session/windowframe.h"
 #include "tools/logic/placement.h"
 #include "tools/toolwindows.h"
+#include "widgets/windowframe.h"
 
 using textnum::leadingInt;
 using textnum::pixelsFromTwips;

@@ -7,9 +7,9 @@
 
 #include "board/boardmouse.h"
 #include "board/frmchessboard.h"
-#include "session/commandline.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "widgets/commandline.h"
 
 // Where the board window's controls stand: the menu and status bars and the command line
 // follow the window's edges at once, the rest waits for the layout of the drawn board.

@@ -14,12 +14,12 @@
 #include "board/frmchessboard.h"
 #include "board/logic/clocks.h"
 #include "board/movelabel.h"
-#include "session/commandline.h"
-#include "session/fitlabel.h"
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
-#include "session/windowparts.h"
 #include "tools/toolwindows.h"
+#include "widgets/commandline.h"
+#include "widgets/fitlabel.h"
+#include "widgets/windowparts.h"
 
 // The board window's controls and menus, and what its buttons, menu items and command line
 // do.

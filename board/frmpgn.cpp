@@ -6,7 +6,7 @@
 #include "board/frmchessboard.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
-#include "session/textfit.h"
+#include "widgets/textfit.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <QTextLayout>
 #include <QVarLengthArray>
 
-#include "session/fitlabel.h"
 #include "session/logic/textnum.h"
-#include "session/quietscrollbar.h"
+#include "widgets/fitlabel.h"
+#include "widgets/quietscrollbar.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/fitlabel.h"
+#include "widgets/fitlabel.h"
 
 // The move label above the move list: it shows the current move, shrunk to fit, and reports a
 // click.

@@ -18,14 +18,14 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include "session/commandline.h"
-#include "session/consolewriter.h"
+#include "session/connection/serverconnection.h"
 #include "session/logic/movelist.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
-#include "session/serverconnection.h"
-#include "session/windowframe.h"
 #include "tools/logic/placement.h"
+#include "widgets/commandline.h"
+#include "widgets/consolewriter.h"
+#include "widgets/windowframe.h"
 
 using textnum::pixelsFromTwips;
 using textnum::twipsFromPixels;

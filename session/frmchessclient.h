@@ -8,11 +8,11 @@
 #include <QWidget>
 
 #include "platform/services.h"
-#include "session/fitlabel.h"
 #include "session/logic/arrivalbuffer.h"
 #include "session/logic/awaitedreply.h"
 #include "session/logic/linedispatch.h"
 #include "session/logic/listings.h"
+#include "widgets/fitlabel.h"
 
 class QAction;
 class QLineEdit;

@@ -8,10 +8,10 @@
 #include <QTimer>
 
 #include "board/frmchessboard.h"
+#include "session/connection/serverconnection.h"
 #include "session/frmchessclient.h"
 #include "session/logic/movelist.h"
 #include "session/modchess.h"
-#include "session/serverconnection.h"
 #include "tools/frmchat.h"
 #include "tools/frmhistory.h"
 #include "tools/toolwindows.h"

@@ -7,16 +7,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "session/commandline.h"
-#include "session/consolewriter.h"
-#include "session/fitlabel.h"
+#include "session/connection/serverconnection.h"
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
-#include "session/quietscrollbar.h"
-#include "session/serverconnection.h"
-#include "session/windowparts.h"
 #include "tools/frmhistory.h"
 #include "tools/toolwindows.h"
+#include "widgets/commandline.h"
+#include "widgets/consolewriter.h"
+#include "widgets/fitlabel.h"
+#include "widgets/quietscrollbar.h"
+#include "widgets/windowparts.h"
 
 // The main window's controls and menus, and what its menu items and buttons do.
 

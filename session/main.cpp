@@ -1,9 +1,9 @@
 #include <QApplication>
 
 #include "platform/qt/qtservices.h"
-#include "session/framepacer.h"
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
+#include "widgets/framepacer.h"
 
 int main(int argc, char *argv[])
 {

@@ -3,10 +3,10 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "session/commandline.h"
 #include "session/frmchessclient.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "widgets/commandline.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,9 +6,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "session/consolewriter.h"
 #include "session/logic/recall.h"
 #include "tools/toolwindow.h"
+#include "widgets/consolewriter.h"
 
 // A chat window: a conversation with one player or on one channel. Any number may be open; the
 // dispatcher finds them by xBuddy. All share one placement, section "Chat".

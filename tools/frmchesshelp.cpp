@@ -13,11 +13,11 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "session/commandline.h"
 #include "session/frmchessclient.h"
 #include "session/logic/awaitedreply.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "widgets/commandline.h"
 
 using namespace Qt::StringLiterals;
 using textnum::pixelsFromTwips;

@@ -16,10 +16,10 @@
 #include "session/frmchessclient.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
-#include "session/textfit.h"
 #include "tools/logic/gamebox.h"
 #include "tools/logic/placement.h"
 #include "tools/pacedsender.h"
+#include "widgets/textfit.h"
 
 using namespace Qt::StringLiterals;
 using textnum::pixelsFromTwips;

@@ -12,7 +12,7 @@
 
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
-#include "session/textfit.h"
+#include "widgets/textfit.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "session/frmchessclient.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
-#include "session/textfit.h"
+#include "widgets/textfit.h"
 
 using namespace Qt::StringLiterals;
 using textnum::pixelsFromTwips;

@@ -8,13 +8,13 @@
 
 #include "board/frmboardcolors.h"
 #include "board/frmchessboard.h"
-#include "session/commandline.h"
 #include "session/frmchessclient.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/toolwindows.h"
+#include "widgets/commandline.h"
 
 using namespace Qt::StringLiterals;
 using optionvalues::ConsoleScheme;

@@ -6,10 +6,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "session/commandline.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
-#include "session/windowframe.h"
+#include "widgets/commandline.h"
+#include "widgets/windowframe.h"
 
 using textnum::pixelsFromTwips;
 using textnum::twipsFromPixels;

@@ -2,7 +2,7 @@
 
 #include "board/boardtools.h"
 #include "session/logic/textnum.h"
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 
 using namespace Qt::StringLiterals;
 

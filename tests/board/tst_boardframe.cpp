@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 
 #include "board/boardtools.h"
-#include "tests/session/clientfixture.h"
 #include "tests/support/boardlines.h"
+#include "tests/support/clientfixture.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/toolwindows.h"

@@ -11,8 +11,8 @@
 #include "board/clockticker.h"
 #include "board/logic/piecelists.h"
 #include "session/logic/textnum.h"
-#include "tests/session/clientfixture.h"
 #include "tests/support/boardlines.h"
+#include "tests/support/clientfixture.h"
 #include "tests/support/gamelines.h"
 
 using namespace Qt::StringLiterals;

@@ -9,10 +9,10 @@
 #include "board/piecesets.h"
 #include "session/logic/sharedstate.h"
 #include "tests/board/fentext.h"
-#include "tests/board/mousescript.h"
 #include "tests/board/playfixture.h"
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 #include "tests/support/fakes.h"
+#include "tests/support/mousescript.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,10 +11,10 @@
 #include "tests/board/fentext.h"
 #include "tests/board/gamepositions.h"
 #include "tests/board/pgnmoves.h"
-#include "tests/session/clientfixture.h"
-#include "tests/session/serversession.h"
 #include "tests/support/boardlines.h"
+#include "tests/support/clientfixture.h"
 #include "tests/support/movelistlines.h"
+#include "tests/support/serversession.h"
 
 using namespace Qt::StringLiterals;
 

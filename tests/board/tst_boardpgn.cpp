@@ -11,8 +11,8 @@
 #include "board/frmpgn.h"
 #include "fentext.h"
 #include "gamepositions.h"
-#include "tests/session/clientfixture.h"
 #include "tests/support/boardlines.h"
+#include "tests/support/clientfixture.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,9 +11,9 @@
 #include "board/logic/boardlayout.h"
 #include "board/movelabel.h"
 #include "platform/qt/qtdialogs.h"
-#include "session/fitlabel.h"
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 #include "tests/support/paintrecorder.h"
+#include "widgets/fitlabel.h"
 
 using namespace Qt::StringLiterals;
 

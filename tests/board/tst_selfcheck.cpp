@@ -1,8 +1,8 @@
 #include <QTemporaryDir>
 
 #include "board/boardtools.h"
-#include "tests/board/mousescript.h"
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
+#include "tests/support/mousescript.h"
 
 using namespace Qt::StringLiterals;
 

@@ -5,11 +5,11 @@
 #include <QTimer>
 
 #include "board/boardmouse.h"
-#include "tests/board/drawnsquares.h"
-#include "tests/board/mousescript.h"
-#include "tests/session/serversession.h"
 #include "tests/support/boardlines.h"
+#include "tests/support/drawnsquares.h"
 #include "tests/support/gamelines.h"
+#include "tests/support/mousescript.h"
+#include "tests/support/serversession.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,10 +3,10 @@
 #include <QTimer>
 
 #include "board/clockticker.h"
-#include "tests/board/drawnsquares.h"
-#include "tests/session/serversession.h"
 #include "tests/support/boardlines.h"
+#include "tests/support/drawnsquares.h"
 #include "tests/support/gamelines.h"
+#include "tests/support/serversession.h"
 
 using namespace Qt::StringLiterals;
 

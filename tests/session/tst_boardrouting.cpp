@@ -2,8 +2,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "tests/session/clientfixture.h"
 #include "tests/support/boardlines.h"
+#include "tests/support/clientfixture.h"
 
 using namespace Qt::StringLiterals;
 

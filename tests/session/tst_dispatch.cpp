@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/qt/qtsocket.h"
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 #include "tests/support/scriptedserver.h"
 #include "tools/frmchat.h"
 #include "tools/toolwindows.h"

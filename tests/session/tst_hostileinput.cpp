@@ -8,9 +8,9 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "session/consolewriter.h"
-#include "tests/session/serversession.h"
 #include "tests/support/boardlines.h"
+#include "tests/support/serversession.h"
+#include "widgets/consolewriter.h"
 
 using namespace Qt::StringLiterals;
 

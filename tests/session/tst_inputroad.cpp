@@ -9,8 +9,8 @@
 
 #include "platform/qt/qtrelay.h"
 #include "platform/qt/qtsocket.h"
-#include "session/serverconnection.h"
-#include "tests/session/clientfixture.h"
+#include "session/connection/serverconnection.h"
+#include "tests/support/clientfixture.h"
 #include "tests/support/scriptedserver.h"
 
 using namespace Qt::StringLiterals;

@@ -9,9 +9,9 @@
 #include "board/logic/pgnreader.h"
 #include "board/logic/pieces.h"
 #include "board/logic/replay.h"
-#include "tests/session/serversession.h"
 #include "tests/support/gamelines.h"
 #include "tests/support/movelistlines.h"
+#include "tests/support/serversession.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"

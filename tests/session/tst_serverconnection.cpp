@@ -5,8 +5,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "session/connection/serverconnection.h"
 #include "session/logic/sharedstate.h"
-#include "session/serverconnection.h"
 #include "tests/support/fakes.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"

@@ -2,7 +2,7 @@
 
 #include "platform/qt/qtsocket.h"
 #include "session/logic/textnum.h"
-#include "tests/session/serversession.h"
+#include "tests/support/serversession.h"
 #include "tools/frmchat.h"
 
 using namespace Qt::StringLiterals;

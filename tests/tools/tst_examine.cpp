@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
-#include "tests/session/serversession.h"
+#include "tests/support/serversession.h"
 #include "tools/frmexamine.h"
 
 using namespace Qt::StringLiterals;

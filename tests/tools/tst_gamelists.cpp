@@ -7,9 +7,9 @@
 #include <QTreeWidget>
 
 #include "session/logic/awaitedreply.h"
-#include "tests/session/serversession.h"
 #include "tests/support/movelistlines.h"
 #include "tests/support/realdata.h"
+#include "tests/support/serversession.h"
 #include "tools/frmhistory.h"
 
 using namespace Qt::StringLiterals;

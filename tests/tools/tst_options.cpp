@@ -8,7 +8,7 @@
 
 #include "board/frmboardcolors.h"
 #include "session/logic/textnum.h"
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/toolwindows.h"

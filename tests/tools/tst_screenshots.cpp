@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 
 #include "board/frmpgn.h"
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 #include "tests/support/realdata.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "session/logic/textnum.h"
-#include "tests/session/serversession.h"
+#include "tests/support/serversession.h"
 #include "tests/tools/realseeks.h"
 #include "tools/frmmatch.h"
 #include "tools/frmseek.h"

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "session/logic/awaitedreply.h"
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 #include "tools/frmchesshelp.h"
 #include "tools/pacedsender.h"
 #include "tools/toolwindows.h"

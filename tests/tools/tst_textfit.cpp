@@ -23,15 +23,15 @@
 #include "board/logic/boardlayout.h"
 #include "board/logic/pgnreader.h"
 #include "board/movegrid.h"
-#include "session/fitlabel.h"
 #include "session/logic/textnum.h"
-#include "session/textfit.h"
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 #include "tools/frmexamine.h"
 #include "tools/frmhistory.h"
 #include "tools/frmmatch.h"
 #include "tools/logic/gameliststate.h"
 #include "tools/toolwindows.h"
+#include "widgets/fitlabel.h"
+#include "widgets/textfit.h"
 
 using namespace Qt::StringLiterals;
 

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "session/logic/awaitedreply.h"
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/frmhistory.h"

@@ -1,4 +1,4 @@
-#include "session/consolewriter.h"
+#include "widgets/consolewriter.h"
 
 #include <utility>
 
@@ -13,7 +13,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
-#include "session/framepacer.h"
+#include "widgets/framepacer.h"
 
 // The writer's link to its view: its connections end with it, and it watches the keys pressed
 // in the view, whose scrolls (a page key, or the caret moved by a key bringing its line into

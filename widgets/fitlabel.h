@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "session/textpanel.h"
+#include "widgets/textpanel.h"
 
 // The font itself if text fits width pixels at it, else the largest smaller pixel size at which
 // it fits, but not below minPixels (a text that can't fit then shows cut rather than unreadably

@@ -1,4 +1,4 @@
-#include "session/textpanel.h"
+#include "widgets/textpanel.h"
 
 #include <QAccessible>
 #include <QPainter>

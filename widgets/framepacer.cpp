@@ -1,4 +1,4 @@
-#include "session/framepacer.h"
+#include "widgets/framepacer.h"
 
 #include <algorithm>
 #include <cmath>

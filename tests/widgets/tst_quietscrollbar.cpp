@@ -2,7 +2,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "session/quietscrollbar.h"
+#include "widgets/quietscrollbar.h"
 
 namespace {
 

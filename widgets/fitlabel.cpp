@@ -1,4 +1,4 @@
-#include "session/fitlabel.h"
+#include "widgets/fitlabel.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

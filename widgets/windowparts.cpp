@@ -1,4 +1,4 @@
-#include "session/windowparts.h"
+#include "widgets/windowparts.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -6,11 +6,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "session/commandline.h"
-#include "session/menukeys.h"
 #include "session/modchess.h"
 #include "tools/frmchesshelp.h"
 #include "tools/toolwindows.h"
+#include "widgets/commandline.h"
+#include "widgets/menukeys.h"
 
 namespace windowparts {
 

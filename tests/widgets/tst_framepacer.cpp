@@ -1,7 +1,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include "session/framepacer.h"
+#include "widgets/framepacer.h"
 
 namespace {
 

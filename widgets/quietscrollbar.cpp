@@ -1,4 +1,4 @@
-#include "session/quietscrollbar.h"
+#include "widgets/quietscrollbar.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/qt/qtsocket.h"
-#include "tests/session/clientfixture.h"
+#include "tests/support/clientfixture.h"
 #include "tests/support/scriptedserver.h"
 
 // A client connected through a real socket to a scripted server, with the prompt learned.

@@ -1,4 +1,4 @@
-#include "session/commandline.h"
+#include "widgets/commandline.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "session/serverconnection.h"
+#include "session/connection/serverconnection.h"
 
 #include <QCoreApplication>
 #include <QDir>

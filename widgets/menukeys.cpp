@@ -1,4 +1,4 @@
-#include "session/menukeys.h"
+#include "widgets/menukeys.h"
 
 #include <QAction>
 #include <QApplication>

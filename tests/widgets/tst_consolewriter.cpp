@@ -9,8 +9,8 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
-#include "session/consolewriter.h"
-#include "session/quietscrollbar.h"
+#include "widgets/consolewriter.h"
+#include "widgets/quietscrollbar.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "session/textfit.h"
+#include "widgets/textfit.h"
 
 #include <algorithm>
 
