@@ -7,6 +7,8 @@
 
 #include "session/logic/arrivalbuffer.h"
 
+using namespace Qt::StringLiterals;
+
 int main()
 {
     const QByteArray board = "<12> rnbqkbnr pppp-ppp -------- ----p--- ------P- -----P-- PPPPP--P "
@@ -27,7 +29,7 @@ int main()
         clock.start();
         for (qsizetype at = 0; at < stream.size(); at += piece) {
             buffer.append(QByteArrayView(stream).sliced(at, std::min(piece, stream.size() - at)));
-            if (buffer.decide(QStringLiteral("fics% ")) != ArrivalBuffer::Decision::Wait)
+            if (buffer.decide(u"fics% "_s) != ArrivalBuffer::Decision::Wait)
                 buffer.drain(false, [&lines](QStringList &batch) { lines += batch.size(); });
         }
         buffer.drain(true, [&lines](QStringList &batch) { lines += batch.size(); });

@@ -10,6 +10,8 @@
 
 #include "widgets/consolewriter.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Milliseconds of the slowest and of the mean append over the given range.
@@ -70,7 +72,7 @@ int main(int argc, char *argv[])
         for (int i = 0; i < lines; i += 20) {
             QString text;
             for (int j = i; j < i + 20; ++j)
-                text += QStringLiteral("line %1 of random chatter from a flooding server\n").arg(j);
+                text += u"line %1 of random chatter from a flooding server\n"_s.arg(j);
             QElapsedTimer t;
             t.start();
             writer.write(text, Qt::white);

@@ -16,6 +16,8 @@
 #include "bench/workload.h"
 #include "board/frmchessboard.h"
 
+using namespace Qt::StringLiterals;
+
 constexpr int kGames = 6;
 using workload::chatter;
 using workload::moveList;
@@ -37,21 +39,20 @@ int main(int argc, char *argv[])
     int lines = 0;
     int sent = 0;
     auto arrive = [&](const QString &message) {
-        socket.serverSends(
-            (QStringLiteral("\n\r") + message + QStringLiteral("fics% ")).toLatin1());
+        socket.serverSends((u"\n\r"_s + message + u"fics% "_s).toLatin1());
         lines += int(message.count(u'\n')) + 1;
     };
     QElapsedTimer all;
     all.start();
     for (int i = 0; sent < boardLines; ++i) {
         if (i % 3 == 0)
-            arrive(chatter(i) + QStringLiteral("\n\r"));
+            arrive(chatter(i) + u"\n\r"_s);
         const QString next = games.next(i % kGames);
         if (next.startsWith(u"<12>")) {
             arrive(next);
             ++sent;
         } else {
-            arrive(next + QStringLiteral("\n\r"));
+            arrive(next + u"\n\r"_s);
         }
         // A new game asks for its move list, and the server answers.
         for (const QString &command : std::exchange(socket.sent, {})) {

@@ -98,7 +98,7 @@ double cpuSeconds()
 // A field in KiB of a file of /proc/self that lists "Field: value kB" lines.
 qint64 procKiB(const char *file, const char *field)
 {
-    QFile status(QStringLiteral("/proc/self/") + QLatin1StringView(file));
+    QFile status(u"/proc/self/"_s + QLatin1StringView(file));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray key = QByteArray(field) + ':';
@@ -154,7 +154,7 @@ Workload buildWorkload(int targetLines, int games)
     workload::RandomGames random(1, games);
     QList<FinalGame> current(games);
     auto arrive = [&w](const QString &message, bool endsRead = false) {
-        w.arrivals << (QStringLiteral("\n\r") + message + QStringLiteral("fics% ")).toLatin1();
+        w.arrivals << (u"\n\r"_s + message + u"fics% "_s).toLatin1();
         w.endsRead << endsRead;
         const int n = int(message.count(u'\n')) + 1;
         w.lines << n;
@@ -179,7 +179,7 @@ Workload buildWorkload(int targetLines, int games)
     auto nextOf = [&](int slot, bool deliver) {
         const QString next = random.next(slot);
         if (!next.startsWith(u"<12>")) {
-            arrive(next + QStringLiteral("\n\r"), true);
+            arrive(next + u"\n\r"_s, true);
             return QString();
         }
         take(slot, next);
@@ -195,7 +195,7 @@ Workload buildWorkload(int targetLines, int games)
     for (int i = 0; w.totalLines < targetLines; ++i) {
         if (i % 3 == 0) {
             w.chatter << workload::chatter(i);
-            arrive(w.chatter.last() + QStringLiteral("\n\r"));
+            arrive(w.chatter.last() + u"\n\r"_s);
         }
         nextOf(i % games, true);
     }
@@ -205,8 +205,8 @@ Workload buildWorkload(int targetLines, int games)
         while (last.isEmpty())
             last = nextOf(slot, false);
         arrive(last
-               + QStringLiteral("{Game %1 (GuestAAAA vs. GuestBBBB) Game aborted} *\n\r")
-                     .arg(current[slot].number));
+               + u"{Game %1 (GuestAAAA vs. GuestBBBB) Game aborted} *\n\r"_s.arg(
+                   current[slot].number));
         w.finals << current[slot];
     }
     return w;
@@ -392,8 +392,7 @@ QStringList checkEndState(BenchClient &client, const Workload &w, QCryptographic
         at = found + line.size();
     }
     if (missing > 0)
-        faults << QStringLiteral("%1 of %2 chatter lines missing or out of order in the console")
-                      .arg(missing)
+        faults << u"%1 of %2 chatter lines missing or out of order in the console"_s.arg(missing)
                       .arg(w.chatter.size());
 
     const QList<frmChessBoard *> boards = client.mod.windowsOf<frmChessBoard>();
@@ -401,8 +400,7 @@ QStringList checkEndState(BenchClient &client, const Workload &w, QCryptographic
         QStringList shown;
         for (const frmChessBoard *b : boards)
             shown << QString::number(b->xGameNum());
-        faults << QStringLiteral("%1 board windows for %2 games (games %3)")
-                      .arg(boards.size())
+        faults << u"%1 board windows for %2 games (games %3)"_s.arg(boards.size())
                       .arg(w.finals.size())
                       .arg(shown.join(u' '));
     }
@@ -412,23 +410,23 @@ QStringList checkEndState(BenchClient &client, const Workload &w, QCryptographic
             if (b->xGameNum() == game.number)
                 board = b;
         }
-        const QString name = QStringLiteral("game %1: ").arg(game.number);
+        const QString name = u"game %1: "_s.arg(game.number);
         if (!board) {
-            faults << name + QStringLiteral("no board shows it");
+            faults << name + u"no board shows it"_s;
             continue;
         }
         QString shown;
         for (int sq = 0; sq < 64; ++sq)
             shown += pieces::toLetter(board->boardState().pieceAt(sq));
         if (shown != game.board)
-            faults << name + QStringLiteral("position %1, expected %2").arg(shown, game.board);
+            faults << name + u"position %1, expected %2"_s.arg(shown, game.board);
         const QStringList clocks{board->lblTime[0]->text(), board->lblTime[1]->text()};
         const QStringList expected{frmChessBoard::zTimeFix(game.whiteClock) + u' ',
                                    frmChessBoard::zTimeFix(game.blackClock) + u' '};
         if (clocks != expected)
             faults << name
-                          + QStringLiteral("clocks \"%1\", expected \"%2\"")
-                                .arg(clocks.join(u'|'), expected.join(u'|'));
+                          + u"clocks \"%1\", expected \"%2\""_s.arg(clocks.join(u'|'),
+                                                                    expected.join(u'|'));
         QStringList listed;
         for (int row = 1; row <= MoveGridCells::kRows - 1; ++row) {
             for (int col = 1; col <= 2; ++col) {
@@ -439,8 +437,7 @@ QStringList checkEndState(BenchClient &client, const Workload &w, QCryptographic
         }
         if (listed != game.moves)
             faults << name
-                          + QStringLiteral("move list of %1 moves differs from the %2 played")
-                                .arg(listed.size())
+                          + u"move list of %1 moves differs from the %2 played"_s.arg(listed.size())
                                 .arg(game.moves.size());
         const QImage picture = board->picChess->image();
         digest.addData(QByteArrayView(reinterpret_cast<const char *>(picture.constBits()),
@@ -474,8 +471,7 @@ QStringList checkEndState(BenchClient &client, const Workload &w, QCryptographic
                         differs |= QRect(x, y, 1, 1);
             const QWidget *there = window->childAt(differs.center());
             faults << window->windowTitle()
-                          + QStringLiteral(
-                                ": shown differs from a fresh paint at %1,%2 %3x%4 (%5 %6)")
+                          + u": shown differs from a fresh paint at %1,%2 %3x%4 (%5 %6)"_s
                                 .arg(differs.x())
                                 .arg(differs.y())
                                 .arg(differs.width())
@@ -517,9 +513,9 @@ double backingStoreMiB(const QWidget *window)
 QMap<QString, qint64> contextSwitches()
 {
     QMap<QString, qint64> byThread;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
+    const QDir tasks(u"/proc/self/task"_s);
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(tasks.filePath(task) + QStringLiteral("/status"));
+        QFile status(tasks.filePath(task) + u"/status"_s);
         if (!status.open(QIODevice::ReadOnly))
             continue;
         QString name;
@@ -548,12 +544,12 @@ int runQuiet(const QString &mode)
     for (int i = 0; i < (ticking ? 12 : 1); ++i)
         games << GameLines(200 + i, 0, 5);
     auto arrive = [&socket](const QString &text) {
-        socket.serverSends((QStringLiteral("\n\r") + text + QStringLiteral("fics% ")).toLatin1());
+        socket.serverSends((u"\n\r"_s + text + u"fics% "_s).toLatin1());
     };
     for (GameLines &g : games) {
         QString lines = g.start(); // the first position's clock stands
         if (ticking)
-            lines += g.play(QStringLiteral("e2e4"), QStringLiteral("e4"));
+            lines += g.play(u"e2e4"_s, u"e4"_s);
         arrive(lines);
         // The server answers the new game's request for its moves.
         for (const QString &command : std::exchange(socket.sent, {})) {
@@ -575,7 +571,7 @@ int runQuiet(const QString &mode)
     for (auto it = switches1.cbegin(); it != switches1.cend(); ++it) {
         const qint64 n = it.value() - switches0.value(it.key());
         allSwitches += n;
-        threads << QStringLiteral("%1 %2").arg(it.key()).arg(n);
+        threads << u"%1 %2"_s.arg(it.key()).arg(n);
     }
     const qsizetype boards = client.mod.windowsOf<frmChessBoard>().size();
     out() << "mode: " << mode << "\n"
@@ -585,7 +581,7 @@ int runQuiet(const QString &mode)
           << "cpu ms: " << cpu * 1000 << "\n"
           << "event loop wake-ups a second: " << double(events.wakeUps) / seconds << "\n"
           << "thread wake-ups a second: " << double(allSwitches) / seconds << "\n"
-          << "thread wake-ups: " << threads.join(QStringLiteral(", ")) << "\n"
+          << "thread wake-ups: " << threads.join(u", "_s) << "\n"
           << "peak rss MiB: " << mib(statusKiB("VmHWM")) << "\n";
     printEventCounts(events);
     out().flush();
@@ -730,7 +726,7 @@ int runChild(const QString &mode, int lines)
         idleFor(kIdleSeconds * 1000);
         out() << "idle cpu ms per 30 s: " << (cpuSeconds() - idle0) * 1000 * 30 / kIdleSeconds
               << "\n";
-        printEventCounts(events, QStringLiteral("idle "));
+        printEventCounts(events, u"idle "_s);
     }
     if (memory) {
         const MemoryFigures &m = memoryFigures;
@@ -773,7 +769,7 @@ QHash<QString, QString> runOf(const QString &program, const QString &mode, int l
         const QString key = QString::fromUtf8(line.left(colon));
         const QString value = QString::fromUtf8(line.mid(colon + 2));
         if (figures.contains(key))
-            figures[key] += QStringLiteral("; ") + value;
+            figures[key] += u"; "_s + value;
         else
             figures[key] = value;
     }
@@ -785,24 +781,21 @@ int runAll(const QString &program, int lines)
     QMap<QString, QStringList> digests; // by the way the text came
     bool allRight = true;
     auto report = [&](const QHash<QString, QString> &f) {
-        out() << f.value(QStringLiteral("mode")) << ": " << f.value(QStringLiteral("lines"))
-              << " lines in " << f.value(QStringLiteral("arrivals")) << " arrivals, "
-              << f.value(QStringLiteral("cpu s")) << " s CPU in "
-              << f.value(QStringLiteral("wall s")) << " s, "
-              << f.value(QStringLiteral("cpu ms per 1000 lines"))
-              << " ms CPU per 1000 lines, paints " << f.value(QStringLiteral("paints"))
-              << ", end state " << f.value(QStringLiteral("end state")) << "\n";
-        if (f.contains(QStringLiteral("fault")))
-            out() << "  faults: " << f.value(QStringLiteral("fault")) << "\n";
-        const QString mode = f.value(QStringLiteral("mode"));
+        out() << f.value(u"mode"_s) << ": " << f.value(u"lines"_s) << " lines in "
+              << f.value(u"arrivals"_s) << " arrivals, " << f.value(u"cpu s"_s) << " s CPU in "
+              << f.value(u"wall s"_s) << " s, " << f.value(u"cpu ms per 1000 lines"_s)
+              << " ms CPU per 1000 lines, paints " << f.value(u"paints"_s) << ", end state "
+              << f.value(u"end state"_s) << "\n";
+        if (f.contains(u"fault"_s))
+            out() << "  faults: " << f.value(u"fault"_s) << "\n";
+        const QString mode = f.value(u"mode"_s);
         if (mode == u"floor")
-            return f.value(QStringLiteral("cpu ms per 1000 lines")).toDouble();
+            return f.value(u"cpu ms per 1000 lines"_s).toDouble();
         if (mode != u"memory")
-            digests[mode == u"paced" ? mode : QStringLiteral("burst")]
-                << f.value(QStringLiteral("digest"));
-        allRight = allRight && f.value(QStringLiteral("end state")) == u"as sent";
+            digests[mode == u"paced" ? mode : u"burst"_s] << f.value(u"digest"_s);
+        allRight = allRight && f.value(u"end state"_s) == u"as sent";
         out().flush();
-        return f.value(QStringLiteral("cpu ms per 1000 lines")).toDouble();
+        return f.value(u"cpu ms per 1000 lines"_s).toDouble();
     };
     // Bursts and paced runs take turns, and each paced run is set against the burst just
     // before it: a machine whose speed drifts (a shared or virtual one) then drifts for both.
@@ -811,9 +804,9 @@ int runAll(const QString &program, int lines)
     QList<double> ratios;
     QList<double> floorRatios;
     for (int i = 0; i < 3; ++i) {
-        const double burst = report(runOf(program, QStringLiteral("burst"), lines));
-        const double floor = report(runOf(program, QStringLiteral("floor"), lines));
-        const double paced = report(runOf(program, QStringLiteral("paced"), lines));
+        const double burst = report(runOf(program, u"burst"_s, lines));
+        const double floor = report(runOf(program, u"floor"_s, lines));
+        const double paced = report(runOf(program, u"paced"_s, lines));
         ratios << paced / burst;
         floorRatios << floor / burst;
     }
@@ -826,67 +819,60 @@ int runAll(const QString &program, int lines)
     printRatios("paced / burst CPU per line", ratios);
     printRatios("floor / burst CPU per line", floorRatios);
 
-    const QHash<QString, QString> idle = runOf(program, QStringLiteral("idle"), lines);
+    const QHash<QString, QString> idle = runOf(program, u"idle"_s, lines);
     report(idle);
-    out() << "idle, connected, six boards, 30 s: "
-          << idle.value(QStringLiteral("idle cpu ms per 30 s")) << " ms CPU, "
-          << idle.value(QStringLiteral("idle wake-ups")) << " wake-ups, "
-          << idle.value(QStringLiteral("idle paints")) << " paints\n"
-          << "  timers: " << idle.value(QStringLiteral("idle timer")) << "\n"
-          << "  paints: " << idle.value(QStringLiteral("idle paint")) << "\n";
+    out() << "idle, connected, six boards, 30 s: " << idle.value(u"idle cpu ms per 30 s"_s)
+          << " ms CPU, " << idle.value(u"idle wake-ups"_s) << " wake-ups, "
+          << idle.value(u"idle paints"_s) << " paints\n"
+          << "  timers: " << idle.value(u"idle timer"_s) << "\n"
+          << "  paints: " << idle.value(u"idle paint"_s) << "\n";
 
-    const QHash<QString, QString> memory = runOf(program, QStringLiteral("memory"), lines);
+    const QHash<QString, QString> memory = runOf(program, u"memory"_s, lines);
     report(memory);
-    out() << "memory, 12 boards after the workload: peak "
-          << memory.value(QStringLiteral("peak rss MiB")) << " MiB ("
-          << memory.value(QStringLiteral("peak rss without the bench workload MiB"))
-          << " MiB without the bench's workload of "
-          << memory.value(QStringLiteral("bench workload MiB")) << " MiB), now "
-          << memory.value(QStringLiteral("rss with 12 boards MiB")) << " MiB: mapped files "
-          << memory.value(QStringLiteral("mapped files MiB")) << " MiB, backing stores "
-          << memory.value(QStringLiteral("backing stores MiB")) << " MiB, the rest of the client "
-          << memory.value(QStringLiteral("rest of the client MiB")) << " MiB; with Qt started "
-          << memory.value(QStringLiteral("rss at start MiB")) << " MiB, with the main window "
-          << memory.value(QStringLiteral("rss with the main window MiB")) << " MiB ("
-          << memory.value(QStringLiteral("board windows at start"))
-          << " board window open); per new board "
-          << memory.value(QStringLiteral("per board window MiB"))
-          << " MiB (its window's backing store "
-          << memory.value(QStringLiteral("board window backing store MiB")) << " MiB); heap in use "
-          << memory.value(QStringLiteral("heap in use MiB")) << " MiB\n";
+    out() << "memory, 12 boards after the workload: peak " << memory.value(u"peak rss MiB"_s)
+          << " MiB (" << memory.value(u"peak rss without the bench workload MiB"_s)
+          << " MiB without the bench's workload of " << memory.value(u"bench workload MiB"_s)
+          << " MiB), now " << memory.value(u"rss with 12 boards MiB"_s) << " MiB: mapped files "
+          << memory.value(u"mapped files MiB"_s) << " MiB, backing stores "
+          << memory.value(u"backing stores MiB"_s) << " MiB, the rest of the client "
+          << memory.value(u"rest of the client MiB"_s) << " MiB; with Qt started "
+          << memory.value(u"rss at start MiB"_s) << " MiB, with the main window "
+          << memory.value(u"rss with the main window MiB"_s) << " MiB ("
+          << memory.value(u"board windows at start"_s) << " board window open); per new board "
+          << memory.value(u"per board window MiB"_s) << " MiB (its window's backing store "
+          << memory.value(u"board window backing store MiB"_s) << " MiB); heap in use "
+          << memory.value(u"heap in use MiB"_s) << " MiB\n";
 
-    for (const QString &mode : {QStringLiteral("quiet"), QStringLiteral("ticking")}) {
+    for (const QString &mode : {u"quiet"_s, u"ticking"_s}) {
         const QHash<QString, QString> f = runOf(program, mode, lines);
-        out() << mode << ", " << f.value(QStringLiteral("boards")) << " boards, "
-              << f.value(QStringLiteral("seconds")) << " s: " << f.value(QStringLiteral("cpu ms"))
-              << " ms CPU, " << f.value(QStringLiteral("event loop wake-ups a second"))
-              << " event-loop wake-ups a second, "
-              << f.value(QStringLiteral("thread wake-ups a second"))
-              << " thread wake-ups a second (" << f.value(QStringLiteral("thread wake-ups"))
-              << "), paints " << f.value(QStringLiteral("paints")) << "\n"
-              << "  timers: " << f.value(QStringLiteral("timer")) << "\n"
-              << "  paints: " << f.value(QStringLiteral("paint")) << "\n";
+        out() << mode << ", " << f.value(u"boards"_s) << " boards, " << f.value(u"seconds"_s)
+              << " s: " << f.value(u"cpu ms"_s) << " ms CPU, "
+              << f.value(u"event loop wake-ups a second"_s) << " event-loop wake-ups a second, "
+              << f.value(u"thread wake-ups a second"_s) << " thread wake-ups a second ("
+              << f.value(u"thread wake-ups"_s) << "), paints " << f.value(u"paints"_s) << "\n"
+              << "  timers: " << f.value(u"timer"_s) << "\n"
+              << "  paints: " << f.value(u"paint"_s) << "\n";
     }
 
-    const QHash<QString, QString> boards = runOf(program, QStringLiteral("boards"), lines);
-    out() << "a board window, idle: " << boards.value(QStringLiteral("per board window MiB"))
-          << " MiB resident, of it heap " << boards.value(QStringLiteral("per board heap MiB"))
-          << " MiB, shared memory " << boards.value(QStringLiteral("per board shared memory MiB"))
-          << " MiB, backing store "
-          << boards.value(QStringLiteral("board window backing store MiB")) << " MiB\n";
+    const QHash<QString, QString> boards = runOf(program, u"boards"_s, lines);
+    out() << "a board window, idle: " << boards.value(u"per board window MiB"_s)
+          << " MiB resident, of it heap " << boards.value(u"per board heap MiB"_s)
+          << " MiB, shared memory " << boards.value(u"per board shared memory MiB"_s)
+          << " MiB, backing store " << boards.value(u"board window backing store MiB"_s)
+          << " MiB\n";
 
-    const QHash<QString, QString> bare = runOf(program, QStringLiteral("bare"), lines);
+    const QHash<QString, QString> bare = runOf(program, u"bare"_s, lines);
     out() << "Qt alone, the application and one empty window: peak "
-          << bare.value(QStringLiteral("peak rss MiB")) << " MiB, now "
-          << bare.value(QStringLiteral("rss with an empty window MiB")) << " MiB: mapped files "
-          << bare.value(QStringLiteral("mapped files MiB")) << " MiB, backing store "
-          << bare.value(QStringLiteral("backing stores MiB")) << " MiB\n";
+          << bare.value(u"peak rss MiB"_s) << " MiB, now "
+          << bare.value(u"rss with an empty window MiB"_s) << " MiB: mapped files "
+          << bare.value(u"mapped files MiB"_s) << " MiB, backing store "
+          << bare.value(u"backing stores MiB"_s) << " MiB\n";
 
     // Where the prompt shows in the console depends on how the text was cut into reads, so
     // the burst and the paced runs each have a digest of their own; the memory run has twelve
     // games and is checked against the workload only.
     bool same = true;
-    for (const QString &mode : {QStringLiteral("burst"), QStringLiteral("paced")}) {
+    for (const QString &mode : {u"burst"_s, u"paced"_s}) {
         QStringList d = digests.value(mode);
         out() << mode << " digests: " << d.join(u' ') << "\n";
         d.removeDuplicates();

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 ClockTicker::ClockTicker(QObject *parent)
     : QObject(parent)
 {
-    m_timer.setObjectName(QStringLiteral("tmrClock"));
+    m_timer.setObjectName(u"tmrClock"_s);
     m_timer.setSingleShot(true);
     // A coarse timer may fire a little early, before the second has changed: a wake-up for
     // nothing and another right after it.

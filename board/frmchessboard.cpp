@@ -31,14 +31,16 @@
 #include "tools/toolwindows.h"
 #include "widgets/windowframe.h"
 
+using namespace Qt::StringLiterals;
+
 using textnum::leadingInt;
 using textnum::pixelsFromTwips;
 using textnum::twipsFromPixels;
 
 namespace {
 
-const QString kSection = QStringLiteral("Board");
-const QString kCaption = QStringLiteral("Quorvalent - Board");
+const QString kSection = u"Board"_s;
+const QString kCaption = u"Quorvalent - Board"_s;
 
 // The place and client size a board keeps when no stored placement applies.
 constexpr int kDesignLeft = 5940;
@@ -75,18 +77,18 @@ frmChessBoard::frmChessBoard(modChess &mod)
     , picC(new QWidget(this))
     , lblMove(new MoveLabel(picC))
     , txtSend(new QLineEdit(this))
-    , cmdRes(new QPushButton(QStringLiteral("Res"), this))
-    , cmdDraw(new QPushButton(QStringLiteral("Draw"), this))
-    , cmdUn(new QPushButton(QStringLiteral("Un"), this))
+    , cmdRes(new QPushButton(u"Res"_s, this))
+    , cmdDraw(new QPushButton(u"Draw"_s, this))
+    , cmdUn(new QPushButton(u"Un"_s, this))
     , stbGame(new QStatusBar(this))
     , tmrResize(new QTimer(this))
     , tmrNoPlay(new QTimer(this))
     , m_entry(m_state, m_play, mod)
 {
-    setObjectName(QStringLiteral("frmChessBoard"));
+    setObjectName(u"frmChessBoard"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kCaption);
-    QFont font(QStringLiteral("Arial"));
+    QFont font(u"Arial"_s);
     font.setPointSizeF(8.25);
     font.setBold(true);
     setFont(font);
@@ -171,7 +173,7 @@ void frmChessBoard::formLoad()
 
 void frmChessBoard::readPositionFile()
 {
-    QFile file(appFolder + QStringLiteral("ostravine.def"));
+    QFile file(appFolder + u"ostravine.def"_s);
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QStringList fields =
@@ -229,21 +231,20 @@ int frmChessBoard::outerHeightTwips() const
 void frmChessBoard::zGetReg()
 {
     const platform::SettingsStore &settings = m_mod.platform().settings;
-    placeLeft = leadingInt(settings.get(kSection, QStringLiteral("Left"), QStringLiteral("0")));
-    placeTop = leadingInt(settings.get(kSection, QStringLiteral("Top"), QStringLiteral("0")));
-    placeWidth = leadingInt(
-        settings.get(kSection, QStringLiteral("Width"), QString::number(outerWidthTwips())));
-    placeHeight = leadingInt(
-        settings.get(kSection, QStringLiteral("Height"), QString::number(outerHeightTwips())));
+    placeLeft = leadingInt(settings.get(kSection, u"Left"_s, u"0"_s));
+    placeTop = leadingInt(settings.get(kSection, u"Top"_s, u"0"_s));
+    placeWidth = leadingInt(settings.get(kSection, u"Width"_s, QString::number(outerWidthTwips())));
+    placeHeight =
+        leadingInt(settings.get(kSection, u"Height"_s, QString::number(outerHeightTwips())));
 }
 
 void frmChessBoard::zSaveReg()
 {
     platform::SettingsStore &settings = m_mod.platform().settings;
-    settings.save(kSection, QStringLiteral("Left"), QString::number(twipsFromPixels(x())));
-    settings.save(kSection, QStringLiteral("Top"), QString::number(twipsFromPixels(y())));
-    settings.save(kSection, QStringLiteral("Width"), QString::number(outerWidthTwips()));
-    settings.save(kSection, QStringLiteral("Height"), QString::number(outerHeightTwips()));
+    settings.save(kSection, u"Left"_s, QString::number(twipsFromPixels(x())));
+    settings.save(kSection, u"Top"_s, QString::number(twipsFromPixels(y())));
+    settings.save(kSection, u"Width"_s, QString::number(outerWidthTwips()));
+    settings.save(kSection, u"Height"_s, QString::number(outerHeightTwips()));
 }
 
 void frmChessBoard::tickChessSet()
@@ -263,7 +264,7 @@ void frmChessBoard::zEndParms()
     scheduleClock();
     icsMode = false;
     if (!currentGame.isEmpty())
-        setPanelText(2, QStringLiteral("Was ") + currentGame);
+        setPanelText(2, u"Was "_s + currentGame);
     setPanelText(3, QString());
     setWindowTitle(kCaption);
     currentGame.clear();
@@ -353,9 +354,8 @@ bool frmChessBoard::queryUnload()
     if (const QString leave = leaveCommand(); !leave.isEmpty()) {
         zSendMsg(leave);
     } else if (!m_mod.gClosing) {
-        if (!m_mod.platform().dialogs.confirm(
-                QStringLiteral("Board will close.  Type 'ref' to re-open"),
-                QStringLiteral("Game in progress")))
+        if (!m_mod.platform().dialogs.confirm(u"Board will close.  Type 'ref' to re-open"_s,
+                                              u"Game in progress"_s))
             return false;
     }
     return true;
@@ -365,9 +365,9 @@ QString frmChessBoard::leaveCommand() const
 {
     const int relation = m_state.boardRec.Relation;
     if (relation == relation::kObserving)
-        return QStringLiteral("unob %1").arg(gameIndex);
+        return u"unob %1"_s.arg(gameIndex);
     if (relation == relation::kExamining)
-        return QStringLiteral("unex");
+        return u"unex"_s;
     return {};
 }
 

@@ -21,6 +21,8 @@
 #include "widgets/fitlabel.h"
 #include "widgets/windowparts.h"
 
+using namespace Qt::StringLiterals;
+
 // The board window's controls and menus, and what its buttons, menu items and command line
 // do.
 
@@ -69,13 +71,12 @@ void frmChessBoard::buildControls()
     m_mouse = new BoardMouse(*picChess, m_entry, m_mod, m_mod.platform().dialogs,
                              m_mod.platform().sound, std::move(hooks), this);
 
-    picC->setObjectName(QStringLiteral("picC"));
-    const std::array<QString, 4> scrollTips = {QStringLiteral("Start"), QStringLiteral("Back"),
-                                               QStringLiteral("Forward"), QStringLiteral("End")};
+    picC->setObjectName(u"picC"_s);
+    const std::array<QString, 4> scrollTips = {u"Start"_s, u"Back"_s, u"Forward"_s, u"End"_s};
     for (int i = 0; i < 4; ++i) {
         auto *button = new QToolButton(picC);
         const int index = i < 2 ? i : i + 1; // the navigation numbers them 0, 1, 3, 4
-        button->setObjectName(QStringLiteral("cmdScroll%1").arg(index));
+        button->setObjectName(u"cmdScroll%1"_s.arg(index));
         button->setIcon(navigationIcon(i >= 2, i == 0 || i == 3));
         button->setIconSize(QSize(11, 11));
         button->setToolTip(scrollTips[size_t(i)]);
@@ -86,7 +87,7 @@ void frmChessBoard::buildControls()
     }
     connect(grdMoves, &MoveGrid::cellClicked, this, &frmChessBoard::grdMoves_Click);
     connect(lblMove, &MoveLabel::clicked, this, &frmChessBoard::lblMove_Click);
-    lblMove->setObjectName(QStringLiteral("lblMove"));
+    lblMove->setObjectName(u"lblMove"_s);
     lblMove->setGeometry(boardlayout::kMoveLabel);
     // The label fills its own background, and its right end lies under the forward button:
     // masked off, a new move repaints the label alone, not the strip and the button as well.
@@ -107,29 +108,29 @@ void frmChessBoard::buildControls()
     lblMove->setMask(shown);
     lblMove->setContentsMargins(clear.left(), 0, lblMove->width() - 1 - clear.right(), 0);
     lblMove->setAlignment(Qt::AlignCenter);
-    QFont moveFont(QStringLiteral("Arial"));
+    QFont moveFont(u"Arial"_s);
     moveFont.setPixelSize(12);
     moveFont.setBold(true);
     lblMove->setFont(moveFont);
 
-    QFont clockFont(QStringLiteral("Arial"));
+    QFont clockFont(u"Arial"_s);
     clockFont.setPixelSize(17);
     clockFont.setBold(true);
     for (int i = 0; i < 2; ++i) {
-        auto *name = new QLabel(i == 0 ? QStringLiteral("White") : QStringLiteral("Black"), this);
-        name->setObjectName(QStringLiteral("lblColor%1").arg(i));
+        auto *name = new QLabel(i == 0 ? u"White"_s : u"Black"_s, this);
+        name->setObjectName(u"lblColor%1"_s.arg(i));
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         lblColor[size_t(i)] = name;
         auto *clock = new ClockLabel(this);
-        clock->setObjectName(QStringLiteral("lblTime%1").arg(i));
+        clock->setObjectName(u"lblTime%1"_s.arg(i));
         clock->setFont(clockFont);
         lblTime[size_t(i)] = clock;
         showClock(i);
     }
 
     m_commandLine = windowparts::commandLine(
-        txtSend, m_mod, [this] { return QStringLiteral("xKibitz %1 ").arg(gameIndex); },
-        [this] { return QStringLiteral("xWhisper %1 ").arg(gameIndex); },
+        txtSend, m_mod, [this] { return u"xKibitz %1 "_s.arg(gameIndex); },
+        [this] { return u"xWhisper %1 "_s.arg(gameIndex); },
         [this] {
             int key = 13;
             zTxtSend(key);
@@ -137,12 +138,12 @@ void frmChessBoard::buildControls()
 
     cmdTell =
         windowparts::quickCommandButtons(this, m_mod, font(), [this](int i) { cmdTell_Click(i); });
-    cmdRes->setObjectName(QStringLiteral("cmdRes"));
-    cmdDraw->setObjectName(QStringLiteral("cmdDraw"));
-    cmdUn->setObjectName(QStringLiteral("cmdUn"));
+    cmdRes->setObjectName(u"cmdRes"_s);
+    cmdDraw->setObjectName(u"cmdDraw"_s);
+    cmdUn->setObjectName(u"cmdUn"_s);
     cmdUn->hide();
     // Captions of a few letters, shrunk where needed to fit the small square buttons.
-    QFont buttonFont(QStringLiteral("Arial"));
+    QFont buttonFont(u"Arial"_s);
     buttonFont.setPixelSize(9);
     buttonFont.setBold(true);
     for (QPushButton *b : {cmdRes, cmdDraw, cmdUn}) {
@@ -154,23 +155,23 @@ void frmChessBoard::buildControls()
     connect(cmdUn, &QPushButton::clicked, this, &frmChessBoard::cmdUn_Click);
 
     for (int i = 0; i < 2; ++i) {
-        auto *label = new QLabel(QStringLiteral("[]"), this);
-        label->setObjectName(QStringLiteral("lblBug%1").arg(i));
+        auto *label = new QLabel(u"[]"_s, this);
+        label->setObjectName(u"lblBug%1"_s.arg(i));
         label->hide();
         lblBug[size_t(i)] = label;
     }
 
-    stbGame->setObjectName(QStringLiteral("stbGame"));
+    stbGame->setObjectName(u"stbGame"_s);
     stbGame->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
         auto *panel = new QLabel(stbGame);
-        panel->setObjectName(QStringLiteral("stbPanel%1").arg(i + 1));
+        panel->setObjectName(u"stbPanel%1"_s.arg(i + 1));
         stbGame->addWidget(panel, i == 1 ? 1 : 0);
         stbPanel[size_t(i)] = panel;
     }
 
-    tmrResize->setObjectName(QStringLiteral("tmrResize"));
-    tmrNoPlay->setObjectName(QStringLiteral("tmrNoPlay"));
+    tmrResize->setObjectName(u"tmrResize"_s);
+    tmrNoPlay->setObjectName(u"tmrNoPlay"_s);
     connect(tmrResize, &QTimer::timeout, this, &frmChessBoard::tmrResize_Timer);
     connect(tmrNoPlay, &QTimer::timeout, this, &frmChessBoard::tmrNoPlay_Timer);
 }
@@ -179,7 +180,7 @@ void frmChessBoard::buildMenus()
 {
     using windowparts::item;
     menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
+    menuBar->setObjectName(u"menuBar"_s);
     auto menu = [this](const char16_t *name, const QString &caption) {
         return windowparts::menu(menuBar, name, caption);
     };
@@ -187,63 +188,59 @@ void frmChessBoard::buildMenus()
         return QKeySequence(Qt::CTRL | key);
     };
 
-    mnuFile = menu(u"mnuFile", QStringLiteral("&File"));
-    mnuNew = item(mnuFile, u"mnuNew", QStringLiteral("&New Game"));
-    mnuReadPGN = item(mnuFile, u"mnuReadPGN", QStringLiteral("&Read PGN"));
-    mnuStorePGN = item(mnuFile, u"mnuStorePGN", QStringLiteral("Store &PGN"));
+    mnuFile = menu(u"mnuFile", u"&File"_s);
+    mnuNew = item(mnuFile, u"mnuNew", u"&New Game"_s);
+    mnuReadPGN = item(mnuFile, u"mnuReadPGN", u"&Read PGN"_s);
+    mnuStorePGN = item(mnuFile, u"mnuStorePGN", u"Store &PGN"_s);
     mnuStorePGN->setEnabled(false);
     mnuFile->addSeparator();
-    mnuFileExit = item(mnuFile, u"mnuFileExit", QStringLiteral("&Exit"));
+    mnuFileExit = item(mnuFile, u"mnuFileExit", u"&Exit"_s);
 
-    mnuBoardMenu = menu(u"mnuBoardMenu", QStringLiteral("&Board"));
-    mnuFlip = item(mnuBoardMenu, u"mnuFlip", QStringLiteral("&Flip"), ctrl(Qt::Key_F));
-    mnuClean = item(mnuBoardMenu, u"mnuClean", QStringLiteral("C&lean"), ctrl(Qt::Key_L));
-    mnuColors = item(mnuBoardMenu, u"mnuColors", QStringLiteral("&Colors"));
+    mnuBoardMenu = menu(u"mnuBoardMenu", u"&Board"_s);
+    mnuFlip = item(mnuBoardMenu, u"mnuFlip", u"&Flip"_s, ctrl(Qt::Key_F));
+    mnuClean = item(mnuBoardMenu, u"mnuClean", u"C&lean"_s, ctrl(Qt::Key_L));
+    mnuColors = item(mnuBoardMenu, u"mnuColors", u"&Colors"_s);
     mnuBoardMenu->addSeparator();
-    mnuBookup = item(mnuBoardMenu, u"mnuBookup", QStringLiteral("Bookup"));
-    mnuTarvel = item(mnuBoardMenu, u"mnuTarvel", QStringLiteral("Tarvel"));
-    mnuGNU = item(mnuBoardMenu, u"mnuGNU", QStringLiteral("GNU"));
+    mnuBookup = item(mnuBoardMenu, u"mnuBookup", u"Bookup"_s);
+    mnuTarvel = item(mnuBoardMenu, u"mnuTarvel", u"Tarvel"_s);
+    mnuGNU = item(mnuBoardMenu, u"mnuGNU", u"GNU"_s);
     for (QAction *set : {mnuBookup, mnuTarvel, mnuGNU})
         set->setCheckable(true);
 
-    mnuActions = menu(u"mnuActions", QStringLiteral("&Actions"));
-    mnuSeek = item(mnuActions, u"mnuSeek", QStringLiteral("&Seek"), ctrl(Qt::Key_S));
-    mnuMatch = item(mnuActions, u"mnuMatch", QStringLiteral("&Match"), ctrl(Qt::Key_M));
+    mnuActions = menu(u"mnuActions", u"&Actions"_s);
+    mnuSeek = item(mnuActions, u"mnuSeek", u"&Seek"_s, ctrl(Qt::Key_S));
+    mnuMatch = item(mnuActions, u"mnuMatch", u"&Match"_s, ctrl(Qt::Key_M));
     mnuActions->addSeparator();
-    mnuDraw = item(mnuActions, u"mnuDraw", QStringLiteral("&Draw"), ctrl(Qt::Key_D));
-    mnuResign = item(mnuActions, u"mnuResign", QStringLiteral("&Resign"), ctrl(Qt::Key_R));
+    mnuDraw = item(mnuActions, u"mnuDraw", u"&Draw"_s, ctrl(Qt::Key_D));
+    mnuResign = item(mnuActions, u"mnuResign", u"&Resign"_s, ctrl(Qt::Key_R));
     mnuActions->addSeparator();
-    mnuEval = item(mnuActions, u"mnuEval", QStringLiteral("&Eval Player"), ctrl(Qt::Key_E));
-    mnuSelfCheck =
-        item(mnuActions, u"mnuSelfCheck", QStringLiteral("Self &Check"), ctrl(Qt::Key_C));
+    mnuEval = item(mnuActions, u"mnuEval", u"&Eval Player"_s, ctrl(Qt::Key_E));
+    mnuSelfCheck = item(mnuActions, u"mnuSelfCheck", u"Self &Check"_s, ctrl(Qt::Key_C));
     mnuSelfCheck->setVisible(false);
 
     // Hidden as a whole; the main window offers the same windows.
-    mnuInterface = menu(u"mnuInterface", QStringLiteral("&Interface"));
+    mnuInterface = menu(u"mnuInterface", u"&Interface"_s);
     mnuInterface->menuAction()->setVisible(false);
-    mnuSeekGraph = item(mnuInterface, u"mnuSeekGraph", QStringLiteral("&Seek Graph"));
+    mnuSeekGraph = item(mnuInterface, u"mnuSeekGraph", u"&Seek Graph"_s);
     windowparts::toolItems(mnuInterface, m_mod, mnuVars, mnuNotes);
     mnuInterface->addSeparator();
     mnuOptions = windowparts::optionsItem(mnuInterface, m_mod);
 
     // Pop-up menus, never in the menu bar: move entry opens them at the mouse.
-    mnuPromote = new QMenu(QStringLiteral("Promote"), this);
-    mnuPromote->setObjectName(QStringLiteral("mnuPromote"));
-    for (const QString &piece : {QStringLiteral("Queen"), QStringLiteral("Rook"),
-                                 QStringLiteral("Bishop"), QStringLiteral("Knight")})
+    mnuPromote = new QMenu(u"Promote"_s, this);
+    mnuPromote->setObjectName(u"mnuPromote"_s);
+    for (const QString &piece : {u"Queen"_s, u"Rook"_s, u"Bishop"_s, u"Knight"_s})
         mnuPromote->addAction(piece);
-    mnuDrop = new QMenu(QStringLiteral("Drop Piece"), this);
-    mnuDrop->setObjectName(QStringLiteral("mnuDrop"));
-    for (const QString &piece :
-         {QStringLiteral("Queen"), QStringLiteral("Rook"), QStringLiteral("Bishop"),
-          QStringLiteral("Knight"), QStringLiteral("Pawn")})
+    mnuDrop = new QMenu(u"Drop Piece"_s, this);
+    mnuDrop->setObjectName(u"mnuDrop"_s);
+    for (const QString &piece : {u"Queen"_s, u"Rook"_s, u"Bishop"_s, u"Knight"_s, u"Pawn"_s})
         mnuDrop->addAction(piece);
 
     mnuHelpMenu =
         windowparts::helpMenu(menuBar, u"mnuHelpMenu", m_mod, mnuICHelp, mnuHelp, mnuAbout);
     mnuExit = windowparts::exitItem(menuBar, this);
-    mnuTest = menuBar->addAction(QStringLiteral("Test"));
-    mnuTest->setObjectName(QStringLiteral("mnuTest"));
+    mnuTest = menuBar->addAction(u"Test"_s);
+    mnuTest->setObjectName(u"mnuTest"_s);
     mnuTest->setVisible(false);
 
     connect(mnuNew, &QAction::triggered, this, &frmChessBoard::mnuNew_Click);
@@ -306,21 +303,21 @@ void frmChessBoard::confirmAndSend(const QString &text)
 
 void frmChessBoard::cmdDraw_Click()
 {
-    confirmAndSend(QStringLiteral("Draw"));
+    confirmAndSend(u"Draw"_s);
 }
 
 void frmChessBoard::cmdRes_Click()
 {
-    confirmAndSend(QStringLiteral("Resign"));
+    confirmAndSend(u"Resign"_s);
 }
 
 void frmChessBoard::cmdUn_Click()
 {
     const int relation = m_state.boardRec.Relation;
     if (std::abs(relation) == relation::kExamining)
-        zSendMsg(QStringLiteral("unex"));
+        zSendMsg(u"unex"_s);
     else if (relation == relation::kObserving)
-        zSendMsg(QStringLiteral("unob"));
+        zSendMsg(u"unob"_s);
 }
 
 void frmChessBoard::zExamine()
@@ -346,7 +343,7 @@ void frmChessBoard::mnuNew_Click()
     m_state.sideToMove = 1;
     m_state.setCastled(1, false);
     m_state.setCastled(-1, false);
-    setWindowTitle(QStringLiteral("New Board"));
+    setWindowTitle(u"New Board"_s);
     showReadingStop(QString());
     gameLoaded = false;
     mnuStorePGN->setEnabled(false);

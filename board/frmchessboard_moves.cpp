@@ -8,6 +8,8 @@
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
 
+using namespace Qt::StringLiterals;
+
 // ---------------------------------------------------------------------------------------------
 // Move list and navigation
 
@@ -63,7 +65,7 @@ void frmChessBoard::grdMoves_Click(int row, int col)
 void frmChessBoard::lblMove_Click()
 {
     if (frmChessClient *main = m_mod.mainWindow())
-        main->zSendMsg(QStringLiteral("Revert"));
+        main->zSendMsg(u"Revert"_s);
 }
 
 void frmChessBoard::zParseMoves()
@@ -79,10 +81,10 @@ void frmChessBoard::zParseMoves()
     if (review)
         m_mod.platform().sound.beep();
     currentGame = review ? movelistload::reviewTitle(list)
-                         : xGame() + QStringLiteral("   ") + movelistload::firstWord(list.Header2);
+                         : xGame() + u"   "_s + movelistload::firstWord(list.Header2);
     setPanelText(2, currentGame);
     if (frmChessClient *main = m_mod.mainWindow())
-        main->writeConsole(QStringLiteral("\r\n") + list.Header1 + list.Header2, m_mod.gColorMain);
+        main->writeConsole(u"\r\n"_s + list.Header1 + list.Header2, m_mod.gColorMain);
 
     // Every move of the list from the start position, each position stored; the live position
     // waits parked meanwhile (a live board parks each position the server sends).

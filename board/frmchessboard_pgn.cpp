@@ -10,6 +10,8 @@
 #include "board/logic/replay.h"
 #include "session/modchess.h"
 
+using namespace Qt::StringLiterals;
+
 // Reading a game from a PGN file into the board, and storing the move list as one.
 
 QString frmChessBoard::fileDialog(bool save)
@@ -20,10 +22,10 @@ QString frmChessBoard::fileDialog(bool save)
     if (!m_lastFile.isEmpty()
         && QFileInfo(m_lastFile).absolutePath() == QFileInfo(start).absoluteFilePath())
         start = m_lastFile;
-    const QString filter = QStringLiteral("PGN Files (*.pgn)");
+    const QString filter = u"PGN Files (*.pgn)"_s;
     platform::Dialogs &dialogs = m_mod.platform().dialogs;
-    return save ? dialogs.saveFileName(QStringLiteral("Save As"), start, filter)
-                : dialogs.openFileName(QStringLiteral("Open"), start, filter);
+    return save ? dialogs.saveFileName(u"Save As"_s, start, filter)
+                : dialogs.openFileName(u"Open"_s, start, filter);
 }
 
 void frmChessBoard::rememberPGNFile(const QString &fileName)
@@ -49,8 +51,8 @@ bool frmChessBoard::refusesReading()
 {
     if (!m_state.userPlays())
         return false;
-    m_mod.platform().dialogs.message(QStringLiteral(
-        "You are playing a game on this board; read the PGN file once it has ended."));
+    m_mod.platform().dialogs.message(
+        u"You are playing a game on this board; read the PGN file once it has ended."_s);
     return true;
 }
 
@@ -82,7 +84,7 @@ void frmChessBoard::zLoadPGN(const QString &fileName)
     if (!m_pgnIndex)
         m_pgnIndex = std::make_unique<pgnreader::Index>();
     if (!pgnreader::indexFile(fileName, *m_pgnIndex)) {
-        m_mod.platform().dialogs.message(QStringLiteral("Could not read ") + fileName);
+        m_mod.platform().dialogs.message(u"Could not read "_s + fileName);
         return;
     }
     rememberPGNFile(fileName);
@@ -121,7 +123,7 @@ void frmChessBoard::pgnChoiceChanged()
     }
     QFile file(m_pgnFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_mod.platform().dialogs.message(QStringLiteral("Could not read ") + m_pgnFile);
+        m_mod.platform().dialogs.message(u"Could not read "_s + m_pgnFile);
         return;
     }
     // The board leaves a game it observes or examines: a file's game is a local game.
@@ -132,8 +134,7 @@ void frmChessBoard::pgnChoiceChanged()
         zEndParms();
         setPanelText(2, QString());
     }
-    setWindowTitle(rec.white + QStringLiteral(" - ") + rec.black + QStringLiteral("  ")
-                   + rec.result);
+    setWindowTitle(rec.white + u" - "_s + rec.black + u"  "_s + rec.result);
     pgnreader::LineReader reader(file);
     pgnreader::skipToLine(reader, rec.startLine);
     zReadPGNgame(reader);
@@ -184,17 +185,14 @@ void frmChessBoard::zParsePGN(const QString &g, bool cut)
     QString stop;
     if (played.plies < halfMoves.size()) {
         const QString &text = halfMoves.at(played.plies);
-        stop = text.isEmpty() ? QStringLiteral("a missing move") : u'"' + text + u'"';
+        stop = text.isEmpty() ? u"a missing move"_s : u'"' + text + u'"';
     } else if (!moves.complete()) {
         stop = u'"' + moves.stopToken + u'"';
     }
     if (!stop.isEmpty()) {
-        showReadingStop(QStringLiteral("Reading stopped at %1 after %2 half-moves")
-                            .arg(stop)
-                            .arg(played.plies));
+        showReadingStop(u"Reading stopped at %1 after %2 half-moves"_s.arg(stop).arg(played.plies));
     } else if (cut) {
-        showReadingStop(QStringLiteral("Reading stopped after %1 half-moves: the game's text goes "
-                                       "past %2 MB")
+        showReadingStop(u"Reading stopped after %1 half-moves: the game's text goes past %2 MB"_s
                             .arg(played.plies)
                             .arg(pgnreader::kMaxMovetext / (1024 * 1024)));
     } else {

@@ -12,6 +12,8 @@
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 
+using namespace Qt::StringLiterals;
+
 // What a position from the server brings to the board: the squares, the move list, the
 // clocks, the holdings of a drop game.
 
@@ -22,7 +24,7 @@ QString frmChessBoard::xGame()
 {
     QString title = m_state.gameTitle();
     setPanelText(2, title);
-    setPanelText(3, QStringLiteral("Game %1").arg(m_state.boardRec.GameNumber));
+    setPanelText(3, u"Game %1"_s.arg(m_state.boardRec.GameNumber));
     return title;
 }
 

@@ -8,6 +8,8 @@
 #include "session/modchess.h"
 #include "widgets/textfit.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Column widths in twips, as the chooser has always drawn them.
@@ -23,10 +25,10 @@ frmPGN::frmPGN(modChess &mod)
     , fxgPGN(new QTableWidget(this))
     , m_mod(mod)
 {
-    setObjectName(QStringLiteral("frmPGN"));
+    setObjectName(u"frmPGN"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("PGN"));
-    fxgPGN->setObjectName(QStringLiteral("fxgPGN"));
+    setWindowTitle(u"PGN"_s);
+    fxgPGN->setObjectName(u"fxgPGN"_s);
     fxgPGN->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fxgPGN->setSelectionBehavior(QAbstractItemView::SelectRows);
     fxgPGN->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -44,9 +46,8 @@ frmPGN::frmPGN(modChess &mod)
 void frmPGN::zSetGrid()
 {
     fxgPGN->setColumnCount(6);
-    fxgPGN->setHorizontalHeaderLabels({QString(), QStringLiteral("White"), QStringLiteral("Black"),
-                                       QStringLiteral("Event"), QStringLiteral("Date"),
-                                       QStringLiteral("Res")});
+    fxgPGN->setHorizontalHeaderLabels(
+        {QString(), u"White"_s, u"Black"_s, u"Event"_s, u"Date"_s, u"Res"_s});
     for (int c = 0; c < 6; ++c)
         fxgPGN->setColumnWidth(c, textnum::pixelsFromTwips(kColumnTwips[c]));
 }

@@ -19,6 +19,8 @@
 #include "widgets/fitlabel.h"
 #include "widgets/quietscrollbar.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Model rows are the move rows 1 to 200; the header row is the view's header.
@@ -184,10 +186,10 @@ MoveGrid::MoveGrid(QWidget *parent)
     , m_texts(MoveGridTexts::shared())
     , m_model(new MoveGridModel(m_cells, this))
 {
-    setObjectName(QStringLiteral("grdMoves"));
+    setObjectName(u"grdMoves"_s);
     m_cells.zInitMoveGrid();
     setModel(m_model);
-    QFont mono(QStringLiteral("Courier New"));
+    QFont mono(u"Courier New"_s);
     mono.setStyleHint(QFont::TypeWriter);
     mono.setPixelSize(11);
     setFont(mono);

@@ -8,6 +8,8 @@
 #include "fuzz/fuzzinput.h"
 #include "session/logic/linedispatch.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 // As many boards as the client keeps open at once.
 constexpr std::size_t kBoards = 64;
@@ -21,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype batchLines = 1 + in.byte() % 40;
 
     SharedState state;
-    state.gPrompt = QStringLiteral("fics% ");
+    state.gPrompt = u"fics% "_s;
     LineDispatcher dispatcher(state);
     DispatchContext context;
     context.verbose = flags & 1;

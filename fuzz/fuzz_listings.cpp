@@ -13,6 +13,8 @@
 #include "tools/logic/seekchart.h"
 #include "tools/logic/toolstates.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Listing
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype batchLines = 1 + in.byte() % 40;
 
     SharedState state;
-    state.gPrompt = QStringLiteral("fics% ");
+    state.gPrompt = u"fics% "_s;
     state.gLastSent = QString::fromUtf16(listing.command);
     state.gGameListKind = listing.gameListKind;
     ToolStates tools;

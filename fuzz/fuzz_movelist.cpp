@@ -15,6 +15,8 @@
 #include "session/logic/movelist.h"
 #include "session/logic/pgnwriter.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void loadList(const MoveListRec &list, int relation)
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int relation = int(flags >> 1) % 4 - 1;
 
     SharedState state;
-    state.gPrompt = QStringLiteral("fics% ");
+    state.gPrompt = u"fics% "_s;
     LineDispatcher dispatcher(state);
     dispatcher.setListingParser(ReplyKind::Moves, [&state](LineBatch &batch, qsizetype i) {
         return zMovesLines(batch, i, state.gMoveList);

@@ -11,6 +11,8 @@
 #include "fuzz/fuzzinput.h"
 #include "platform/qt/qtsettingsstore.h"
 
+using namespace Qt::StringLiterals;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QTemporaryDir home;
@@ -21,17 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         static char *argv[] = {name, nullptr};
         static QGuiApplication app(argc, argv);
         qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
-        return QDir(home.path()).mkpath(QStringLiteral("Quorvalent"));
+        return QDir(home.path()).mkpath(u"Quorvalent"_s);
     }();
     fuzz::check(ready);
     {
-        QFile file(home.path() + QStringLiteral("/Quorvalent/Quorvalent.ini"));
+        QFile file(home.path() + u"/Quorvalent/Quorvalent.ini"_s);
         fuzz::check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
     platform::QtSettingsStore store;
-    QSettings raw(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvalent"),
-                  QStringLiteral("Quorvalent"));
+    QSettings raw(QSettings::IniFormat, QSettings::UserScope, u"Quorvalent"_s, u"Quorvalent"_s);
     for (const QString &group : raw.childGroups()) {
         raw.beginGroup(group);
         const QStringList keys = raw.childKeys();

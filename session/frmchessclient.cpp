@@ -27,6 +27,8 @@
 #include "widgets/consolewriter.h"
 #include "widgets/windowframe.h"
 
+using namespace Qt::StringLiterals;
+
 using textnum::pixelsFromTwips;
 using textnum::twipsFromPixels;
 
@@ -70,8 +72,8 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
 {
     m_clock.start();
     m_listings.install(m_dispatcher);
-    setObjectName(QStringLiteral("frmChessClient"));
-    setWindowTitle(QStringLiteral("Quorvalent - Client    No Connection"));
+    setObjectName(u"frmChessClient"_s);
+    setWindowTitle(u"Quorvalent - Client    No Connection"_s);
     mod.setMainWindow(this);
     m_dispatcher.setListingParser(ReplyKind::Moves, [this](LineBatch &batch, qsizetype i) {
         return zMovesLines(batch, i, m_mod.gMoveList);
@@ -79,10 +81,10 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     buildControls();
     buildMenus();
 
-    tmrTCP->setObjectName(QStringLiteral("tmrTCP"));
-    tmrArrival->setObjectName(QStringLiteral("tmrArrival"));
-    tmrPrompt->setObjectName(QStringLiteral("tmrPrompt"));
-    tmrState->setObjectName(QStringLiteral("tmrState"));
+    tmrTCP->setObjectName(u"tmrTCP"_s);
+    tmrArrival->setObjectName(u"tmrArrival"_s);
+    tmrPrompt->setObjectName(u"tmrPrompt"_s);
+    tmrState->setObjectName(u"tmrState"_s);
     connect(tmrTCP, &QTimer::timeout, this, &frmChessClient::tmrTCP_Timer);
     connect(tmrArrival, &QTimer::timeout, this, &frmChessClient::tmrArrival_Timer);
     connect(tmrPrompt, &QTimer::timeout, this, &frmChessClient::tmrPrompt_Timer);
@@ -116,7 +118,7 @@ void frmChessClient::formLoad()
     // values.
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 2 && args.at(1) == u"test") {
-        const QString dev = QDir::homePath() + QStringLiteral("/quorvalent-dev");
+        const QString dev = QDir::homePath() + u"/quorvalent-dev"_s;
         QDir().mkpath(dev);
         QDir::setCurrent(dev);
     }
@@ -272,7 +274,7 @@ void frmChessClient::endOutput()
 
 void frmChessClient::echoTypedLine(const QString &line)
 {
-    writeConsole(QStringLiteral("\r\n") + line, m_mod.gColorCopy);
+    writeConsole(u"\r\n"_s + line, m_mod.gColorCopy);
     // The server's reply begins on the line after the echo.
     m_console->endLineBeforeNext();
 }

@@ -16,6 +16,8 @@
 #include "tools/frmhistory.h"
 #include "tools/toolwindows.h"
 
+using namespace Qt::StringLiterals;
+
 // The connection, the arrival of server text and its dispatch, and the replies awaited.
 
 // ---------------------------------------------------------------------------------------------
@@ -228,7 +230,7 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         const GameEndReaction reaction =
             zEndGameReaction(board->xMyRel().toInt(), mnuSeekGrf->isChecked());
         if (reaction.fitebell)
-            m_mod.zPlaySound(QStringLiteral("fitebell.wav"), m_mod.gSoundMove);
+            m_mod.zPlaySound(u"fitebell.wav"_s, m_mod.gSoundMove);
         if (reaction.beep)
             m_platform.sound.beep();
         if (reaction.endBoard) {

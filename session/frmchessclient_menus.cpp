@@ -18,6 +18,8 @@
 #include "widgets/quietscrollbar.h"
 #include "widgets/windowparts.h"
 
+using namespace Qt::StringLiterals;
+
 // The main window's controls and menus, and what its menu items and buttons do.
 
 // ---------------------------------------------------------------------------------------------
@@ -26,7 +28,7 @@
 void frmChessClient::buildControls()
 {
     txtOutput = new QPlainTextEdit(this);
-    txtOutput->setObjectName(QStringLiteral("txtOutput"));
+    txtOutput->setObjectName(u"txtOutput"_s);
     txtOutput->setReadOnly(true);
     txtOutput->setUndoRedoEnabled(false);
     txtOutput->setContextMenuPolicy(Qt::NoContextMenu);
@@ -39,8 +41,7 @@ void frmChessClient::buildControls()
 
     txtSend = new QLineEdit(this);
     m_commandLine = windowparts::commandLine(
-        txtSend, m_mod, [] { return QStringLiteral("Kibitz "); },
-        [] { return QStringLiteral("Whisper "); },
+        txtSend, m_mod, [] { return u"Kibitz "_s; }, [] { return u"Whisper "_s; },
         [this] {
             int key = 13;
             zTxtSend(key);
@@ -52,17 +53,17 @@ void frmChessClient::buildControls()
         return true;
     };
 
-    QFont buttonFont(QStringLiteral("MS Sans Serif"));
+    QFont buttonFont(u"MS Sans Serif"_s);
     buttonFont.setPointSizeF(8.25);
     cmdTell = windowparts::quickCommandButtons(this, m_mod, buttonFont,
                                                [this](int i) { cmdTell_Click(i); });
-    cmdAcc = new QPushButton(QStringLiteral("Acc"), this);
-    cmdAcc->setObjectName(QStringLiteral("cmdAcc"));
-    cmdDec = new QPushButton(QStringLiteral("Dec"), this);
-    cmdDec->setObjectName(QStringLiteral("cmdDec"));
-    cmdChat = new QPushButton(QStringLiteral("Chat"), this);
-    cmdChat->setObjectName(QStringLiteral("cmdChat"));
-    QFont narrow(QStringLiteral("Arial Narrow"));
+    cmdAcc = new QPushButton(u"Acc"_s, this);
+    cmdAcc->setObjectName(u"cmdAcc"_s);
+    cmdDec = new QPushButton(u"Dec"_s, this);
+    cmdDec->setObjectName(u"cmdDec"_s);
+    cmdChat = new QPushButton(u"Chat"_s, this);
+    cmdChat->setObjectName(u"cmdChat"_s);
+    QFont narrow(u"Arial Narrow"_s);
     narrow.setPointSizeF(6.75);
     cmdChat->setFont(narrow);
     for (QPushButton *b : {cmdAcc, cmdDec, cmdChat}) {
@@ -72,8 +73,8 @@ void frmChessClient::buildControls()
     connect(cmdAcc, &QPushButton::clicked, this, &frmChessClient::cmdAcc_Click);
     connect(cmdDec, &QPushButton::clicked, this, &frmChessClient::cmdDec_Click);
     connect(cmdChat, &QPushButton::clicked, this, &frmChessClient::mnuChat_Click);
-    lblPrompt = new FitLabel(QStringLiteral("p"), this);
-    lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
+    lblPrompt = new FitLabel(u"p"_s, this);
+    lblPrompt->setObjectName(u"lblPrompt"_s);
 }
 
 void frmChessClient::buildMenus()
@@ -81,15 +82,13 @@ void frmChessClient::buildMenus()
     using windowparts::checkItem;
     using windowparts::item;
     menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("menuBar"));
+    menuBar->setObjectName(u"menuBar"_s);
 
-    mnuConnection = windowparts::menu(menuBar, u"mnuConnection", QStringLiteral("&Connection"));
-    const QString targets[] = {QStringLiteral("&Vorn"), QStringLiteral("&FICS"),
-                               QStringLiteral("Other"), QStringLiteral("TimeSeal"),
-                               QStringLiteral("ICC")};
+    mnuConnection = windowparts::menu(menuBar, u"mnuConnection", u"&Connection"_s);
+    const QString targets[] = {u"&Vorn"_s, u"&FICS"_s, u"Other"_s, u"TimeSeal"_s, u"ICC"_s};
     for (int i = 0; i < 5; ++i) {
         QAction *action = mnuConnection->addAction(targets[i]);
-        action->setObjectName(QStringLiteral("mnuConnect%1").arg(i));
+        action->setObjectName(u"mnuConnect%1"_s.arg(i));
         connect(action, &QAction::triggered, this, [this, i] { mnuConnect_Click(i); });
         mnuConnect[size_t(i)] = action;
     }
@@ -98,32 +97,32 @@ void frmChessClient::buildMenus()
     mnuConnect[3]->setShortcut(Qt::Key_F1);
     mnuConnect[3]->setVisible(false);
     mnuConnect[4]->setVisible(false);
-    mnuConnection->addSeparator()->setObjectName(QStringLiteral("mnuSpace2"));
-    mnuUseTS = checkItem(mnuConnection, u"mnuUseTS", QStringLiteral("Use TimeSeal"), true);
-    mnuAutoCon = checkItem(mnuConnection, u"mnuAutoCon", QStringLiteral("&Auto-Connect"), false);
-    mnuAutoLogon = checkItem(mnuConnection, u"mnuAutoLogon", QStringLiteral("Auto-&Logon"), false);
-    mnuClose = item(mnuConnection, u"mnuClose", QStringLiteral("Close"));
+    mnuConnection->addSeparator()->setObjectName(u"mnuSpace2"_s);
+    mnuUseTS = checkItem(mnuConnection, u"mnuUseTS", u"Use TimeSeal"_s, true);
+    mnuAutoCon = checkItem(mnuConnection, u"mnuAutoCon", u"&Auto-Connect"_s, false);
+    mnuAutoLogon = checkItem(mnuConnection, u"mnuAutoLogon", u"Auto-&Logon"_s, false);
+    mnuClose = item(mnuConnection, u"mnuClose", u"Close"_s);
     connect(mnuAutoCon, &QAction::triggered, this, &frmChessClient::mnuAutoCon_Click);
     connect(mnuClose, &QAction::triggered, this, &frmChessClient::mnuClose_Click);
 
-    mnuInterface = windowparts::menu(menuBar, u"mnuInterface", QStringLiteral("&Interface"));
-    mnuSeekGrf = checkItem(mnuInterface, u"mnuSeekGrf", QStringLiteral("&Seek Graph"), false);
-    mnuMatch = item(mnuInterface, u"mnuMatch", QStringLiteral("&Match"));
-    mnuChat = item(mnuInterface, u"mnuChat", QStringLiteral("&Chat"));
+    mnuInterface = windowparts::menu(menuBar, u"mnuInterface", u"&Interface"_s);
+    mnuSeekGrf = checkItem(mnuInterface, u"mnuSeekGrf", u"&Seek Graph"_s, false);
+    mnuMatch = item(mnuInterface, u"mnuMatch", u"&Match"_s);
+    mnuChat = item(mnuInterface, u"mnuChat", u"&Chat"_s);
     mnuChat->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
-    mnuInterface->addSeparator()->setObjectName(QStringLiteral("mnublnk"));
+    mnuInterface->addSeparator()->setObjectName(u"mnublnk"_s);
     windowparts::toolItems(mnuInterface, m_mod, mnuVars, mnuNotes);
-    mnuHistory = item(mnuInterface, u"mnuHistory", QStringLiteral("&History"));
+    mnuHistory = item(mnuInterface, u"mnuHistory", u"&History"_s);
     mnuHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    mnuBoard = item(mnuInterface, u"mnuBoard", QStringLiteral("&Board"));
+    mnuBoard = item(mnuInterface, u"mnuBoard", u"&Board"_s);
     mnuBoard->setVisible(false);
-    mnuInterface->addSeparator()->setObjectName(QStringLiteral("mnuSpace3"));
-    mnuClear = item(mnuInterface, u"mnuClear", QStringLiteral("&Clear Screen"));
-    mnuStupid = checkItem(mnuInterface, u"mnuStupid", QStringLiteral("Verbose &Mode"), false);
-    mnuBlocked = checkItem(mnuInterface, u"mnuBlocked", QStringLiteral("Block Mode"), false);
+    mnuInterface->addSeparator()->setObjectName(u"mnuSpace3"_s);
+    mnuClear = item(mnuInterface, u"mnuClear", u"&Clear Screen"_s);
+    mnuStupid = checkItem(mnuInterface, u"mnuStupid", u"Verbose &Mode"_s, false);
+    mnuBlocked = checkItem(mnuInterface, u"mnuBlocked", u"Block Mode"_s, false);
     mnuBlocked->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    mnuTest = item(mnuInterface, u"mnuTest", QStringLiteral("Resgistry Dump"));
-    mnuXP = checkItem(mnuInterface, u"mnuXP", QStringLiteral("Windows XP Style"), false);
+    mnuTest = item(mnuInterface, u"mnuTest", u"Resgistry Dump"_s);
+    mnuXP = checkItem(mnuInterface, u"mnuXP", u"Windows XP Style"_s, false);
     mnuOptions = windowparts::optionsItem(mnuInterface, m_mod);
 
     // The seek graph item ticks when it opens the graph, and stays ticked.
@@ -164,7 +163,7 @@ void frmChessClient::mnuBlocked_Click()
         setWindowTitle(savedCaption);
     } else {
         savedCaption = windowTitle();
-        setWindowTitle(savedCaption + QStringLiteral(" - Incomming Text Blocked"));
+        setWindowTitle(savedCaption + u" - Incomming Text Blocked"_s);
     }
 }
 
@@ -192,12 +191,12 @@ void frmChessClient::sendButtonText(const QString &text)
 
 void frmChessClient::cmdAcc_Click()
 {
-    sendButtonText(QStringLiteral("Accept"));
+    sendButtonText(u"Accept"_s);
 }
 
 void frmChessClient::cmdDec_Click()
 {
-    sendButtonText(QStringLiteral("Decline"));
+    sendButtonText(u"Decline"_s);
 }
 
 void frmChessClient::cmdTell_Click(int index)

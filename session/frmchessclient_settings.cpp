@@ -6,16 +6,18 @@
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 
+using namespace Qt::StringLiterals;
+
 using textnum::leadingInt;
 using textnum::twipsFromPixels;
 
 namespace {
 
-const QString kSection = QStringLiteral("Client");
+const QString kSection = u"Client"_s;
 
 QString boolText(bool on)
 {
-    return on ? QStringLiteral("True") : QStringLiteral("False");
+    return on ? u"True"_s : u"False"_s;
 }
 
 // A tick read back from its stored text; anything unreadable keeps the tick as it is.
@@ -63,32 +65,30 @@ std::vector<frmChessClient::SettingKey> frmChessClient::clientKeys()
                         }});
     };
 
-    text(QStringLiteral("Registry_OK"), &s.gRegistryOK, QStringLiteral("No"), false);
+    text(u"Registry_OK"_s, &s.gRegistryOK, u"No"_s, false);
     // The position is read into savedLeft and savedTop, and stored from where the window is.
-    keys.push_back({QStringLiteral("Left"), [] { return QStringLiteral("0"); },
+    keys.push_back({u"Left"_s, [] { return u"0"_s; },
                     [this] { return QString::number(twipsFromPixels(x())); },
                     [this](const QString &v) {
                         savedLeft = leadingInt(v);
                     }});
-    keys.push_back({QStringLiteral("Top"), [] { return QStringLiteral("0"); },
+    keys.push_back({u"Top"_s, [] { return u"0"_s; },
                     [this] { return QString::number(twipsFromPixels(y())); },
                     [this](const QString &v) {
                         savedTop = leadingInt(v);
                     }});
-    keys.push_back({QStringLiteral("Width"), [this] { return QString::number(outerWidthTwips()); },
+    keys.push_back({u"Width"_s, [this] { return QString::number(outerWidthTwips()); },
                     [this] { return QString::number(outerWidthTwips()); },
                     [this](const QString &v) {
                         savedWidth = leadingInt(v);
                     }});
-    keys.push_back({QStringLiteral("Height"),
-                    [this] { return QString::number(outerHeightTwips()); },
+    keys.push_back({u"Height"_s, [this] { return QString::number(outerHeightTwips()); },
                     [this] { return QString::number(outerHeightTwips()); },
                     [this](const QString &v) {
                         savedHeight = leadingInt(v);
                     }});
-    text(QStringLiteral("Handle"), &handle, QString(), false);
-    keys.push_back({QStringLiteral("Password"), [] { return QString(); },
-                    [this] { return protectedPassword(); },
+    text(u"Handle"_s, &handle, QString(), false);
+    keys.push_back({u"Password"_s, [] { return QString(); }, [this] { return protectedPassword(); },
                     [this](const QString &v) {
                         if (platform::DataProtection::isMarked(v))
                             password = m_platform.protection.unprotect(v).value_or(QString());
@@ -96,45 +96,45 @@ std::vector<frmChessClient::SettingKey> frmChessClient::clientKeys()
                             password = v; // written by an earlier version; protected at exit
                     }});
     for (size_t i = 0; i < s.gQuickCommands.size(); ++i)
-        text(QStringLiteral("Tell_%1").arg(i), &s.gQuickCommands[i], QString(), false);
-    tick(QStringLiteral("Seek_Graph"), mnuSeekGrf);
-    tick(QStringLiteral("Auto_Connect"), mnuAutoCon);
-    tick(QStringLiteral("Auto_Logon"), mnuAutoLogon);
-    tick(QStringLiteral("Use_Timeseal"), mnuUseTS);
-    number(QStringLiteral("Last_Server"), &lastServer);
-    number(QStringLiteral("Color_Main"), &s.gColorMain, 0x80FF);
-    number(QStringLiteral("Color_Background"), &s.gColorBackground, 0);
-    number(QStringLiteral("Color_Bar_Backgnd"), &s.gColorBarBackgnd, 0xFFFFFF);
-    number(QStringLiteral("Color_Tell"), &s.gColorTell, 0xFF);
-    number(QStringLiteral("Color_Copy"), &s.gColorCopy, 0xE2C9A9);
-    number(QStringLiteral("Color_Type"), &s.gColorType, 0);
-    number(QStringLiteral("Color_Shout"), &s.gColorShout, 0xFFFFFF);
-    number(QStringLiteral("Color_White"), &s.gColorWhite);
-    number(QStringLiteral("Color_Black"), &s.gColorBlack);
-    number(QStringLiteral("Color_Move"), &s.gColorMove);
-    number(QStringLiteral("Color_PreMove"), &s.gColorPreMove);
-    text(QStringLiteral("Main_Font"), &s.gMainFont);
-    number(QStringLiteral("Sound_On"), &s.gSoundOn);
-    number(QStringLiteral("Sound_Move"), &s.gSoundMove);
-    number(QStringLiteral("Sound_Arrive"), &s.gSoundArrive);
-    number(QStringLiteral("Sound_Start"), &s.gSoundStart);
-    number(QStringLiteral("Sound_Tell"), &s.gSoundTell);
-    text(QStringLiteral("IP"), &s.gIP);
-    number(QStringLiteral("Port"), &s.gPort);
-    number(QStringLiteral("PreMove_OK"), &s.gPreMoveOK);
-    number(QStringLiteral("AutoQueen"), &s.gAutoQueen);
-    number(QStringLiteral("Confirm_Resign"), &s.gConfirmResign);
-    number(QStringLiteral("Chess_Set"), &s.gChessSet);
-    number(QStringLiteral("Mouse_Slip"), &s.gMouseSlip);
+        text(u"Tell_%1"_s.arg(i), &s.gQuickCommands[i], QString(), false);
+    tick(u"Seek_Graph"_s, mnuSeekGrf);
+    tick(u"Auto_Connect"_s, mnuAutoCon);
+    tick(u"Auto_Logon"_s, mnuAutoLogon);
+    tick(u"Use_Timeseal"_s, mnuUseTS);
+    number(u"Last_Server"_s, &lastServer);
+    number(u"Color_Main"_s, &s.gColorMain, 0x80FF);
+    number(u"Color_Background"_s, &s.gColorBackground, 0);
+    number(u"Color_Bar_Backgnd"_s, &s.gColorBarBackgnd, 0xFFFFFF);
+    number(u"Color_Tell"_s, &s.gColorTell, 0xFF);
+    number(u"Color_Copy"_s, &s.gColorCopy, 0xE2C9A9);
+    number(u"Color_Type"_s, &s.gColorType, 0);
+    number(u"Color_Shout"_s, &s.gColorShout, 0xFFFFFF);
+    number(u"Color_White"_s, &s.gColorWhite);
+    number(u"Color_Black"_s, &s.gColorBlack);
+    number(u"Color_Move"_s, &s.gColorMove);
+    number(u"Color_PreMove"_s, &s.gColorPreMove);
+    text(u"Main_Font"_s, &s.gMainFont);
+    number(u"Sound_On"_s, &s.gSoundOn);
+    number(u"Sound_Move"_s, &s.gSoundMove);
+    number(u"Sound_Arrive"_s, &s.gSoundArrive);
+    number(u"Sound_Start"_s, &s.gSoundStart);
+    number(u"Sound_Tell"_s, &s.gSoundTell);
+    text(u"IP"_s, &s.gIP);
+    number(u"Port"_s, &s.gPort);
+    number(u"PreMove_OK"_s, &s.gPreMoveOK);
+    number(u"AutoQueen"_s, &s.gAutoQueen);
+    number(u"Confirm_Resign"_s, &s.gConfirmResign);
+    number(u"Chess_Set"_s, &s.gChessSet);
+    number(u"Mouse_Slip"_s, &s.gMouseSlip);
     // Deliberately crossed: the seek-graph colour lives under "Drag_Mode" and drag and drop
     // under "Seek_Color"; stored files rely on it.
-    number(QStringLiteral("Drag_Mode"), &s.gSeekColor, -1);
-    number(QStringLiteral("Seek_Color"), &s.gDragMode);
-    number(QStringLiteral("Seek_Off"), &s.gSeekOff);
-    text(QStringLiteral("PGN_Path"), &s.gPGNPath);
-    text(QStringLiteral("Game_Path"), &s.gGamePath);
-    number(QStringLiteral("Warn_Time"), &s.gWarnTime, 10);
-    tick(QStringLiteral("XP_Style"), mnuXP);
+    number(u"Drag_Mode"_s, &s.gSeekColor, -1);
+    number(u"Seek_Color"_s, &s.gDragMode);
+    number(u"Seek_Off"_s, &s.gSeekOff);
+    text(u"PGN_Path"_s, &s.gPGNPath);
+    text(u"Game_Path"_s, &s.gGamePath);
+    number(u"Warn_Time"_s, &s.gWarnTime, 10);
+    tick(u"XP_Style"_s, mnuXP);
     return keys;
 }
 
@@ -146,7 +146,7 @@ QString frmChessClient::protectedPassword() const
     if (!sealed.isEmpty())
         return sealed;
     // Protection failed: keep what is stored when it is protected, never write the clear text.
-    const QString stored = m_platform.settings.get(kSection, QStringLiteral("Password"), {});
+    const QString stored = m_platform.settings.get(kSection, u"Password"_s, {});
     return platform::DataProtection::isMarked(stored) ? stored : QString();
 }
 
@@ -159,7 +159,7 @@ void frmChessClient::zGetReg()
 
 void frmChessClient::zSaveReg()
 {
-    m_mod.gRegistryOK = QStringLiteral("Yes");
+    m_mod.gRegistryOK = u"Yes"_s;
     for (const SettingKey &k : clientKeys())
         m_platform.settings.save(kSection, k.key, k.current());
     m_platform.settings.flush();
@@ -167,43 +167,39 @@ void frmChessClient::zSaveReg()
 
 void frmChessClient::zDumpReg()
 {
-    const QString crlf = QStringLiteral("\r\n");
+    const QString crlf = u"\r\n"_s;
     QString dump = kSection + crlf;
     auto line = [&](const QString &key, const QString &value) {
-        dump += key + QStringLiteral(":  ") + value + crlf;
+        dump += key + u":  "_s + value + crlf;
     };
     for (const SettingKey &k : clientKeys()) {
         if (k.key == u"XP_Style")
             continue;
         if (k.key == u"Password") {
             const bool stored = !m_platform.settings.get(kSection, k.key, {}).isEmpty();
-            line(k.key, stored ? QStringLiteral("********") : QString());
+            line(k.key, stored ? u"********"_s : QString());
             continue;
         }
         line(k.key, m_platform.settings.get(kSection, k.key, k.fallback()));
     }
-    const QStringList place{QStringLiteral("Left"), QStringLiteral("Top")};
-    const QStringList frame =
-        place + QStringList{QStringLiteral("Width"), QStringLiteral("Height")};
+    const QStringList place{u"Left"_s, u"Top"_s};
+    const QStringList frame = place + QStringList{u"Width"_s, u"Height"_s};
     const QList<QPair<QString, QStringList>> sections{
-        {QStringLiteral("Options"), place},
-        {QStringLiteral("Seek"), frame},
-        {QStringLiteral("ICS_Vars"), place},
-        {QStringLiteral("Help"), frame},
-        {QStringLiteral("Notes"), place},
-        {QStringLiteral("Match"),
-         place
-             + QStringList{QStringLiteral("Time"), QStringLiteral("Increment"),
-                           QStringLiteral("Rated"), QStringLiteral("Server_Settings"),
-                           QStringLiteral("Minimum"), QStringLiteral("Maximum"),
-                           QStringLiteral("Color"), QStringLiteral("Type")}},
-        {QStringLiteral("Chat"), frame}};
+        {u"Options"_s, place},
+        {u"Seek"_s, frame},
+        {u"ICS_Vars"_s, place},
+        {u"Help"_s, frame},
+        {u"Notes"_s, place},
+        {u"Match"_s, place
+                         + QStringList{u"Time"_s, u"Increment"_s, u"Rated"_s, u"Server_Settings"_s,
+                                       u"Minimum"_s, u"Maximum"_s, u"Color"_s, u"Type"_s}},
+        {u"Chat"_s, frame}};
     for (const auto &[section, keys] : sections) {
         dump += section + crlf;
         for (const QString &key : keys) {
             QString absent;
             if (key == u"Left" || key == u"Top" || key == u"Color" || key == u"Type")
-                absent = QStringLiteral("0");
+                absent = u"0"_s;
             else if (key == u"Width")
                 absent = QString::number(outerWidthTwips());
             else if (key == u"Height")
@@ -211,7 +207,7 @@ void frmChessClient::zDumpReg()
             line(key, m_platform.settings.get(section, key, absent));
         }
     }
-    QFile file(QStringLiteral("regdump.txt"));
+    QFile file(u"regdump.txt"_s);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(dump.toUtf8());
     file.close();

@@ -5,15 +5,15 @@
 #include "session/modchess.h"
 #include "widgets/framepacer.h"
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvalent"));
-    QApplication::setOrganizationName(QStringLiteral("Quorvalent"));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                            .arg(QUORV_VERSION_MAJOR)
-                                            .arg(QUORV_VERSION_MINOR)
-                                            .arg(QUORV_VERSION_PATCH));
+    QApplication::setApplicationName(u"Quorvalent"_s);
+    QApplication::setOrganizationName(u"Quorvalent"_s);
+    QApplication::setApplicationVersion(
+        u"%1.%2.%3"_s.arg(QUORV_VERSION_MAJOR).arg(QUORV_VERSION_MINOR).arg(QUORV_VERSION_PATCH));
 
     // Windows repaint at most once per screen frame, however fast the server's text comes.
     FramePacer pacer;

@@ -19,6 +19,8 @@
 #include "tools/frmhistory.h"
 #include "tools/pacedsender.h"
 
+using namespace Qt::StringLiterals;
+
 modChess::modChess(platform::Services &platform, QObject *parent)
     : QObject(parent)
     , m_platform(platform)
@@ -127,13 +129,13 @@ PacedSender &modChess::pacedSender()
 void modChess::zUserCommand(const QString &line)
 {
     QString rest = line;
-    if (zMatchCommand(rest, QStringLiteral("help"), 2)) {
+    if (zMatchCommand(rest, u"help"_s, 2)) {
         gPendingTopic = rest;
         if (auto *help = firstWindow<frmChessHelp>())
             help->tmrHelp->start();
         else
             showTool<frmChessHelp>();
-    } else if (rest = line; zMatchCommand(rest, QStringLiteral("history"), 2)) {
+    } else if (rest = line; zMatchCommand(rest, u"history"_s, 2)) {
         // "history" alone asks for the user's own games.
         gPendingTopic = rest;
         if (rest.isEmpty() && m_main)
@@ -203,9 +205,8 @@ void modChess::reportDroppedBoardLine(int gameNo)
     m_droppedGames.append(gameNo);
     if (m_main) {
         m_main->writeConsole(
-            QStringLiteral("Board line for game %1 dropped: %2 boards are open.\r\n")
-                .arg(gameNo)
-                .arg(kMaxBoards),
+            u"Board line for game %1 dropped: %2 boards are open.\r\n"_s.arg(gameNo).arg(
+                kMaxBoards),
             gColorMain);
     }
 }
@@ -262,7 +263,7 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
         return false;
     QString command;
     if (myRel >= relation::kObservingExamined && myRel <= relation::kMyMove) {
-        command = QStringLiteral("moves ") + gNum;
+        command = u"moves "_s + gNum;
     } else if (myRel == relation::kExamining) {
         // The arguments of the command that started the examination, with their blank.
         const qsizetype blank = m_main->txtOld.indexOf(u' ');
@@ -270,9 +271,9 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
             gExamineNoMoves = true;
             return false;
         }
-        command = QStringLiteral("smoves") + m_main->txtOld.mid(blank);
+        command = u"smoves"_s + m_main->txtOld.mid(blank);
     } else if (myRel == relation::kStoredGame) {
-        command = QStringLiteral("smoves ") + gNum;
+        command = u"smoves "_s + gNum;
     } else {
         return false;
     }
@@ -309,8 +310,7 @@ void modChess::zMovesArrived(int target)
 
 void modChess::showAbout()
 {
-    m_platform.dialogs.message(QStringLiteral("Quorvalent\nVersion %1.%2%3")
-                                   .arg(QUORV_VERSION_MAJOR)
+    m_platform.dialogs.message(u"Quorvalent\nVersion %1.%2%3"_s.arg(QUORV_VERSION_MAJOR)
                                    .arg(QUORV_VERSION_MINOR)
                                    .arg(QUORV_VERSION_PATCH),
                                QString());
@@ -318,7 +318,7 @@ void modChess::showAbout()
 
 void modChess::openHelpFile()
 {
-    m_platform.opener.openFile(QDir::current().absoluteFilePath(QStringLiteral("Quorvalent.hlp")));
+    m_platform.opener.openFile(QDir::current().absoluteFilePath(u"Quorvalent.hlp"_s));
 }
 
 void modChess::zDelay(double seconds)
@@ -331,11 +331,11 @@ void modChess::zDelay(double seconds)
 bool modChess::zSavePGN(const QString &file, const MoveListRec &game)
 {
     if (!pgnwriter::appendGame(file, game)) {
-        m_platform.dialogs.message(QStringLiteral("Game could not be saved."));
+        m_platform.dialogs.message(u"Game could not be saved."_s);
         return false;
     }
     if (m_main)
-        m_main->writeConsole(QStringLiteral("\nGame was saved to ") + file + u'\n', gColorMain);
+        m_main->writeConsole(u"\nGame was saved to "_s + file + u'\n', gColorMain);
     return true;
 }
 

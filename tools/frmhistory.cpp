@@ -14,6 +14,8 @@
 #include "session/modchess.h"
 #include "widgets/textfit.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Column
@@ -67,35 +69,33 @@ constexpr int kWidth = 8220 / 15;
 constexpr int kTableWidth = 8235 / 15;
 constexpr int kExitLeft = 7260 / 15;
 
-const std::array<QString, 3> kWords{QStringLiteral("History"), QStringLiteral("Journal"),
-                                    QStringLiteral("Stored")};
+const std::array<QString, 3> kWords{u"History"_s, u"Journal"_s, u"Stored"_s};
 
-const std::array<QString, 3> kEmpty{QStringLiteral(" has played no games."),
-                                    QStringLiteral(" has no games in the journal."),
-                                    QStringLiteral(" has no stored games.")};
+const std::array<QString, 3> kEmpty{u" has played no games."_s, u" has no games in the journal."_s,
+                                    u" has no stored games."_s};
 
 } // namespace
 
 frmHistory::frmHistory(modChess &mod)
-    : ToolWindow(mod, QStringLiteral("frmHistory"))
+    : ToolWindow(mod, u"frmHistory"_s)
     , tmrHist(new QTimer(this))
     , txtPlayer(new QLineEdit(this))
     , lvwHistory(new QTreeWidget(this))
-    , cmdHistory(new QPushButton(QStringLiteral("History"), this))
-    , cmdJournal(new QPushButton(QStringLiteral("Journal"), this))
-    , cmdStored(new QPushButton(QStringLiteral("Stored"), this))
-    , cmdExit(new QPushButton(QStringLiteral("Exit"), this))
-    , mnuGame(new QMenu(QStringLiteral("Game"), this))
+    , cmdHistory(new QPushButton(u"History"_s, this))
+    , cmdJournal(new QPushButton(u"Journal"_s, this))
+    , cmdStored(new QPushButton(u"Stored"_s, this))
+    , cmdExit(new QPushButton(u"Exit"_s, this))
+    , mnuGame(new QMenu(u"Game"_s, this))
 {
-    setWindowTitle(QStringLiteral("History"));
+    setWindowTitle(u"History"_s);
     setFixedSize(kWidth, 3105 / 15);
-    txtPlayer->setObjectName(QStringLiteral("txtPlayer"));
-    lvwHistory->setObjectName(QStringLiteral("lvwHistory"));
-    cmdHistory->setObjectName(QStringLiteral("cmdHistory"));
-    cmdJournal->setObjectName(QStringLiteral("cmdJournal"));
-    cmdStored->setObjectName(QStringLiteral("cmdStored"));
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    mnuGame->setObjectName(QStringLiteral("mnuGame"));
+    txtPlayer->setObjectName(u"txtPlayer"_s);
+    lvwHistory->setObjectName(u"lvwHistory"_s);
+    cmdHistory->setObjectName(u"cmdHistory"_s);
+    cmdJournal->setObjectName(u"cmdJournal"_s);
+    cmdStored->setObjectName(u"cmdStored"_s);
+    cmdExit->setObjectName(u"cmdExit"_s);
+    mnuGame->setObjectName(u"mnuGame"_s);
     lvwHistory->setGeometry(0, 60 / 15, kTableWidth, 2595 / 15);
     txtPlayer->setGeometry(0, 2730 / 15, 1935 / 15, 315 / 15);
     const std::array<QPushButton *, 4> buttons{cmdHistory, cmdJournal, cmdStored, cmdExit};
@@ -118,18 +118,18 @@ frmHistory::frmHistory(modChess &mod)
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    item(QStringLiteral("Examine"), &frmHistory::mnuExamine_Click);
-    item(QStringLiteral("Review"), &frmHistory::mnuReview_Click);
-    item(QStringLiteral("Move List"), &frmHistory::mnuMoves_Click);
-    item(QStringLiteral("Save PGN"), &frmHistory::mnuSavePGN_Click);
-    item(QStringLiteral("Mail Stored"), &frmHistory::mnuMailStored_Click);
-    QMenu *add = mnuGame->addMenu(QStringLiteral("Add Journal"));
+    item(u"Examine"_s, &frmHistory::mnuExamine_Click);
+    item(u"Review"_s, &frmHistory::mnuReview_Click);
+    item(u"Move List"_s, &frmHistory::mnuMoves_Click);
+    item(u"Save PGN"_s, &frmHistory::mnuSavePGN_Click);
+    item(u"Mail Stored"_s, &frmHistory::mnuMailStored_Click);
+    QMenu *add = mnuGame->addMenu(u"Add Journal"_s);
     mnuAddJourn = add->menuAction();
     for (int i = 0; i < 10; ++i) {
         QAction *a = add->addAction(QString(QChar(u'A' + i)));
         connect(a, &QAction::triggered, this, [this, i] { mnuAdd_Click(i); });
     }
-    mnuRemove = item(QStringLiteral("Remove"), &frmHistory::mnuRemove_Click);
+    mnuRemove = item(u"Remove"_s, &frmHistory::mnuRemove_Click);
 
     connect(cmdHistory, &QPushButton::clicked, this, [this] { ask(0); });
     connect(cmdJournal, &QPushButton::clicked, this, [this] { ask(1); });
@@ -149,9 +149,8 @@ frmHistory::frmHistory(modChess &mod)
     connect(&state, &GameListState::changed, this, &frmHistory::showListing);
 
     zSetHistory();
-    usePlacement(QStringLiteral("History"), QStringLiteral("chesshist.def"),
-                 placement::Keys::Position);
-    tmrHist->setObjectName(QStringLiteral("tmrHist"));
+    usePlacement(u"History"_s, u"chesshist.def"_s, placement::Keys::Position);
+    tmrHist->setObjectName(u"tmrHist"_s);
     tmrHist->setSingleShot(true);
     tmrHist->setInterval(100);
     connect(tmrHist, &QTimer::timeout, this, &frmHistory::takePlayer);
@@ -200,8 +199,8 @@ void frmHistory::zGo(const QString &a)
     // The reply slot is awaited inside the request; the list is marked as awaited only when
     // the command went out.
     const QString player = txtPlayer->text();
-    const QString caption = a == kWords[2] ? QStringLiteral("Stored games for ") + player
-                                           : a + QStringLiteral(" for ") + player;
+    const QString caption =
+        a == kWords[2] ? u"Stored games for "_s + player : a + u" for "_s + player;
     setWindowTitle(caption);
     // Once the request goes out, the table and the header of the last listing are forgotten
     // (a listing that ended during the wait may have named its own player): a reply without a
@@ -225,7 +224,7 @@ void frmHistory::showListing()
     const GameListState &state = m_mod.toolStates().gameList;
     // The header of a listing names the player as the server spells it; the name goes into
     // later commands, so only a handle (letters, at most 17) is taken.
-    static const QRegularExpression handle(QStringLiteral("^[A-Za-z]{1,17}$"));
+    static const QRegularExpression handle(u"^[A-Za-z]{1,17}$"_s);
     if (handle.match(state.player).hasMatch() && txtPlayer->text() != state.player)
         txtPlayer->setText(state.player);
     if (!state.caption.isEmpty())
@@ -298,7 +297,7 @@ QString frmHistory::opponentOrGame() const
 void frmHistory::mnuExamine_Click()
 {
     const QString game = m_mod.gGameListKind == 2 ? opponentOrGame() : selGame.trimmed();
-    m_mod.zSendMsg(QStringLiteral("ex ") + txtPlayer->text() + u' ' + game);
+    m_mod.zSendMsg(u"ex "_s + txtPlayer->text() + u' ' + game);
 }
 
 void frmHistory::mnuReview_Click()
@@ -310,7 +309,7 @@ void frmHistory::mnuReview_Click()
 
 void frmHistory::mnuMoves_Click()
 {
-    m_mod.zSendMsg(QStringLiteral("smoves ") + txtPlayer->text() + u' ' + opponentOrGame());
+    m_mod.zSendMsg(u"smoves "_s + txtPlayer->text() + u' ' + opponentOrGame());
 }
 
 void frmHistory::mnuSavePGN_Click()
@@ -324,28 +323,25 @@ void frmHistory::mnuSavePGN_Click()
 
 void frmHistory::mnuMailStored_Click()
 {
-    m_mod.zSendMsg(QStringLiteral("Mailstored ") + txtPlayer->text() + u' ' + opponentOrGame());
+    m_mod.zSendMsg(u"Mailstored "_s + txtPlayer->text() + u' ' + opponentOrGame());
 }
 
 void frmHistory::mnuAdd_Click(int index)
 {
-    m_mod.zSendMsg(QStringLiteral("jsave ") + QChar(u'A' + index) + u' ' + txtPlayer->text() + u' '
-                   + selGame);
+    m_mod.zSendMsg(u"jsave "_s + QChar(u'A' + index) + u' ' + txtPlayer->text() + u' ' + selGame);
 }
 
 void frmHistory::mnuRemove_Click()
 {
     if (m_mod.platform().dialogs.question(
-            QStringLiteral("Are you sure you want to permenantly remove game ") + selGame + u'?',
-            QString())
+            u"Are you sure you want to permenantly remove game "_s + selGame + u'?', QString())
         == platform::Dialogs::Answer::Yes)
-        m_mod.zSendMsg(QStringLiteral("jkill ") + selGame);
+        m_mod.zSendMsg(u"jkill "_s + selGame);
 }
 
 QString frmHistory::zSaveFile()
 {
-    return m_mod.platform().dialogs.saveFileName(QString(), m_mod.gPGNPath,
-                                                 QStringLiteral("PGN Files (*.pgn)"));
+    return m_mod.platform().dialogs.saveFileName(QString(), m_mod.gPGNPath, u"PGN Files (*.pgn)"_s);
 }
 
 void frmHistory::takePlayer()

@@ -9,6 +9,8 @@
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 
+using namespace Qt::StringLiterals;
+
 CommandLine::CommandLine(modChess &mod, QLineEdit *line)
     : QObject(line)
     , m_mod(mod)
@@ -79,7 +81,7 @@ bool CommandLine::keyDown(QKeyEvent *event)
         recallNewer();
         break;
     case Qt::Key_F5:
-        m_line->setText(QStringLiteral("Say "));
+        m_line->setText(u"Say "_s);
         break;
     case Qt::Key_F7:
         m_line->setText(kibitzText ? kibitzText() : QString());
@@ -92,7 +94,7 @@ bool CommandLine::keyDown(QKeyEvent *event)
             m_mod.zOpenChat();
             return false;
         }
-        m_line->setText(QStringLiteral("Tell ") + m_mod.gTellPartner + u' ');
+        m_line->setText(u"Tell "_s + m_mod.gTellPartner + u' ');
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

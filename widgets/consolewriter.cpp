@@ -15,6 +15,8 @@
 
 #include "widgets/framepacer.h"
 
+using namespace Qt::StringLiterals;
+
 // The writer's link to its view: its connections end with it, and it watches the keys pressed
 // in the view, whose scrolls (a page key, or the caret moved by a key bringing its line into
 // view) are the user's. A plain text view scrolls for a key without a word from its scroll bar,
@@ -203,7 +205,7 @@ void ConsoleWriter::flush()
     QStringList texts;
     for (const Run &run : std::as_const(m_pending)) {
         QString plain = run.text;
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        plain.replace(u"\r\n"_s, u"\n"_s);
         plain.remove(u'\r');
         texts << displayLines(plain, column);
     }

@@ -12,6 +12,8 @@
 #include "widgets/commandline.h"
 #include "widgets/menukeys.h"
 
+using namespace Qt::StringLiterals;
+
 namespace windowparts {
 
 QMenu *menu(QMenuBar *bar, const char16_t *name, const QString &caption)
@@ -40,15 +42,15 @@ QAction *checkItem(QMenu *menu, const char16_t *name, const QString &caption, bo
 
 void toolItems(QMenu *menu, modChess &mod, QAction *&vars, QAction *&notes)
 {
-    vars = item(menu, u"mnuVars", QStringLiteral("&Variables"));
-    notes = item(menu, u"mnuNotes", QStringLiteral("&Notes"));
+    vars = item(menu, u"mnuVars", u"&Variables"_s);
+    notes = item(menu, u"mnuNotes", u"&Notes"_s);
     QObject::connect(vars, &QAction::triggered, &mod, [&mod] { mod.showTool<frmICSVars>(); });
     QObject::connect(notes, &QAction::triggered, &mod, [&mod] { mod.showTool<frmNotes>(); });
 }
 
 QAction *optionsItem(QMenu *menu, modChess &mod)
 {
-    QAction *options = item(menu, u"mnuOptions", QStringLiteral("&Options"));
+    QAction *options = item(menu, u"mnuOptions", u"&Options"_s);
     QObject::connect(options, &QAction::triggered, &mod, [&mod] { mod.showTool<frmOptions>(); });
     return options;
 }
@@ -56,10 +58,10 @@ QAction *optionsItem(QMenu *menu, modChess &mod)
 QMenu *helpMenu(QMenuBar *bar, const char16_t *name, modChess &mod, QAction *&icHelp,
                 QAction *&help, QAction *&about)
 {
-    QMenu *m = menu(bar, name, QStringLiteral("&Help"));
-    icHelp = item(m, u"mnuICHelp", QStringLiteral("Quorvalent &Help"));
-    help = item(m, u"mnuHelp", QStringLiteral("&FICS Help Panel"));
-    about = item(m, u"mnuAbout", QStringLiteral("&About"));
+    QMenu *m = menu(bar, name, u"&Help"_s);
+    icHelp = item(m, u"mnuICHelp", u"Quorvalent &Help"_s);
+    help = item(m, u"mnuHelp", u"&FICS Help Panel"_s);
+    about = item(m, u"mnuAbout", u"&About"_s);
     QObject::connect(icHelp, &QAction::triggered, &mod, &modChess::openHelpFile);
     QObject::connect(help, &QAction::triggered, &mod, [&mod] { mod.showTool<frmChessHelp>(); });
     QObject::connect(about, &QAction::triggered, &mod, &modChess::showAbout);
@@ -75,8 +77,8 @@ void menuShortcuts(QWidget *window, std::initializer_list<QMenu *> menus)
 
 QAction *exitItem(QMenuBar *bar, QWidget *window)
 {
-    QAction *exit = bar->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("mnuExit"));
+    QAction *exit = bar->addAction(u"E&xit"_s);
+    exit->setObjectName(u"mnuExit"_s);
     QObject::connect(exit, &QAction::triggered, window, &QWidget::close);
     return exit;
 }
@@ -87,7 +89,7 @@ std::array<QPushButton *, 10> quickCommandButtons(QWidget *window, modChess &mod
     std::array<QPushButton *, 10> buttons{};
     for (int i = 0; i < int(buttons.size()); ++i) {
         auto *button = new QPushButton(QString::number(i + 1), window);
-        button->setObjectName(QStringLiteral("cmdTell%1").arg(i));
+        button->setObjectName(u"cmdTell%1"_s.arg(i));
         button->setFont(font);
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip(mod.gQuickCommands[size_t(i)]);
@@ -102,7 +104,7 @@ std::array<QPushButton *, 10> quickCommandButtons(QWidget *window, modChess &mod
 CommandLine *commandLine(QLineEdit *txtSend, modChess &mod, std::function<QString()> kibitz,
                          std::function<QString()> whisper, std::function<void()> enter)
 {
-    txtSend->setObjectName(QStringLiteral("txtSend"));
+    txtSend->setObjectName(u"txtSend"_s);
     // The field's rounded frame leaves its corners unpainted, so Qt repaints the window behind
     // every change of the field, the text cursor's blink included. Filled with the window's
     // colour first, the field is opaque and a blink repaints the cursor's strip of it alone.

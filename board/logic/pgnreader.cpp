@@ -238,13 +238,12 @@ bool indexFile(const QString &fileName, Index &index)
 QString notReadReason(const IndexRecord &rec)
 {
     if (!rec.fen.trimmed().isEmpty() || rec.setUp.trimmed() == u"1")
-        return QStringLiteral("This game starts from a set-up position; such games are not read.");
+        return u"This game starts from a set-up position; such games are not read."_s;
     const QString variant = rec.variant.trimmed();
     if (!variant.isEmpty() && variant.compare(u"chess", Qt::CaseInsensitive) != 0
         && variant.compare(u"standard", Qt::CaseInsensitive) != 0
         && variant.compare(u"normal", Qt::CaseInsensitive) != 0)
-        return QStringLiteral("This game is played as \"%1\"; games of variants are not read.")
-            .arg(variant);
+        return u"This game is played as \"%1\"; games of variants are not read."_s.arg(variant);
     return {};
 }
 

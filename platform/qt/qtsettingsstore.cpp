@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 
 namespace {
@@ -12,8 +14,7 @@ QString path(const QString &section, const QString &key)
 } // namespace
 
 QtSettingsStore::QtSettingsStore()
-    : m_settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quorvalent"),
-                 QStringLiteral("Quorvalent"))
+    : m_settings(QSettings::IniFormat, QSettings::UserScope, u"Quorvalent"_s, u"Quorvalent"_s)
 { }
 
 QString QtSettingsStore::get(const QString &section, const QString &key,
@@ -24,7 +25,7 @@ QString QtSettingsStore::get(const QString &section, const QString &key,
         return fallback;
     // A hand-edited value with an unquoted comma comes back as a list; it is one text.
     if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
+        return value.toStringList().join(u", "_s);
     return value.toString();
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 
 namespace {
@@ -125,16 +127,16 @@ void QtSocket::onError(QAbstractSocket::SocketError code)
     QString description;
     switch (code) {
     case QAbstractSocket::HostNotFoundError:
-        description = QStringLiteral("Host not found");
+        description = u"Host not found"_s;
         break;
     case QAbstractSocket::ConnectionRefusedError:
-        description = QStringLiteral("Connection is refused");
+        description = u"Connection is refused"_s;
         break;
     case QAbstractSocket::NetworkError:
-        description = QStringLiteral("Connection is reset by peer");
+        description = u"Connection is reset by peer"_s;
         break;
     case QAbstractSocket::SocketTimeoutError:
-        description = QStringLiteral("Connection is timed out");
+        description = u"Connection is timed out"_s;
         break;
     default:
         description = m_socket.errorString();

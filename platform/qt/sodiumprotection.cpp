@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 
 SodiumProtection::SodiumProtection(QString keyFile)
@@ -14,7 +16,7 @@ SodiumProtection::SodiumProtection(QString keyFile)
 {
     if (m_keyFile.isEmpty()) {
         m_keyFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                    + QStringLiteral("/Quorvalent/user.key");
+                    + u"/Quorvalent/user.key"_s;
     }
 }
 

@@ -9,8 +9,10 @@
 
 #include "session/logic/sharedstate.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
-const QString kCaption = QStringLiteral("Quorvalent - Client  ");
+const QString kCaption = u"Quorvalent - Client  "_s;
 } // namespace
 
 ServerConnection::ServerConnection(SharedState &state, platform::Services &platform,
@@ -60,22 +62,22 @@ void ServerConnection::connectTo(int index, bool useRelay)
     switch (k) {
     case 0:
     case 1:
-        connectDirect(m_state.gIP, m_state.gPort, QStringLiteral("FICS"));
+        connectDirect(m_state.gIP, m_state.gPort, u"FICS"_s);
         return;
     case 4:
-        connectDirect(secondServerHost(), 6000, QStringLiteral("ICC"));
+        connectDirect(secondServerHost(), 6000, u"ICC"_s);
         return;
     case 3:
         runRelay(m_state.gIP, QString::number(m_state.gPort));
         return;
     case 5:
-        runRelay(defaultServerHost(), QStringLiteral("5000"));
+        runRelay(defaultServerHost(), u"5000"_s);
         return;
     default:
         break;
     }
-    const std::optional<QString> answer = m_platform.dialogs.input(
-        QStringLiteral("Enter IP, Port"), QStringLiteral("Alternate Server"));
+    const std::optional<QString> answer =
+        m_platform.dialogs.input(u"Enter IP, Port"_s, u"Alternate Server"_s);
     if (!answer || answer->isEmpty())
         return;
     const qsizetype comma = answer->indexOf(u',');
@@ -87,7 +89,7 @@ void ServerConnection::connectTo(int index, bool useRelay)
     const int port = portText.trimmed().toInt(&ok);
     if (!ok || port <= 0 || port > 65535)
         return;
-    connectDirect(host, port, host + QStringLiteral(" Port ") + portText);
+    connectDirect(host, port, host + u" Port "_s + portText);
 }
 
 void ServerConnection::runRelay(const QString &host, const QString &port)
@@ -105,13 +107,12 @@ void ServerConnection::runRelay(const QString &host, const QString &port)
     }
     if (program.isEmpty()) {
         m_connecting = false;
-        m_platform.dialogs.message(
-            QStringLiteral("Timeseal.exe not found. TimeSeal is not activated."));
+        m_platform.dialogs.message(u"Timeseal.exe not found. TimeSeal is not activated."_s);
         emit relayMissing();
-        connectDirect(host, port.toInt(), QStringLiteral("FICS"));
+        connectDirect(host, port.toInt(), u"FICS"_s);
         return;
     }
-    m_relay->start(program, {host, port, QStringLiteral("-p"), QString::number(m_relayPort)});
+    m_relay->start(program, {host, port, u"-p"_s, QString::number(m_relayPort)});
     {
         // Give the relay its time to listen; one that ends meanwhile is not waited for.
         QEventLoop loop;
@@ -128,12 +129,11 @@ void ServerConnection::runRelay(const QString &host, const QString &port)
     // Only the relay started here may be behind its port: whatever else listens there (another
     // program of the machine) must never see the handle and password.
     if (!m_relay->isRunning()) {
-        m_platform.dialogs.message(
-            QStringLiteral("Timeseal.exe stopped. TimeSeal is not connected."));
+        m_platform.dialogs.message(u"Timeseal.exe stopped. TimeSeal is not connected."_s);
         return;
     }
-    connectDirect(QStringLiteral("127.0.0.1"), m_relayPort, QStringLiteral("Timeseal"));
-    serverName = QStringLiteral("FICS");
+    connectDirect(u"127.0.0.1"_s, m_relayPort, u"Timeseal"_s);
+    serverName = u"FICS"_s;
 }
 
 QString ServerConnection::relayProgram() const
@@ -141,7 +141,7 @@ QString ServerConnection::relayProgram() const
     if (m_relayDirectory.isEmpty())
         return {};
     const QDir directory(m_relayDirectory);
-    for (const QString &name : {QStringLiteral("timeseal.exe"), QStringLiteral("timeseal")}) {
+    for (const QString &name : {u"timeseal.exe"_s, u"timeseal"_s}) {
         const QFileInfo info(directory.absoluteFilePath(name));
         if (info.isFile() && info.isExecutable())
             return info.absoluteFilePath();
@@ -169,7 +169,7 @@ bool ServerConnection::relayRunning() const
 
 void ServerConnection::stopRelay()
 {
-    emit captionChanged(kCaption + QStringLiteral("Closing Timeseal"));
+    emit captionChanged(kCaption + u"Closing Timeseal"_s);
     // No connect starts a relay while this one is being waited for.
     const QScopedValueRollback stopping(m_stoppingRelay, true);
     if (m_relay->isRunning()) {
@@ -180,7 +180,7 @@ void ServerConnection::stopRelay()
         if (m_relay->isRunning())
             loop.exec();
     }
-    emit captionChanged(QStringLiteral("Quorvalent - Client"));
+    emit captionChanged(u"Quorvalent - Client"_s);
     if (m_relay->isRunning())
         m_relay->terminate();
 }
@@ -189,7 +189,7 @@ void ServerConnection::onError(const QString &description)
 {
     const QString d = description.toLower();
     if (d.contains(u"host not found") || d.contains(u"connection is"))
-        m_platform.dialogs.message(QStringLiteral("Server not found\nCheck Internet connection"));
+        m_platform.dialogs.message(u"Server not found\nCheck Internet connection"_s);
     else
         m_platform.dialogs.message(description);
     m_socket->close();
@@ -199,25 +199,25 @@ QString ServerConnection::stateCaption(int state, const QString &label)
 {
     switch (state) {
     case 0:
-        return kCaption + QStringLiteral("   Closed");
+        return kCaption + u"   Closed"_s;
     case 1:
-        return kCaption + QStringLiteral("   Open");
+        return kCaption + u"   Open"_s;
     case 2:
-        return kCaption + QStringLiteral("Listening");
+        return kCaption + u"Listening"_s;
     case 3:
-        return kCaption + QStringLiteral("   Connection pending");
+        return kCaption + u"   Connection pending"_s;
     case 4:
-        return kCaption + QStringLiteral("   Resolving host");
+        return kCaption + u"   Resolving host"_s;
     case 5:
-        return kCaption + QStringLiteral("   Host resolved");
+        return kCaption + u"   Host resolved"_s;
     case 6:
-        return kCaption + QStringLiteral("   Connecting");
+        return kCaption + u"   Connecting"_s;
     case 7:
-        return kCaption + QStringLiteral("   Connected to ") + label;
+        return kCaption + u"   Connected to "_s + label;
     case 8:
-        return kCaption + QStringLiteral("   Peer is closing the connection");
+        return kCaption + u"   Peer is closing the connection"_s;
     default:
-        return kCaption + QStringLiteral("   Error");
+        return kCaption + u"   Error"_s;
     }
 }
 
@@ -237,5 +237,5 @@ void ServerConnection::dataArrived()
     if (serverLabel != u"Timeseal")
         return;
     serverLabel = serverName;
-    emit captionChanged(QStringLiteral("Connected to ") + serverName);
+    emit captionChanged(u"Connected to "_s + serverName);
 }

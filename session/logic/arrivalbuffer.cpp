@@ -5,6 +5,8 @@
 
 #include <QLatin1StringView>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr QByteArrayView kLogin("login:");
@@ -267,5 +269,5 @@ std::optional<QString> ArrivalBuffer::learnPrompt() const
 
 QString ArrivalBuffer::promptLabel(const QString &shown, const QString &prompt)
 {
-    return shown == prompt ? QStringLiteral("***") : prompt;
+    return shown == prompt ? u"***"_s : prompt;
 }

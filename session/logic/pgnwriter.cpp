@@ -49,7 +49,7 @@ QString endText(QStringView endLine)
     QString text = endLine.toString().trimmed();
     for (QChar &c : text)
         c = onOneLine(c);
-    return text.isEmpty() ? QStringLiteral("*") : text;
+    return text.isEmpty() ? u"*"_s : text;
 }
 
 QString resultText(QStringView endLine)
@@ -59,7 +59,7 @@ QString resultText(QStringView endLine)
     if (brace < 0)
         return text;
     const QString result = text.mid(brace + 1).trimmed();
-    return result.isEmpty() ? QStringLiteral("*") : result;
+    return result.isEmpty() ? u"*"_s : result;
 }
 
 QString gameText(const MoveListRec &game)

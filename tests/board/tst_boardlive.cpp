@@ -68,7 +68,7 @@ struct Live
     frmChessBoard *afterE4(GameLines &g)
     {
         send(g.start());
-        send(g.play(QStringLiteral("e2e4"), QStringLiteral("e4")));
+        send(g.play(u"e2e4"_s, u"e4"_s));
         return board();
     }
     QStringList sounds() const { return client.fx.sound.played; }

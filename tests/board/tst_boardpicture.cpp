@@ -28,7 +28,7 @@ constexpr int kA1 = 0, kH1 = 7, kD1 = 3, kE2 = 12, kD4 = 27, kE4 = 28, kG4 = 30,
 // is the given verbose move.
 QString recordedLine(const QString &boardStart, const QString &verbose)
 {
-    QFile file(realdata::path(QStringLiteral("fics-samples/style12.txt")));
+    QFile file(realdata::path(u"fics-samples/style12.txt"_s));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     while (!file.atEnd()) {

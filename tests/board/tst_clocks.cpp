@@ -321,7 +321,7 @@ QString describe(const QList<Shown> &log)
 {
     QStringList parts;
     for (const Shown &s : log)
-        parts << QStringLiteral("%1: %2").arg(s.at).arg(s.labels);
+        parts << u"%1: %2"_s.arg(s.at).arg(s.labels);
     return parts.join(u"\n"_s);
 }
 

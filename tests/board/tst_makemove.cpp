@@ -22,7 +22,7 @@ Move moveOf(const QString &from, const QString &to, int promoteTo)
 
 QString realDataFile(const QString &file)
 {
-    return realdata::path(QStringLiteral("pgn/") + file);
+    return realdata::path(u"pgn/"_s + file);
 }
 
 } // namespace

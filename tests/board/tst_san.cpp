@@ -18,7 +18,7 @@ int sq(const QString &name)
 
 QString realDataFile(const QString &file)
 {
-    return realdata::path(QStringLiteral("pgn/") + file);
+    return realdata::path(u"pgn/"_s + file);
 }
 
 bool samePosition(const Position &a, const Position &b)

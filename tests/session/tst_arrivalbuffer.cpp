@@ -137,7 +137,7 @@ QStringList drainAll(ArrivalBuffer &buffer, bool flushTail = true)
 // and the final prompt has no line end. Lines the client sent are left out.
 QList<QStringList> realSessions()
 {
-    QFile file(realdata::path(QStringLiteral("fics-samples/raw-captures.txt")));
+    QFile file(realdata::path(u"fics-samples/raw-captures.txt"_s));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<QStringList> sessions;

@@ -234,7 +234,7 @@ void TestStyle12::everyCutOfALine()
 // input road leaves on each line; the board reads a1 first and the numbers come through whole.
 void TestStyle12::realServerLines()
 {
-    QFile file(realdata::path(QStringLiteral("fics-samples/style12.txt")));
+    QFile file(realdata::path(u"fics-samples/style12.txt"_s));
     QUORV_SKIP_WITHOUT_REALDATA();
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     int boardLines = 0;

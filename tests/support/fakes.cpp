@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace fakes {
 
 QString SettingsStore::get(const QString &section, const QString &key,
@@ -90,7 +92,7 @@ QString Dialogs::saveFileName(const QString &title, const QString &dir, const QS
 
 std::optional<int> Dialogs::color(int)
 {
-    prompts << QStringLiteral("<color>");
+    prompts << u"<color>"_s;
     if (colorAnswers.empty())
         return std::nullopt;
     auto answer = colorAnswers.front();
@@ -115,7 +117,7 @@ void Socket::connectToHost(const QString &host, quint16 port)
     connects << host + u':' + QString::number(port);
     if (refuse) {
         m_state = Error;
-        emit error(QStringLiteral("Connection is refused"));
+        emit error(u"Connection is refused"_s);
         return;
     }
     m_state = Connected;

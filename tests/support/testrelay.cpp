@@ -11,14 +11,15 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void recordArguments(const QStringList &arguments)
 {
     QString path = qEnvironmentVariable("QUORV_RELAY_LOG");
     if (path.isEmpty())
-        path =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("relay-args.txt"));
+        path = QDir(QCoreApplication::applicationDirPath()).filePath(u"relay-args.txt"_s);
     QFile log(path);
     if (!log.open(QIODevice::Append))
         return;
@@ -102,7 +103,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments().mid(1);
     recordArguments(arguments);
 
-    const qsizetype p = arguments.indexOf(QStringLiteral("-p"));
+    const qsizetype p = arguments.indexOf(u"-p"_s);
     bool serverPortOk = false;
     bool listenPortOk = false;
     const quint16 serverPort = arguments.size() > 1 ? arguments[1].toUShort(&serverPortOk) : 0;

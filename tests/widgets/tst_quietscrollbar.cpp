@@ -4,6 +4,8 @@
 
 #include "widgets/quietscrollbar.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // What the window shows on screen, as painted into its backing store.
@@ -128,7 +130,7 @@ void TestQuietScrollBar::repaintsNothingBehindIt()
     auto *bar = new QuietScrollBar(Qt::Vertical);
     area->setVerticalScrollBar(bar);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area->setPlainText(QStringLiteral("line\n").repeated(20));
+    area->setPlainText(u"line\n"_s.repeated(20));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     onScreen(window);
@@ -137,7 +139,7 @@ void TestQuietScrollBar::repaintsNothingBehindIt()
     window.installEventFilter(&behind);
     area->installEventFilter(&behind);
     const int paintsBefore = behind.paints;
-    area->appendPlainText(QStringLiteral("line\n").repeated(20)); // the slider shrinks
+    area->appendPlainText(u"line\n"_s.repeated(20)); // the slider shrinks
     onScreen(window);
     QVERIFY(bar->looksTaken() > bar->repaintsSkipped());
     QCOMPARE(behind.paints, paintsBefore);

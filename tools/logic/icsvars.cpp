@@ -5,6 +5,8 @@
 
 #include "session/logic/textnum.h"
 
+using namespace Qt::StringLiterals;
+
 namespace icsvars {
 
 const std::array<VarSpec, kNumbers> &numberVars()
@@ -144,18 +146,18 @@ Changes changes(const Form &form)
             continue;
         const QString caption = QString::fromUtf16(numberVars()[i].caption);
         if (const auto n = wholeNumber(form.numbers[i]))
-            out.lines << QStringLiteral("Set ") + caption + u' ' + QString::number(*n);
+            out.lines << u"Set "_s + caption + u' ' + QString::number(*n);
         else
             out.refused << caption;
     }
     for (int j = 0; j < kSwitches; ++j) {
         if (form.switchMarks[j])
-            out.lines << QStringLiteral("Set ") + QString::fromUtf16(switchVars()[j].caption) + u' '
+            out.lines << u"Set "_s + QString::fromUtf16(switchVars()[j].caption) + u' '
                              + QString::number(form.ticks[j] ? 1 : 0);
     }
     const QString prompt = form.prompt.trimmed();
     if (form.promptMark && !prompt.isEmpty()) {
-        out.lines << QStringLiteral("Set Prompt ") + prompt;
+        out.lines << u"Set Prompt "_s + prompt;
         out.newPrompt = prompt + u' ';
     }
     return out;
@@ -168,7 +170,7 @@ QStringList noteChanges(const std::array<bool, 10> &marked, const std::array<QSt
     for (int i = 0; i < 10; ++i) {
         if (!marked[i])
             continue;
-        const QString line = QStringLiteral("Set %1 ").arg(i + 1) + boxes[i];
+        const QString line = u"Set %1 "_s.arg(i + 1) + boxes[i];
         if (boxes[i].trimmed().isEmpty())
             clears.prepend(line);
         else

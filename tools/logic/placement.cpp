@@ -8,6 +8,8 @@
 #include "session/logic/positionfile.h"
 #include "session/logic/textnum.h"
 
+using namespace Qt::StringLiterals;
+
 namespace placement {
 
 namespace {
@@ -17,8 +19,7 @@ constexpr qint64 kPositionFileLimit = 4096;
 
 const QString &keyName(int i)
 {
-    static const QString names[4] = {QStringLiteral("Left"), QStringLiteral("Top"),
-                                     QStringLiteral("Width"), QStringLiteral("Height")};
+    static const QString names[4] = {u"Left"_s, u"Top"_s, u"Width"_s, u"Height"_s};
     return names[i];
 }
 

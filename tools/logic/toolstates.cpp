@@ -3,6 +3,8 @@
 #include "session/logic/awaitedreply.h"
 #include "session/logic/listings.h"
 
+using namespace Qt::StringLiterals;
+
 bool ToolStates::listingEnded(int kind, const SharedState &s, int gameListKind)
 {
     switch (kind) {
@@ -48,6 +50,6 @@ void ToolStates::gameListHeader(const SharedState &s)
 void ToolStates::helpBlock(const SharedState &s)
 {
     help.blocks = s.gHelpBlocks;
-    help.received = QStringLiteral("Received Blk ") + QString::number(s.gHelpBlocks);
+    help.received = u"Received Blk "_s + QString::number(s.gHelpBlocks);
     emit help.progress();
 }
