@@ -330,10 +330,28 @@ bool frmChessClient::txtOutput_KeyPress(QKeyEvent *event)
     // end up inside the next command sent to the server.
     if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
         return false;
+    appendToCommandLine(text);
+    return true;
+}
+
+void frmChessClient::appendToCommandLine(const QString &text)
+{
     txtSend->setText(txtSend->text() + text);
     txtSend->end(false);
+    activateWindow();
     txtSend->setFocus();
-    return true;
+}
+
+void frmChessClient::noteTypedLine(const QString &line)
+{
+    txtOld = line;
+    cursorFlag = false;
+}
+
+void frmChessClient::setStoredLogin(const QString &newHandle, const QString &newPassword)
+{
+    handle = newHandle;
+    password = newPassword;
 }
 
 bool frmChessClient::eventFilter(QObject *watched, QEvent *event)

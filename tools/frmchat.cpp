@@ -109,10 +109,8 @@ void frmChat::zTxtTell(int &KeyAscii)
     m_mod.gLastChatTarget = xBuddy;
     zShiftReg(typed);
     zWrite(typed + u"\r\n"_s, m_mod.gColorCopy);
-    if (frmChessClient *main = m_mod.mainWindow()) {
-        main->txtOld = s;
-        main->cursorFlag = false;
-    }
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->noteTypedLine(s);
     txtTell->clear();
     KeyAscii = 0;
 }

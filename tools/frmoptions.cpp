@@ -344,8 +344,8 @@ void frmOptions::formLoad()
         txtTell[i]->setText(m_mod.gQuickCommands[i]);
     frmChessClient *main = m_mod.mainWindow();
     if (main) {
-        txtHandle->setText(main->handle);
-        txtPassword->setText(main->password);
+        txtHandle->setText(main->storedHandle());
+        txtPassword->setText(main->storedPassword());
     }
     // Their change handlers run and write the same values back.
     txtICS_IP->setText(m_mod.gIP);
@@ -487,8 +487,7 @@ void frmOptions::cmdOK_Click()
 {
     frmChessClient *main = m_mod.mainWindow();
     if (main) {
-        main->handle = txtHandle->text();
-        main->password = txtPassword->text();
+        main->setStoredLogin(txtHandle->text(), txtPassword->text());
     }
     std::array<QString, 10> commands;
     for (size_t i = 0; i < txtTell.size(); ++i)

@@ -97,8 +97,7 @@ void frmSeek::setOuterSize(int widthTwips, int heightTwips)
 
 void frmSeek::send(const QString &command)
 {
-    if (frmChessClient *main = m_mod.mainWindow())
-        main->zSendMsg(command);
+    m_mod.zSendMsg(command);
 }
 
 void frmSeek::formLoad()
@@ -140,8 +139,7 @@ int frmSeek::zFigCz()
 
 void frmSeek::zSize()
 {
-    m_frame = seekchart::layoutFrame(m_markerSize, m_timeScale,
-                                     m_mod.mainWindow() && m_mod.mainWindow()->mnuXP->isChecked());
+    m_frame = seekchart::layoutFrame(m_markerSize, m_timeScale, m_mod.xpStyle);
     setOuterSize(m_frame.outerWidth, m_frame.outerHeight);
     cmdSeek->adjustSize();
     cmdSeek->move(pixelsFromTwips(m_frame.rightX) - cmdSeek->width(),
@@ -280,10 +278,7 @@ void frmSeek::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event); // a modifier or navigation key alone
         return;
     }
-    main->txtSend->setText(main->txtSend->text() + typed);
-    main->txtSend->setCursorPosition(int(main->txtSend->text().size()));
-    main->activateWindow();
-    main->txtSend->setFocus();
+    main->appendToCommandLine(typed);
     event->accept();
 }
 
@@ -296,10 +291,7 @@ void frmSeek::cmdSeek_Click()
 void frmSeek::mnuHistory_Click()
 {
     m_mod.gPendingTopic = m_selectedPlayer;
-    if (frmHistory *history = m_mod.firstWindow<frmHistory>())
-        history->tmrHist->start();
-    else
-        m_mod.showTool<frmHistory>();
+    m_mod.handOverTopic<frmHistory>();
 }
 
 void frmSeek::mnuMatch_Click()
@@ -319,7 +311,7 @@ void frmSeek::closeEvent(QCloseEvent *event)
     // Closed by the user: the graph no longer comes back by itself.
     if (!m_programClose && !m_mod.gClosing) {
         if (frmChessClient *main = m_mod.mainWindow())
-            main->mnuSeekGrf->setChecked(false);
+            main->setSeekGraphWanted(false);
     }
     m_mod.gSeekWindowOpen = false;
     tmrSeek->stop();
