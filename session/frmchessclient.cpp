@@ -23,6 +23,7 @@
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "tools/logic/placement.h"
+#include "widgets/bgrcolor.h"
 #include "widgets/commandline.h"
 #include "widgets/consolewriter.h"
 #include "widgets/windowframe.h"
@@ -38,11 +39,6 @@ using windowframe::kFrameHeightTwips;
 using windowframe::kFrameWidthTwips;
 constexpr int kDesignClientWidth = 9705;
 constexpr int kDesignClientHeight = 7215;
-
-QColor colorOf(int bgr)
-{
-    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
-}
 
 } // namespace
 

@@ -6,18 +6,10 @@
 #include "session/frmchessclient.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "widgets/bgrcolor.h"
 #include "widgets/commandline.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QColor colorOf(int bgr)
-{
-    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
-}
-
-} // namespace
 
 frmChat::frmChat(modChess &mod)
     : ToolWindow(mod, u"frmChat"_s)

@@ -14,6 +14,7 @@
 #include "session/modchess.h"
 #include "tools/frmhistory.h"
 #include "tools/frmmatch.h"
+#include "widgets/bgrcolor.h"
 
 using namespace Qt::StringLiterals;
 using textnum::pixelsFromTwips;
@@ -21,11 +22,6 @@ using textnum::pixelsFromTwips;
 namespace {
 
 constexpr int kSeekButtonTop = 60;
-
-QColor colourOf(int bgr)
-{
-    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
-}
 
 } // namespace
 
@@ -115,8 +111,8 @@ void frmSeek::applyColours()
 {
     QPalette p = palette();
     const bool plain = m_mod.gSeekColor != 0;
-    p.setColor(QPalette::Window, plain ? QColor(Qt::white) : colourOf(m_mod.gColorBackground));
-    p.setColor(QPalette::WindowText, plain ? QColor(Qt::black) : colourOf(m_mod.gColorMain));
+    p.setColor(QPalette::Window, plain ? QColor(Qt::white) : colorOf(m_mod.gColorBackground));
+    p.setColor(QPalette::WindowText, plain ? QColor(Qt::black) : colorOf(m_mod.gColorMain));
     setPalette(p);
     update();
 }
@@ -221,7 +217,7 @@ void frmSeek::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const double d = px(m_frame.cell);
     for (const seekchart::Marker &m : m_markers) {
-        const QColor c = colourOf(m.bgr);
+        const QColor c = colorOf(m.bgr);
         p.setPen(QPen(c, 1.5));
         p.setBrush(m.filled ? QBrush(c) : Qt::NoBrush);
         p.drawEllipse(QPointF(px(m.x), px(m.y)), d / 2 - 0.75, d / 2 - 0.75);
