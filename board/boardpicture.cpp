@@ -14,15 +14,11 @@
 #include "board/piecesets.h"
 #include "session/logic/sharedstate.h"
 #include "session/logic/textnum.h"
+#include "widgets/bgrcolor.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QColor colourOf(int bgr)
-{
-    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
-}
 
 BoardPicture::SquareSet bitOf(int sq)
 {
@@ -85,10 +81,10 @@ void BoardPicture::paintSquare(int sq, int highlight, bool blank)
 {
     // a1 is dark; the colour belongs to the board square, so a flipped board keeps it.
     const bool light = (pieces::rankOf(sq) + pieces::fileOf(sq)) % 2 == 1;
-    const QColor colour = colourOf(light ? m_shared.gColorWhite : m_shared.gColorBlack);
+    const QColor colour = colorOf(light ? m_shared.gColorWhite : m_shared.gColorBlack);
     const QColor frame =
         highlight == 0 ? QColor()
-                       : colourOf(highlight == -1 ? m_shared.gColorMove : m_shared.gColorPreMove);
+                       : colorOf(highlight == -1 ? m_shared.gColorMove : m_shared.gColorPreMove);
     const int place = m_state.squareMap(sq);
     Look &look = m_looks[size_t(place)];
     look.square = m_sets.squareTile(m_squarePixels, m_pieceSize, colour, frame);

@@ -9,6 +9,7 @@
 #include "board/piecesets.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "widgets/bgrcolor.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,15 +21,10 @@ constexpr int kPreviewHeight = 7 * kSquare;
 constexpr int kDefaultLight = 0xCDEAF1;
 constexpr int kDefaultDark = 0x2E83BC;
 
-QColor colourOf(int bgr)
-{
-    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
-}
-
 // Two nested one-pixel outlines inside the 40-pixel square at (x, y).
 void frame(QPainter &painter, int x, int y, int bgr)
 {
-    painter.setPen(colourOf(bgr));
+    painter.setPen(colorOf(bgr));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(x, y, kSquare - 1, kSquare - 1);
     painter.drawRect(x + 1, y + 1, kSquare - 3, kSquare - 3);
@@ -89,7 +85,7 @@ void frmBoardColors::zDraw()
     QPainter painter(&m_preview);
     for (int column = 0; column < 4; ++column) {
         const int bgr = m_colors[column % 2 == 0 ? kDark : kLight];
-        painter.fillRect(column * kSquare, 0, kSquare, kPreviewHeight, colourOf(bgr));
+        painter.fillRect(column * kSquare, 0, kSquare, kPreviewHeight, colorOf(bgr));
     }
     // White pieces (images 1 to 6) down the first two columns, Black (7 to 12) down the others,
     // from the piece set in use in the list that fits a 40-pixel square.

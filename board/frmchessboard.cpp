@@ -328,7 +328,7 @@ bool frmChessBoard::queryUnload()
         !m_mod.findWindow<frmChessBoard>([this](const frmChessBoard &b) { return &b != this; });
     frmChessClient *main = m_mod.mainWindow();
     if (onlyBoard && main)
-        main->mnuBoard->setVisible(true);
+        main->showBoardMenuItem();
 
     // A pending game choice is cancelled, and keeps the board open, except at shut-down.
     if (m_mod.gPGNChoice == -1) {

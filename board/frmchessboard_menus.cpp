@@ -274,8 +274,7 @@ void frmChessBoard::zTxtSend(int &KeyAscii)
 
 void frmChessBoard::zSendMsg(const QString &Msg)
 {
-    if (frmChessClient *main = m_mod.mainWindow())
-        main->zSendMsg(Msg);
+    m_mod.zSendMsg(Msg);
 }
 
 void frmChessBoard::cmdTell_Click(int index)
@@ -391,5 +390,5 @@ void frmChessBoard::mnuSeekGraph_Click()
 {
     m_mod.showTool<frmSeek>();
     if (frmChessClient *main = m_mod.mainWindow())
-        main->mnuSeekGrf->setChecked(true);
+        main->setSeekGraphWanted(true);
 }

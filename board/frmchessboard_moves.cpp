@@ -64,8 +64,7 @@ void frmChessBoard::grdMoves_Click(int row, int col)
 
 void frmChessBoard::lblMove_Click()
 {
-    if (frmChessClient *main = m_mod.mainWindow())
-        main->zSendMsg(u"Revert"_s);
+    m_mod.zSendMsg(u"Revert"_s);
 }
 
 void frmChessBoard::zParseMoves()

@@ -11,6 +11,7 @@
 #include "board/logic/movelistload.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "widgets/bgrcolor.h"
 
 using namespace Qt::StringLiterals;
 
@@ -125,7 +126,7 @@ void frmChessBoard::showClock(int side)
     label->setText(clock.text);
     label->setShade(clock.shade == BoardClocks::Shade::ButtonFace
                         ? QApplication::palette().color(QPalette::Button)
-                        : QColor::fromRgb(textnum::rgbFromBgr(int(BoardClocks::bgr(clock.shade)))));
+                        : colorOf(int(BoardClocks::bgr(clock.shade))));
 }
 
 std::optional<qint64> frmChessBoard::tmrClock_Timer(qint64 nowMs)

@@ -23,6 +23,7 @@
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "tools/logic/placement.h"
+#include "widgets/bgrcolor.h"
 #include "widgets/commandline.h"
 #include "widgets/consolewriter.h"
 #include "widgets/windowframe.h"
@@ -38,11 +39,6 @@ using windowframe::kFrameHeightTwips;
 using windowframe::kFrameWidthTwips;
 constexpr int kDesignClientWidth = 9705;
 constexpr int kDesignClientHeight = 7215;
-
-QColor colorOf(int bgr)
-{
-    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
-}
 
 } // namespace
 
@@ -330,10 +326,28 @@ bool frmChessClient::txtOutput_KeyPress(QKeyEvent *event)
     // end up inside the next command sent to the server.
     if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
         return false;
+    appendToCommandLine(text);
+    return true;
+}
+
+void frmChessClient::appendToCommandLine(const QString &text)
+{
     txtSend->setText(txtSend->text() + text);
     txtSend->end(false);
+    activateWindow();
     txtSend->setFocus();
-    return true;
+}
+
+void frmChessClient::noteTypedLine(const QString &line)
+{
+    txtOld = line;
+    cursorFlag = false;
+}
+
+void frmChessClient::setStoredLogin(const QString &newHandle, const QString &newPassword)
+{
+    handle = newHandle;
+    password = newPassword;
 }
 
 bool frmChessClient::eventFilter(QObject *watched, QEvent *event)

@@ -37,7 +37,8 @@ public:
     explicit frmChessClient(modChess &mod, quint16 relayPort = 6000);
     ~frmChessClient() override;
 
-    // Public variables other windows read and write.
+    // Public variables; the session's procedures read and write them, other windows go through
+    // the methods below.
     int login = 0; // 0 none, 1 the server asked "login:", 2 it asked "password:"
     QString handle;
     QString password; // in the clear in memory only
@@ -94,6 +95,24 @@ public:
     int outerWidthTwips() const;
     int outerHeightTwips() const;
 
+    // What other windows ask of the main window.
+    // The user's stored login, as the options dialog shows and changes it.
+    QString storedHandle() const { return handle; }
+    QString storedPassword() const { return password; }
+    void setStoredLogin(const QString &newHandle, const QString &newPassword);
+    // A line typed in another window went out: it is the last line sent, and the cursor flag
+    // drops.
+    void noteTypedLine(const QString &line);
+    // Typing elsewhere goes on in the command line: the text is appended, and the main window
+    // takes the focus with the cursor at the end.
+    void appendToCommandLine(const QString &text);
+    // The "Seek Graph" item's tick: while ticked the graph comes back by itself.
+    void setSeekGraphWanted(bool wanted);
+    // The last board is closing: the "Board" item offers a new one.
+    void showBoardMenuItem();
+
+    // Public for tests: the controls, menus and fields below are this window's own; other
+    // windows go through the methods above.
     // Controls.
     QPlainTextEdit *txtOutput;
     QLineEdit *txtSend;

@@ -128,7 +128,7 @@ void frmChessClient::buildMenus()
     // The seek graph item ticks when it opens the graph, and stays ticked.
     connect(mnuSeekGrf, &QAction::triggered, this, [this] {
         m_mod.showTool<frmSeek>();
-        mnuSeekGrf->setChecked(true);
+        setSeekGraphWanted(true);
     });
     connect(mnuMatch, &QAction::triggered, this, [this] { frmMatch::zOpen(m_mod, true); });
     connect(mnuChat, &QAction::triggered, this, &frmChessClient::mnuChat_Click);
@@ -138,6 +138,8 @@ void frmChessClient::buildMenus()
     connect(mnuBlocked, &QAction::triggered, this, &frmChessClient::mnuBlocked_Click);
     connect(mnuTest, &QAction::triggered, this, &frmChessClient::zDumpReg);
     connect(mnuXP, &QAction::triggered, this, &frmChessClient::mnuXP_Click);
+    // Other windows' layouts read the tick from the shared state, whoever sets it.
+    connect(mnuXP, &QAction::toggled, this, [this](bool on) { m_mod.xpStyle = on; });
 
     mnuMHelp = windowparts::helpMenu(menuBar, u"mnuMHelp", m_mod, mnuICHelp, mnuHelp, mnuAbout);
     mnuExit = windowparts::exitItem(menuBar, this);
@@ -176,6 +178,16 @@ void frmChessClient::mnuBoard_Click()
 {
     m_mod.zNewBoard();
     mnuBoard->setVisible(false);
+}
+
+void frmChessClient::showBoardMenuItem()
+{
+    mnuBoard->setVisible(true);
+}
+
+void frmChessClient::setSeekGraphWanted(bool wanted)
+{
+    mnuSeekGrf->setChecked(wanted);
 }
 
 void frmChessClient::mnuChat_Click()

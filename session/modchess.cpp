@@ -93,6 +93,11 @@ void modChess::zSendLine(const QString &s)
         m_main->tcpClient().sendLine(s);
 }
 
+QString modChess::storedHandle() const
+{
+    return m_main ? m_main->storedHandle() : QString();
+}
+
 bool modChess::isConnected() const
 {
     return m_main && m_main->tcpClient().state() == platform::Socket::Connected;
@@ -131,19 +136,11 @@ void modChess::zUserCommand(const QString &line)
     QString rest = line;
     if (zMatchCommand(rest, u"help"_s, 2)) {
         gPendingTopic = rest;
-        if (auto *help = firstWindow<frmChessHelp>())
-            help->tmrHelp->start();
-        else
-            showTool<frmChessHelp>();
+        handOverTopic<frmChessHelp>();
     } else if (rest = line; zMatchCommand(rest, u"history"_s, 2)) {
         // "history" alone asks for the user's own games.
-        gPendingTopic = rest;
-        if (rest.isEmpty() && m_main)
-            gPendingTopic = m_main->handle;
-        if (auto *history = firstWindow<frmHistory>())
-            history->tmrHist->start();
-        else
-            showTool<frmHistory>();
+        gPendingTopic = rest.isEmpty() ? storedHandle() : rest;
+        handOverTopic<frmHistory>();
     } else {
         zSendLine(line);
     }

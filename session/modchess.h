@@ -141,6 +141,18 @@ public:
     // A new idle board window, shown.
     frmChessBoard *zNewBoard();
     void zOpenChat();
+    // The help or game lists window takes gPendingTopic: an open one by its hand-over timer,
+    // else a new one as it opens.
+    template<class T>
+    void handOverTopic()
+    {
+        if (T *window = firstWindow<T>())
+            window->startHandOver();
+        else
+            showTool<T>();
+    }
+    // The user's stored login handle; empty without a main window.
+    QString storedHandle() const;
 
     // Asks the server for a game's move list and marks it as awaited: "moves" and the game for
     // a game played or observed (myRel -2 to 1), "smoves" and the last command's arguments

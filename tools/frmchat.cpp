@@ -6,18 +6,10 @@
 #include "session/frmchessclient.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "widgets/bgrcolor.h"
 #include "widgets/commandline.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QColor colorOf(int bgr)
-{
-    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
-}
-
-} // namespace
 
 frmChat::frmChat(modChess &mod)
     : ToolWindow(mod, u"frmChat"_s)
@@ -109,10 +101,8 @@ void frmChat::zTxtTell(int &KeyAscii)
     m_mod.gLastChatTarget = xBuddy;
     zShiftReg(typed);
     zWrite(typed + u"\r\n"_s, m_mod.gColorCopy);
-    if (frmChessClient *main = m_mod.mainWindow()) {
-        main->txtOld = s;
-        main->cursorFlag = false;
-    }
+    if (frmChessClient *main = m_mod.mainWindow())
+        main->noteTypedLine(s);
     txtTell->clear();
     KeyAscii = 0;
 }

@@ -13,7 +13,6 @@
 #include <QTextBlock>
 #include <QTimer>
 
-#include "session/frmchessclient.h"
 #include "session/logic/awaitedreply.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
@@ -69,6 +68,11 @@ frmChessHelp::frmChessHelp(modChess &mod)
     resizeOuterTwips(8505 + kFrameWidthTwips, 5265 + kFrameHeightTwips);
     usePlacement(u"Help"_s, u"chesshelp.def"_s, placement::Keys::PositionAndSize);
     applyStyle();
+    tmrHelp->start();
+}
+
+void frmChessHelp::startHandOver()
+{
     tmrHelp->start();
 }
 
@@ -147,8 +151,7 @@ void frmChessHelp::zShowHelp(const QStringList &lines, int n)
 
 int frmChessHelp::xpOffsetTwips() const
 {
-    const frmChessClient *main = m_mod.mainWindow();
-    return main && main->mnuXP->isChecked() ? 135 : 0;
+    return m_mod.xpStyle ? 135 : 0;
 }
 
 void frmChessHelp::resizeEvent(QResizeEvent *event)

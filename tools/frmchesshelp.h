@@ -26,6 +26,8 @@ public:
     void zShowHelp(const QStringList &lines, int n);
     // Colours and font from the shared settings.
     void applyStyle();
+    // Takes the topic in gPendingTopic shortly, as a window just opened does.
+    void startHandOver();
 
     QPlainTextEdit *txtHelpInfo;
     QLineEdit *txtHelp;

@@ -13,7 +13,6 @@
 #include <QToolTip>
 
 #include "board/frmchessboard.h"
-#include "session/frmchessclient.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "tools/logic/gamebox.h"
@@ -137,8 +136,8 @@ frmExamine::frmExamine(modChess &mod)
     if (!mod.gExamineGame.isEmpty())
         txtGame->setText(mod.gExamineGame);
     QString handle = mod.gExamineHandle;
-    if (handle.isEmpty() && mod.mainWindow())
-        handle = mod.mainWindow()->handle;
+    if (handle.isEmpty())
+        handle = mod.storedHandle();
     txtHandle->setText(handle);
     txtHandle->selectAll();
 }

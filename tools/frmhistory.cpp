@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 
-#include "session/frmchessclient.h"
 #include "session/modchess.h"
 #include "widgets/textfit.h"
 
@@ -352,7 +351,7 @@ void frmHistory::takePlayer()
         m_mod.gPendingTopic.clear();
         ask(0);
     } else {
-        txtPlayer->setText(m_mod.mainWindow() ? m_mod.mainWindow()->handle : QString());
+        txtPlayer->setText(m_mod.storedHandle());
         txtPlayer->selectAll();
     }
 }

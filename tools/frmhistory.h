@@ -27,6 +27,8 @@ public:
     void zSetJournal();
     void zSetStored();
     QString zSaveFile();
+    // Takes the player in gPendingTopic shortly, as a window just opened does.
+    void startHandOver() { tmrHist->start(); }
 
     // The popup's commands on the selected row (the row menu's items).
     void mnuExamine_Click();

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 
 #include "platform/socket.h"
-#include "session/frmchessclient.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "widgets/textfit.h"
@@ -281,13 +280,12 @@ void frmMatch::cmdOK_Click()
     r.colorIndex = m_fields.Color;
     r.colorText = cboColor->currentText();
 
-    frmChessClient *main = m_mod.mainWindow();
-    if (!main || main->tcpClient().state() != platform::Socket::Connected) {
+    if (!m_mod.isConnected()) {
         m_mod.platform().dialogs.message(u"Not connected: the request was not sent."_s,
                                          windowTitle());
         return;
     }
-    main->zSendMsg(matchrequest::requestLine(r));
+    m_mod.zSendMsg(matchrequest::requestLine(r));
     close();
 }
 

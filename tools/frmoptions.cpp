@@ -14,17 +14,13 @@
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/toolwindows.h"
+#include "widgets/bgrcolor.h"
 #include "widgets/commandline.h"
 
 using namespace Qt::StringLiterals;
 using optionvalues::ConsoleScheme;
 
 namespace {
-
-QColor colourOf(int bgr)
-{
-    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
-}
 
 // An on/off setting held as a number is on for any value other than 0.
 Qt::CheckState ticked(int value)
@@ -344,8 +340,8 @@ void frmOptions::formLoad()
         txtTell[i]->setText(m_mod.gQuickCommands[i]);
     frmChessClient *main = m_mod.mainWindow();
     if (main) {
-        txtHandle->setText(main->handle);
-        txtPassword->setText(main->password);
+        txtHandle->setText(main->storedHandle());
+        txtPassword->setText(main->storedPassword());
     }
     // Their change handlers run and write the same values back.
     txtICS_IP->setText(m_mod.gIP);
@@ -393,7 +389,7 @@ void frmOptions::formLoad()
 void frmOptions::showSamples()
 {
     QPalette console = picMain->palette();
-    console.setColor(QPalette::Window, colourOf(m_samples.background));
+    console.setColor(QPalette::Window, colorOf(m_samples.background));
     picMain->setPalette(console);
     const std::array<std::pair<QLabel *, int>, 5> texts{{{lblMain, m_samples.main},
                                                          {lblTellRec, m_samples.tell},
@@ -404,9 +400,9 @@ void frmOptions::showSamples()
     const QFont font = CommandLine::consoleFont(m_samples.font);
     for (const auto &[label, colour] : texts) {
         QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, colourOf(colour));
+        p.setColor(QPalette::WindowText, colorOf(colour));
         if (label == lblType)
-            p.setColor(QPalette::Window, colourOf(m_samples.barBackground));
+            p.setColor(QPalette::Window, colorOf(m_samples.barBackground));
         label->setPalette(p);
         label->setFont(font);
     }
@@ -487,8 +483,7 @@ void frmOptions::cmdOK_Click()
 {
     frmChessClient *main = m_mod.mainWindow();
     if (main) {
-        main->handle = txtHandle->text();
-        main->password = txtPassword->text();
+        main->setStoredLogin(txtHandle->text(), txtPassword->text());
     }
     std::array<QString, 10> commands;
     for (size_t i = 0; i < txtTell.size(); ++i)

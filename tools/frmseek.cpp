@@ -14,6 +14,7 @@
 #include "session/modchess.h"
 #include "tools/frmhistory.h"
 #include "tools/frmmatch.h"
+#include "widgets/bgrcolor.h"
 
 using namespace Qt::StringLiterals;
 using textnum::pixelsFromTwips;
@@ -21,11 +22,6 @@ using textnum::pixelsFromTwips;
 namespace {
 
 constexpr int kSeekButtonTop = 60;
-
-QColor colourOf(int bgr)
-{
-    return QColor::fromRgb(textnum::rgbFromBgr(bgr));
-}
 
 } // namespace
 
@@ -97,8 +93,7 @@ void frmSeek::setOuterSize(int widthTwips, int heightTwips)
 
 void frmSeek::send(const QString &command)
 {
-    if (frmChessClient *main = m_mod.mainWindow())
-        main->zSendMsg(command);
+    m_mod.zSendMsg(command);
 }
 
 void frmSeek::formLoad()
@@ -116,8 +111,8 @@ void frmSeek::applyColours()
 {
     QPalette p = palette();
     const bool plain = m_mod.gSeekColor != 0;
-    p.setColor(QPalette::Window, plain ? QColor(Qt::white) : colourOf(m_mod.gColorBackground));
-    p.setColor(QPalette::WindowText, plain ? QColor(Qt::black) : colourOf(m_mod.gColorMain));
+    p.setColor(QPalette::Window, plain ? QColor(Qt::white) : colorOf(m_mod.gColorBackground));
+    p.setColor(QPalette::WindowText, plain ? QColor(Qt::black) : colorOf(m_mod.gColorMain));
     setPalette(p);
     update();
 }
@@ -140,8 +135,7 @@ int frmSeek::zFigCz()
 
 void frmSeek::zSize()
 {
-    m_frame = seekchart::layoutFrame(m_markerSize, m_timeScale,
-                                     m_mod.mainWindow() && m_mod.mainWindow()->mnuXP->isChecked());
+    m_frame = seekchart::layoutFrame(m_markerSize, m_timeScale, m_mod.xpStyle);
     setOuterSize(m_frame.outerWidth, m_frame.outerHeight);
     cmdSeek->adjustSize();
     cmdSeek->move(pixelsFromTwips(m_frame.rightX) - cmdSeek->width(),
@@ -223,7 +217,7 @@ void frmSeek::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const double d = px(m_frame.cell);
     for (const seekchart::Marker &m : m_markers) {
-        const QColor c = colourOf(m.bgr);
+        const QColor c = colorOf(m.bgr);
         p.setPen(QPen(c, 1.5));
         p.setBrush(m.filled ? QBrush(c) : Qt::NoBrush);
         p.drawEllipse(QPointF(px(m.x), px(m.y)), d / 2 - 0.75, d / 2 - 0.75);
@@ -280,10 +274,7 @@ void frmSeek::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event); // a modifier or navigation key alone
         return;
     }
-    main->txtSend->setText(main->txtSend->text() + typed);
-    main->txtSend->setCursorPosition(int(main->txtSend->text().size()));
-    main->activateWindow();
-    main->txtSend->setFocus();
+    main->appendToCommandLine(typed);
     event->accept();
 }
 
@@ -296,10 +287,7 @@ void frmSeek::cmdSeek_Click()
 void frmSeek::mnuHistory_Click()
 {
     m_mod.gPendingTopic = m_selectedPlayer;
-    if (frmHistory *history = m_mod.firstWindow<frmHistory>())
-        history->tmrHist->start();
-    else
-        m_mod.showTool<frmHistory>();
+    m_mod.handOverTopic<frmHistory>();
 }
 
 void frmSeek::mnuMatch_Click()
@@ -319,7 +307,7 @@ void frmSeek::closeEvent(QCloseEvent *event)
     // Closed by the user: the graph no longer comes back by itself.
     if (!m_programClose && !m_mod.gClosing) {
         if (frmChessClient *main = m_mod.mainWindow())
-            main->mnuSeekGrf->setChecked(false);
+            main->setSeekGraphWanted(false);
     }
     m_mod.gSeekWindowOpen = false;
     tmrSeek->stop();

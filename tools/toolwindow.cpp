@@ -8,6 +8,7 @@
 
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "widgets/bgrcolor.h"
 #include "widgets/commandline.h"
 #include "widgets/windowframe.h"
 
@@ -87,16 +88,13 @@ void ToolWindow::closeEvent(QCloseEvent *event)
 
 void ToolWindow::styleLogAndInput(QWidget *log, int textBgr, QWidget *input)
 {
-    const auto colour = [](int bgr) {
-        return QColor::fromRgb(textnum::rgbFromBgr(bgr));
-    };
     QPalette logColours = log->palette();
-    logColours.setColor(QPalette::Base, colour(m_mod.gColorBackground));
-    logColours.setColor(QPalette::Text, colour(textBgr));
+    logColours.setColor(QPalette::Base, colorOf(m_mod.gColorBackground));
+    logColours.setColor(QPalette::Text, colorOf(textBgr));
     log->setPalette(logColours);
     QPalette inputColours = input->palette();
-    inputColours.setColor(QPalette::Base, colour(m_mod.gColorBarBackgnd));
-    inputColours.setColor(QPalette::Text, colour(m_mod.gColorType));
+    inputColours.setColor(QPalette::Base, colorOf(m_mod.gColorBarBackgnd));
+    inputColours.setColor(QPalette::Text, colorOf(m_mod.gColorType));
     input->setPalette(inputColours);
     const QFont font = CommandLine::consoleFont(m_mod.gMainFont);
     log->setFont(font);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "tools/logic/placement.h"
+#include "widgets/windowframe.h"
 
 class modChess;
 
@@ -34,8 +35,9 @@ public:
     // Client size from an outer size in twips.
     void resizeOuterTwips(int width, int height);
 
-    // The allowance for borders and caption around the client area.
-    static constexpr int kFrameWidthTwips = 105;
+    // The allowance for borders and caption around the client area: the borders as every
+    // window has them, the caption without a menu bar.
+    static constexpr int kFrameWidthTwips = windowframe::kFrameWidthTwips;
     static constexpr int kFrameHeightTwips = 405;
 
 protected:

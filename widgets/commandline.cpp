@@ -8,6 +8,7 @@
 #include "session/logic/recall.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "widgets/bgrcolor.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,8 +41,8 @@ bool CommandLine::submit()
 void CommandLine::applyStyle()
 {
     QPalette palette = m_line->palette();
-    palette.setColor(QPalette::Base, QColor::fromRgb(textnum::rgbFromBgr(m_mod.gColorBarBackgnd)));
-    palette.setColor(QPalette::Text, QColor::fromRgb(textnum::rgbFromBgr(m_mod.gColorType)));
+    palette.setColor(QPalette::Base, colorOf(m_mod.gColorBarBackgnd));
+    palette.setColor(QPalette::Text, colorOf(m_mod.gColorType));
     m_line->setPalette(palette);
     m_line->setFont(consoleFont(m_mod.gMainFont));
 }

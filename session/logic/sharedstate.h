@@ -116,6 +116,9 @@ struct SharedState
     bool gSelfCheckOpen = false;
     bool gMoveAllowed = false;
 
+    // The main window's "Windows XP Style" tick: layouts leave room for that visual style.
+    bool xpStyle = false;
+
     // Twips per pixel of the board layouts.
     int gTwipsX = 15;
     int gTwipsY = 15;

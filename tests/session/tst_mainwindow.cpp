@@ -56,6 +56,8 @@ private slots:
     void blockMode();
     void aboutBox();
     void xpStyleLiftsCommandLine();
+    void xpTickReachesToolWindows_data();
+    void xpTickReachesToolWindows();
     void lastBoardCloseShowsBoardItem();
     void shutDownClosesEverything();
 
@@ -600,6 +602,38 @@ void TestMainWindow::xpStyleLiftsCommandLine()
     QCOMPARE(c.window->txtSend->y(), line.y() - 9);
     // The column of buttons sits 510 twips from the right edge.
     QCOMPARE(c.window->cmdTell[0]->x(), (c.window->outerWidthTwips() - 510) / 15);
+}
+
+void TestMainWindow::xpTickReachesToolWindows_data()
+{
+    QTest::addColumn<QString>("stored"); // "XP_Style" in the settings at start; empty for none
+    QTest::addColumn<bool>("tickedAtStart");
+    QTest::newRow("no setting") << QString() << false;
+    QTest::newRow("stored ticked") << u"True"_s << true;
+    QTest::newRow("stored unticked") << u"False"_s << false;
+    QTest::newRow("stored as a number") << u"1"_s << true;
+}
+
+// Tool windows lay out by the tick whether it came from the settings or from the menu: the help
+// panel's log leaves 135 twips (9 pixels) more below it while the tick is on.
+void TestMainWindow::xpTickReachesToolWindows()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, tickedAtStart);
+    ClientFixture c([&](fakes::Services &fx) {
+        if (!stored.isEmpty())
+            fx.settings.save(kClient, u"XP_Style"_s, stored);
+    });
+    QCOMPARE(c.window->mnuXP->isChecked(), tickedAtStart);
+    const auto logHeight = [&c] {
+        auto *help = c.mod.showTool<frmChessHelp>();
+        const int height = help->txtHelpInfo->height();
+        help->close();
+        return height;
+    };
+    const int before = logHeight();
+    c.window->mnuXP->trigger();
+    QCOMPARE(logHeight() - before, tickedAtStart ? 9 : -9);
 }
 
 void TestMainWindow::lastBoardCloseShowsBoardItem()

@@ -19,7 +19,7 @@ constexpr int kLastRow = 25;
 constexpr int kRatingFloor = 600;
 constexpr int kRatingSpan = 2200;
 constexpr int kRatingPerRow = 94;
-constexpr int kXpExtra = 105;
+constexpr int kXpExtra = 105; // the taller caption of the XP visual style, not a border allowance
 
 } // namespace
 
