@@ -41,6 +41,17 @@ void ToolWindow::resizeOuterTwips(int outerWidth, int outerHeight)
            pixelsFromTwips(std::max(outerHeight, kMinTwips) - kFrameHeightTwips));
 }
 
+void ToolWindow::resizeAtLeastTwips(int width, int height)
+{
+    resize(sizeHint().expandedTo(QSize(pixelsFromTwips(width), pixelsFromTwips(height))));
+}
+
+void ToolWindow::nameControls(std::initializer_list<std::pair<QObject *, QStringView>> controls)
+{
+    for (const auto &[control, name] : controls)
+        control->setObjectName(name.toString());
+}
+
 void ToolWindow::usePlacement(const QString &section, const QString &defFile, placement::Keys keys)
 {
     m_section = section;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include <QString>
+#include <QStringView>
 #include <QWidget>
 
 #include "tools/logic/placement.h"
@@ -39,6 +43,10 @@ public:
     static constexpr int kFrameHeightTwips = 405;
 
 protected:
+    // Gives each control the object name that code and tests find it by.
+    static void nameControls(std::initializer_list<std::pair<QObject *, QStringView>> controls);
+    // The designed client size in twips, or larger where the layout needs more room.
+    void resizeAtLeastTwips(int width, int height);
     // Reads the placement and puts the window there.
     void usePlacement(const QString &section, const QString &defFile, placement::Keys keys);
     // Writes the window's current placement to its section.
