@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
@@ -50,6 +51,13 @@ void ToolWindow::nameControls(std::initializer_list<std::pair<QObject *, QString
 {
     for (const auto &[control, name] : controls)
         control->setObjectName(name.toString());
+}
+
+void ToolWindow::setUpOneShot(QTimer *timer, const QString &name, int intervalMs)
+{
+    timer->setObjectName(name);
+    timer->setSingleShot(true);
+    timer->setInterval(intervalMs);
 }
 
 void ToolWindow::usePlacement(const QString &section, const QString &defFile, placement::Keys keys)
