@@ -41,11 +41,7 @@ frmChat::frmChat(modChess &mod)
     applyStyle();
     usePlacement(u"Chat"_s, u"chesschat.def"_s, placement::Keys::PositionAndSize);
 
-    tmrStart->setObjectName(u"tmrStart"_s);
-    tmrStart->setSingleShot(true);
-    tmrStart->setInterval(200);
-    connect(tmrStart, &QTimer::timeout, this, &frmChat::tmrStart_Timer);
-    tmrStart->start();
+    startOneShot(tmrStart, u"tmrStart"_s, 200, &frmChat::tmrStart_Timer);
 }
 
 void frmChat::applyStyle()

@@ -50,11 +50,7 @@ frmChessHelp::frmChessHelp(modChess &mod)
     red.setColor(QPalette::WindowText, Qt::red);
     lblRcvData->setPalette(red);
     lblRcvData->hide();
-    tmrHelp->setObjectName(u"tmrHelp"_s);
-    tmrHelp->setSingleShot(true);
-    tmrHelp->setInterval(100);
 
-    connect(tmrHelp, &QTimer::timeout, this, &frmChessHelp::tmrHelp_Timer);
     connect(cmdGo, &QPushButton::clicked, this, &frmChessHelp::cmdGo_Click);
     connect(cmdClear, &QPushButton::clicked, txtHelpInfo, &QPlainTextEdit::clear);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
@@ -68,7 +64,7 @@ frmChessHelp::frmChessHelp(modChess &mod)
     resizeOuterTwips(8505 + kFrameWidthTwips, 5265 + kFrameHeightTwips);
     usePlacement(u"Help"_s, u"chesshelp.def"_s, placement::Keys::PositionAndSize);
     applyStyle();
-    tmrHelp->start();
+    startOneShot(tmrHelp, u"tmrHelp"_s, 100, &frmChessHelp::tmrHelp_Timer);
 }
 
 void frmChessHelp::startHandOver()

@@ -55,35 +55,43 @@ frmExamine::frmExamine(modChess &mod)
     , cmdExit(new QPushButton(u"Exit"_s, this))
 {
     setWindowTitle(u"Evaluate Player"_s);
-    // The controls are laid out for an 8-point dialog font; a larger system font would cut
-    // the button captions.
+    useDialogFont();
+    nameControls({{lblHandle, u"lblHandle"},
+                  {txtHandle, u"txtHandle"},
+                  {lblGame, u"lblGame"},
+                  {txtGame, u"txtGame"},
+                  {vscGame, u"vscGame"},
+                  {fraShow, u"fraShow"},
+                  {cmdStats, u"cmdStats"},
+                  {cmdHistory, u"cmdHistory"},
+                  {cmdJournal, u"cmdJournal"},
+                  {cmdStored, u"cmdStored"},
+                  {frmGame, u"frmGame"},
+                  {cmdGame, u"cmdGame"},
+                  {cmdMoves, u"cmdMoves"},
+                  {cmdPGN, u"cmdPGN"},
+                  {cmdMail, u"cmdMail"},
+                  {cmdUnEx, u"cmdUnEx"},
+                  {cmdExit, u"cmdExit"}});
+    placeControls();
+    setUpGameBar();
+    connectControls();
+    fillFromLastExit();
+}
+
+// The controls are laid out for an 8-point dialog font; a larger system font would cut the
+// button captions.
+void frmExamine::useDialogFont()
+{
     QFont small = font();
     if (small.pointSizeF() > kFontPoints)
         small.setPointSizeF(kFontPoints);
     setFont(small);
+}
 
-    const std::array<std::pair<QWidget *, const char16_t *>, 17> named{{
-        {lblHandle, u"lblHandle"},
-        {txtHandle, u"txtHandle"},
-        {lblGame, u"lblGame"},
-        {txtGame, u"txtGame"},
-        {vscGame, u"vscGame"},
-        {fraShow, u"fraShow"},
-        {cmdStats, u"cmdStats"},
-        {cmdHistory, u"cmdHistory"},
-        {cmdJournal, u"cmdJournal"},
-        {cmdStored, u"cmdStored"},
-        {frmGame, u"frmGame"},
-        {cmdGame, u"cmdGame"},
-        {cmdMoves, u"cmdMoves"},
-        {cmdPGN, u"cmdPGN"},
-        {cmdMail, u"cmdMail"},
-        {cmdUnEx, u"cmdUnEx"},
-        {cmdExit, u"cmdExit"},
-    }};
-    for (const auto &[widget, name] : named)
-        widget->setObjectName(QString::fromUtf16(name));
-
+// Positions in twips; the boxes on the tool tip colour.
+void frmExamine::placeControls()
+{
     lblHandle->setGeometry(rectFromTwips(60, 180, 615, kLabelHeight));
     txtHandle->setGeometry(rectFromTwips(720, 120, 2235, kBoxHeight));
     lblGame->setGeometry(rectFromTwips(3180, 180, 495, kLabelHeight));
@@ -110,14 +118,20 @@ frmExamine::frmExamine(modChess &mod)
     tip.setColor(QPalette::Base, QToolTip::palette().color(QPalette::ToolTipBase));
     txtHandle->setPalette(tip);
     txtGame->setPalette(tip);
+}
 
-    // The bar runs from 0 at the top to 99 at the bottom, and stands for 99 - that, so that
-    // its arrows, keys and thumb all raise the number upwards.
+// The bar runs from 0 at the top to 99 at the bottom, and stands for 99 - that, so that its
+// arrows, keys and thumb all raise the number upwards.
+void frmExamine::setUpGameBar()
+{
     vscGame->setRange(0, kTopGame);
     vscGame->setSingleStep(1);
     vscGame->setPageStep(10);
     setGameScrollValue(0);
+}
 
+void frmExamine::connectControls()
+{
     connect(cmdGame, &QPushButton::clicked, this, &frmExamine::cmdGame_Click);
     connect(cmdUnEx, &QPushButton::clicked, this, &frmExamine::cmdUnEx_Click);
     connect(cmdMoves, &QPushButton::clicked, this, &frmExamine::cmdMoves_Click);
@@ -131,13 +145,16 @@ frmExamine::frmExamine(modChess &mod)
     connect(txtGame, &QLineEdit::textChanged, this, &frmExamine::txtGame_Change);
     connect(txtGame, &QLineEdit::editingFinished, this, &frmExamine::txtGame_EditingDone);
     connect(vscGame, &QScrollBar::valueChanged, this, &frmExamine::vscGame_Change);
+}
 
-    // The boxes of the last "Exit"; the handle falls back to the user's own.
-    if (!mod.gExamineGame.isEmpty())
-        txtGame->setText(mod.gExamineGame);
-    QString handle = mod.gExamineHandle;
+// The boxes of the last "Exit"; the handle falls back to the user's own.
+void frmExamine::fillFromLastExit()
+{
+    if (!m_mod.gExamineGame.isEmpty())
+        txtGame->setText(m_mod.gExamineGame);
+    QString handle = m_mod.gExamineHandle;
     if (handle.isEmpty())
-        handle = mod.storedHandle();
+        handle = m_mod.storedHandle();
     txtHandle->setText(handle);
     txtHandle->selectAll();
 }

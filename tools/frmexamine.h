@@ -61,6 +61,11 @@ public:
     QPushButton *cmdExit;
 
 private:
+    void useDialogFont();
+    void placeControls();
+    void setUpGameBar();
+    void connectControls();
+    void fillFromLastExit();
     void placeBesideBoard();
     void txtGame_Change(const QString &text);
     void txtGame_EditingDone();

@@ -87,14 +87,30 @@ frmHistory::frmHistory(modChess &mod)
     , mnuGame(new QMenu(u"Game"_s, this))
 {
     setWindowTitle(u"History"_s);
+    placeControls();
+    setUpTable();
+    buildGameMenu();
+    connectControls();
+
+    GameListState &state = mod.toolStates().gameList;
+    connect(&state, &GameListState::changed, this, &frmHistory::showListing);
+
+    zSetHistory();
+    usePlacement(u"History"_s, u"chesshist.def"_s, placement::Keys::Position);
+    startOneShot(tmrHist, u"tmrHist"_s, 100, &frmHistory::takePlayer);
+}
+
+// Positions in twips; the player box on the tool tip colour.
+void frmHistory::placeControls()
+{
     setFixedSize(kWidth, 3105 / 15);
-    txtPlayer->setObjectName(u"txtPlayer"_s);
-    lvwHistory->setObjectName(u"lvwHistory"_s);
-    cmdHistory->setObjectName(u"cmdHistory"_s);
-    cmdJournal->setObjectName(u"cmdJournal"_s);
-    cmdStored->setObjectName(u"cmdStored"_s);
-    cmdExit->setObjectName(u"cmdExit"_s);
-    mnuGame->setObjectName(u"mnuGame"_s);
+    nameControls({{txtPlayer, u"txtPlayer"},
+                  {lvwHistory, u"lvwHistory"},
+                  {cmdHistory, u"cmdHistory"},
+                  {cmdJournal, u"cmdJournal"},
+                  {cmdStored, u"cmdStored"},
+                  {cmdExit, u"cmdExit"},
+                  {mnuGame, u"mnuGame"}});
     lvwHistory->setGeometry(0, 60 / 15, kTableWidth, 2595 / 15);
     txtPlayer->setGeometry(0, 2730 / 15, 1935 / 15, 315 / 15);
     const std::array<QPushButton *, 4> buttons{cmdHistory, cmdJournal, cmdStored, cmdExit};
@@ -104,14 +120,22 @@ frmHistory::frmHistory(modChess &mod)
     QPalette tip = txtPlayer->palette();
     tip.setColor(QPalette::Base, tip.color(QPalette::ToolTipBase));
     txtPlayer->setPalette(tip);
+}
 
+// One game a row, chosen whole; its menu comes up on the row.
+void frmHistory::setUpTable()
+{
     lvwHistory->setColumnCount(10);
     lvwHistory->setRootIsDecorated(false);
     lvwHistory->setSelectionMode(QAbstractItemView::SingleSelection);
     lvwHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvwHistory->setContextMenuPolicy(Qt::CustomContextMenu);
     lvwHistory->setAllColumnsShowFocus(true);
+}
 
+// The row menu; "Add Journal" (its slots A to J) shows for a history, "Remove" for a journal.
+void frmHistory::buildGameMenu()
+{
     auto item = [this](const QString &text, auto slot) {
         QAction *a = mnuGame->addAction(text);
         connect(a, &QAction::triggered, this, slot);
@@ -129,7 +153,10 @@ frmHistory::frmHistory(modChess &mod)
         connect(a, &QAction::triggered, this, [this, i] { mnuAdd_Click(i); });
     }
     mnuRemove = item(u"Remove"_s, &frmHistory::mnuRemove_Click);
+}
 
+void frmHistory::connectControls()
+{
     connect(cmdHistory, &QPushButton::clicked, this, [this] { ask(0); });
     connect(cmdJournal, &QPushButton::clicked, this, [this] { ask(1); });
     connect(cmdStored, &QPushButton::clicked, this, [this] { ask(2); });
@@ -143,17 +170,6 @@ frmHistory::frmHistory(modChess &mod)
         if (takeSelection())
             mnuReview_Click();
     });
-
-    GameListState &state = mod.toolStates().gameList;
-    connect(&state, &GameListState::changed, this, &frmHistory::showListing);
-
-    zSetHistory();
-    usePlacement(u"History"_s, u"chesshist.def"_s, placement::Keys::Position);
-    tmrHist->setObjectName(u"tmrHist"_s);
-    tmrHist->setSingleShot(true);
-    tmrHist->setInterval(100);
-    connect(tmrHist, &QTimer::timeout, this, &frmHistory::takePlayer);
-    tmrHist->start();
 }
 
 void frmHistory::setLayout(int kind)

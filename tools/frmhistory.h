@@ -55,6 +55,10 @@ public:
     int selRow = 0;
 
 private:
+    void placeControls();
+    void setUpTable();
+    void buildGameMenu();
+    void connectControls();
     void setLayout(int kind);
     void fill(int kind);
     void fitTable();

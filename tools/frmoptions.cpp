@@ -1,5 +1,8 @@
 #include "tools/frmoptions.h"
 
+#include <initializer_list>
+#include <tuple>
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,6 +34,60 @@ Qt::CheckState ticked(int value)
 int onOff(const QCheckBox *box)
 {
     return box->isChecked() ? 1 : 0;
+}
+
+// A row of a caption and a text box.
+void captionRow(QGridLayout *grid, int at, const QString &caption, const QString &labelName,
+                QLineEdit *box, const QString &boxName)
+{
+    auto *label = new QLabel(caption, grid->parentWidget());
+    label->setObjectName(labelName);
+    box->setObjectName(boxName);
+    grid->addWidget(label, at, 0);
+    grid->addWidget(box, at, 1);
+}
+
+// Two option buttons side by side in their own frame, one choice between them.
+void optionPair(std::array<QRadioButton *, 2> &options, const QString &objectName,
+                const QString &first, const QString &second, QGroupBox *frame)
+{
+    auto *layout = new QHBoxLayout(frame);
+    auto *buttons = new QButtonGroup(frame);
+    const std::array<QString, 2> captions{first, second};
+    for (size_t i = 0; i < 2; ++i) {
+        options[i] = new QRadioButton(captions[i], frame);
+        options[i]->setObjectName(objectName + QString::number(i));
+        buttons->addButton(options[i]);
+        layout->addWidget(options[i]);
+    }
+}
+
+// A control, the name it is found by, and its cell in a grid.
+struct Cell
+{
+    QWidget *control;
+    const char16_t *name;
+    int row;
+    int column;
+    int columns = 1;
+};
+
+void placeNamed(QGridLayout *grid, std::initializer_list<Cell> cells)
+{
+    for (const Cell &cell : cells) {
+        cell.control->setObjectName(QString::fromUtf16(cell.name));
+        grid->addWidget(cell.control, cell.row, cell.column, 1, cell.columns);
+    }
+}
+
+// Frames one under the other, the room left over below them.
+QVBoxLayout *column(std::initializer_list<QWidget *> frames)
+{
+    auto *layout = new QVBoxLayout;
+    for (QWidget *frame : frames)
+        layout->addWidget(frame);
+    layout->addStretch();
+    return layout;
 }
 
 } // namespace
@@ -80,157 +137,177 @@ frmOptions::frmOptions(modChess &mod)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Controls
+// Controls: one step per group, called in the order the groups are made (the order the keyboard
+// focus goes through them), then the groups in three columns over the buttons.
 
 void frmOptions::buildControls()
 {
-    auto name = [](QWidget *w, const QString &objectName) {
-        w->setObjectName(objectName);
-    };
-    auto pair = [](std::array<QRadioButton *, 2> &options, const QString &objectName,
-                   const QString &first, const QString &second, QGroupBox *frame) {
-        auto *layout = new QHBoxLayout(frame);
-        auto *buttons = new QButtonGroup(frame);
-        const std::array<QString, 2> captions{first, second};
-        for (size_t i = 0; i < 2; ++i) {
-            options[i] = new QRadioButton(captions[i], frame);
-            options[i]->setObjectName(objectName + QString::number(i));
-            buttons->addButton(options[i]);
-            layout->addWidget(options[i]);
-        }
-    };
+    QGroupBox *user = buildUserGroup();
+    QGroupBox *commands = buildCommandGroup();
+    QGroupBox *server = buildServerGroup();
+    QGroupBox *colours = buildColourGroup();
+    QGroupBox *seek = buildSeekGroup();
+    QGroupBox *sounds = buildSoundGroup();
+    QGroupBox *moving = buildMovingGroup();
+    QGroupBox *misc = buildMiscGroup();
+    QHBoxLayout *bottom = buildButtonRow();
 
-    // A row of a caption and a text box.
-    auto row = [&name](QGridLayout *grid, int at, const QString &caption, const QString &labelName,
-                       QLineEdit *box, const QString &boxName) {
-        auto *label = new QLabel(caption, grid->parentWidget());
-        name(label, labelName);
-        name(box, boxName);
-        grid->addWidget(label, at, 0);
-        grid->addWidget(box, at, 1);
-    };
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(column({user, commands, server}));
+    columns->addLayout(column({colours, seek, misc}));
+    columns->addLayout(column({sounds, moving}));
+    auto *whole = new QVBoxLayout(this);
+    whole->addLayout(columns);
+    whole->addLayout(bottom);
+}
 
-    // "User"
+QGroupBox *frmOptions::buildUserGroup()
+{
     auto *user = new QGroupBox(u"User"_s, this);
-    auto *userGrid = new QGridLayout(user);
-    row(userGrid, 0, u"Handle"_s, u"lblHandle"_s, txtHandle, u"txtHandle"_s);
-    row(userGrid, 1, u"Password"_s, u"lblPassword"_s, txtPassword, u"txtPassword"_s);
+    auto *grid = new QGridLayout(user);
+    captionRow(grid, 0, u"Handle"_s, u"lblHandle"_s, txtHandle, u"txtHandle"_s);
+    captionRow(grid, 1, u"Password"_s, u"lblPassword"_s, txtPassword, u"txtPassword"_s);
     txtPassword->setEchoMode(QLineEdit::Password);
+    return user;
+}
 
-    // "Button Commands"
+QGroupBox *frmOptions::buildCommandGroup()
+{
     auto *commands = new QGroupBox(u"Button Commands"_s, this);
-    auto *commandGrid = new QGridLayout(commands);
-    commandGrid->setVerticalSpacing(2);
+    auto *grid = new QGridLayout(commands);
+    grid->setVerticalSpacing(2);
     for (size_t i = 0; i < txtTell.size(); ++i) {
         txtTell[i] = new QLineEdit(commands);
-        row(commandGrid, int(i), QString::number(i + 1), u"lblTell%1"_s.arg(i), txtTell[i],
-            u"txtTell%1"_s.arg(i));
+        captionRow(grid, int(i), QString::number(i + 1), u"lblTell%1"_s.arg(i), txtTell[i],
+                   u"txtTell%1"_s.arg(i));
     }
+    return commands;
+}
 
-    // "Server"
+QGroupBox *frmOptions::buildServerGroup()
+{
     auto *server = new QGroupBox(u"Server"_s, this);
-    auto *serverGrid = new QGridLayout(server);
-    row(serverGrid, 0, u"IP Address"_s, u"Label1"_s, txtICS_IP, u"txtICS_IP"_s);
-    row(serverGrid, 1, u"Port"_s, u"Label2"_s, txtPort, u"txtPort"_s);
+    auto *grid = new QGridLayout(server);
+    captionRow(grid, 0, u"IP Address"_s, u"Label1"_s, txtICS_IP, u"txtICS_IP"_s);
+    captionRow(grid, 1, u"Port"_s, u"Label2"_s, txtPort, u"txtPort"_s);
     connect(txtICS_IP, &QLineEdit::textChanged, this, &frmOptions::txtICS_IP_Change);
     connect(txtPort, &QLineEdit::textChanged, this, &frmOptions::txtPort_Change);
+    return server;
+}
 
-    // "Text Colors": the samples with their colour buttons, and the ready-made schemes.
+// "Text Colors": the samples with their colour buttons, and the ready-made schemes.
+QGroupBox *frmOptions::buildColourGroup()
+{
     auto *colours = new QGroupBox(u"Text Colors"_s, this);
-    auto *colourGrid = new QGridLayout(colours);
-    name(cboDefaults, u"cboDefaults"_s);
+    auto *grid = new QGridLayout(colours);
+    cboDefaults->setObjectName(u"cboDefaults"_s);
     cboDefaults->addItems(
         {u"Defaults"_s, u"Black"_s, u"Pastel"_s, u"White"_s, u"FixedSys"_s, u"Lucida"_s});
     cboDefaults->setToolTip(u"Allows changing to standard color and font schemes "_s);
-    name(picMain, u"picMain"_s);
-    picMain->setAutoFillBackground(true);
-    picMain->setFrameShape(QFrame::Panel);
-    picMain->setFrameShadow(QFrame::Sunken);
-    auto *sampleRows = new QVBoxLayout(picMain);
-    sampleRows->setSpacing(0);
-    const std::array<std::pair<QLabel *, QString>, 4> samples{{{lblMain, u"lblMain"_s},
-                                                               {lblTellRec, u"lblTellRec"_s},
-                                                               {lblCopy, u"lblCopy"_s},
-                                                               {lblShout, u"lblShout"_s}}};
-    for (const auto &[label, objectName] : samples) {
-        name(label, objectName);
-        sampleRows->addWidget(label);
+    buildSamples();
+    // Each button picks one colour of the samples.
+    using Colour = int ConsoleScheme::*;
+    const std::array<std::tuple<QPushButton *, QStringView, Colour>, 7> buttons{
+        {{cmdBkGn, u"cmdBkGn", &ConsoleScheme::background},
+         {cmdBar, u"cmdBar", &ConsoleScheme::barBackground},
+         {cmdMain, u"cmdMain", &ConsoleScheme::main},
+         {cmdTell, u"cmdTell", &ConsoleScheme::tell},
+         {cmdCopy, u"cmdCopy", &ConsoleScheme::copy},
+         {cmdShout, u"cmdShout", &ConsoleScheme::shout},
+         {cmdType, u"cmdType", &ConsoleScheme::type}}};
+    for (const auto &button : buttons) {
+        const Colour colour = std::get<Colour>(button);
+        std::get<QPushButton *>(button)->setObjectName(std::get<QStringView>(button).toString());
+        connect(std::get<QPushButton *>(button), &QPushButton::clicked, this,
+                [this, colour] { pickSample(colour); });
     }
-    name(lblType, u"lblType"_s);
-    lblType->setAutoFillBackground(true);
-    lblType->setFrameShape(QFrame::Panel);
-    lblType->setFrameShadow(QFrame::Sunken);
-    const std::array<std::pair<QPushButton *, QString>, 7> buttons{{{cmdBkGn, u"cmdBkGn"_s},
-                                                                    {cmdBar, u"cmdBar"_s},
-                                                                    {cmdMain, u"cmdMain"_s},
-                                                                    {cmdTell, u"cmdTell"_s},
-                                                                    {cmdCopy, u"cmdCopy"_s},
-                                                                    {cmdShout, u"cmdShout"_s},
-                                                                    {cmdType, u"cmdType"_s}}};
-    for (const auto &[button, objectName] : buttons)
-        name(button, objectName);
     auto *changes = new QVBoxLayout;
     changes->setSpacing(0);
     for (QPushButton *b : {cmdMain, cmdTell, cmdCopy, cmdShout})
         changes->addWidget(b);
-    colourGrid->addWidget(cboDefaults, 0, 0, 1, 2);
-    colourGrid->addWidget(picMain, 1, 0);
-    colourGrid->addLayout(changes, 1, 1);
-    colourGrid->addWidget(lblType, 2, 0);
-    colourGrid->addWidget(cmdType, 2, 1);
-    colourGrid->addWidget(cmdBkGn, 3, 0);
-    colourGrid->addWidget(cmdBar, 3, 1);
+    grid->addWidget(cboDefaults, 0, 0, 1, 2);
+    grid->addWidget(picMain, 1, 0);
+    grid->addLayout(changes, 1, 1);
+    grid->addWidget(lblType, 2, 0);
+    grid->addWidget(cmdType, 2, 1);
+    grid->addWidget(cmdBkGn, 3, 0);
+    grid->addWidget(cmdBar, 3, 1);
     connect(cboDefaults, &QComboBox::activated, this, &frmOptions::cboDefaults_Click);
-    connect(cmdBkGn, &QPushButton::clicked, this,
-            [this] { pickSample(&ConsoleScheme::background); });
-    connect(cmdBar, &QPushButton::clicked, this,
-            [this] { pickSample(&ConsoleScheme::barBackground); });
-    connect(cmdMain, &QPushButton::clicked, this, [this] { pickSample(&ConsoleScheme::main); });
-    connect(cmdTell, &QPushButton::clicked, this, [this] { pickSample(&ConsoleScheme::tell); });
-    connect(cmdCopy, &QPushButton::clicked, this, [this] { pickSample(&ConsoleScheme::copy); });
-    connect(cmdShout, &QPushButton::clicked, this, [this] { pickSample(&ConsoleScheme::shout); });
-    connect(cmdType, &QPushButton::clicked, this, [this] { pickSample(&ConsoleScheme::type); });
+    return colours;
+}
 
-    // "Seek Graph"
+// The console sample (its four kinds of text) and the typing bar sample, each a sunken panel.
+void frmOptions::buildSamples()
+{
+    nameControls({{picMain, u"picMain"},
+                  {lblMain, u"lblMain"},
+                  {lblTellRec, u"lblTellRec"},
+                  {lblCopy, u"lblCopy"},
+                  {lblShout, u"lblShout"},
+                  {lblType, u"lblType"}});
+    for (QFrame *panel : std::initializer_list<QFrame *>{picMain, lblType}) {
+        panel->setAutoFillBackground(true);
+        panel->setFrameShape(QFrame::Panel);
+        panel->setFrameShadow(QFrame::Sunken);
+    }
+    auto *rows = new QVBoxLayout(picMain);
+    rows->setSpacing(0);
+    for (QLabel *label : {lblMain, lblTellRec, lblCopy, lblShout})
+        rows->addWidget(label);
+}
+
+QGroupBox *frmOptions::buildSeekGroup()
+{
     auto *seek = new QGroupBox(u"Seek Graph"_s, this);
-    auto *seekRow = new QHBoxLayout(seek);
-    auto *seekButtons = new QButtonGroup(seek);
+    auto *row = new QHBoxLayout(seek);
+    auto *buttons = new QButtonGroup(seek);
     optSeekColors[1] = new QRadioButton(u"White"_s, seek);
     optSeekColors[0] = new QRadioButton(u"Text Colors"_s, seek);
     for (size_t i : {size_t(1), size_t(0)}) {
-        name(optSeekColors[i], u"optSeekColors%1"_s.arg(i));
-        seekButtons->addButton(optSeekColors[i]);
-        seekRow->addWidget(optSeekColors[i]);
+        optSeekColors[i]->setObjectName(u"optSeekColors%1"_s.arg(i));
+        buttons->addButton(optSeekColors[i]);
+        row->addWidget(optSeekColors[i]);
     }
     optSeekColors[1]->setChecked(true);
+    return seek;
+}
 
-    // "Sounds", with the notifications and the three choices between a beep and a wave file.
+// "Sounds", with the notifications and the three choices between a beep and a wave file.
+QGroupBox *frmOptions::buildSoundGroup()
+{
     auto *sounds = new QGroupBox(u"Sounds"_s, this);
-    auto *soundRows = new QVBoxLayout(sounds);
-    name(chkSounds, u"chkSounds"_s);
-    soundRows->addWidget(chkSounds);
-    auto *notifications = new QGroupBox(u"Notifications"_s, sounds);
-    auto *notificationRows = new QGridLayout(notifications);
-    const std::array<std::pair<QCheckBox *, QString>, 4> checks{{{chkMoves, u"chkMoves"_s},
-                                                                 {chkGame, u"chkGame"_s},
-                                                                 {chkArrival, u"chkArrival"_s},
-                                                                 {chkTell, u"chkTell"_s}}};
-    for (size_t i = 0; i < checks.size(); ++i) {
-        name(checks[i].first, checks[i].second);
-        notificationRows->addWidget(checks[i].first, int(i / 2), int(i % 2));
-    }
-    soundRows->addWidget(notifications);
+    auto *rows = new QVBoxLayout(sounds);
+    chkSounds->setObjectName(u"chkSounds"_s);
+    rows->addWidget(chkSounds);
+    rows->addWidget(buildNotificationGroup(sounds));
     auto *moves = new QGroupBox(u"Moves"_s, sounds);
     auto *start = new QGroupBox(u"Game Start/End"_s, sounds);
     auto *tell = new QGroupBox(u"Tell"_s, sounds);
-    pair(optMoves, u"optMoves"_s, u"Ding"_s, u"Clop"_s, moves);
-    pair(optStart, u"optStart"_s, u"Ding"_s, u"Clang"_s, start);
-    pair(optTell, u"optTell"_s, u"Ding"_s, u"Whistle"_s, tell);
+    optionPair(optMoves, u"optMoves"_s, u"Ding"_s, u"Clop"_s, moves);
+    optionPair(optStart, u"optStart"_s, u"Ding"_s, u"Clang"_s, start);
+    optionPair(optTell, u"optTell"_s, u"Ding"_s, u"Whistle"_s, tell);
     for (auto *options : {&optMoves, &optStart, &optTell})
         (*options)[1]->setChecked(true);
-    soundRows->addWidget(moves);
-    soundRows->addWidget(start);
-    soundRows->addWidget(tell);
+    rows->addWidget(moves);
+    rows->addWidget(start);
+    rows->addWidget(tell);
+    connectSoundPreviews();
+    return sounds;
+}
+
+QGroupBox *frmOptions::buildNotificationGroup(QGroupBox *sounds)
+{
+    auto *notifications = new QGroupBox(u"Notifications"_s, sounds);
+    placeNamed(new QGridLayout(notifications), {{chkMoves, u"chkMoves", 0, 0},
+                                                {chkGame, u"chkGame", 0, 1},
+                                                {chkArrival, u"chkArrival", 1, 0},
+                                                {chkTell, u"chkTell", 1, 1}});
+    return notifications;
+}
+
+// Ticking a notification, or choosing between its beep and its wave, lets the user hear it.
+void frmOptions::connectSoundPreviews()
+{
     connect(chkMoves, &QCheckBox::toggled, this,
             [this](bool on) { preview(on, optMoves[1], u"capture.wav"_s); });
     connect(chkGame, &QCheckBox::toggled, this,
@@ -251,81 +328,57 @@ void frmOptions::buildControls()
             });
         }
     }
+}
 
-    // "Moving"
+QGroupBox *frmOptions::buildMovingGroup()
+{
     auto *moving = new QGroupBox(u"Moving"_s, this);
-    auto *movingGrid = new QGridLayout(moving);
-    name(chkPreMove, u"chkPreMove"_s);
-    name(chkDrag, u"chkDrag"_s);
-    name(cboSlip, u"cboSlip"_s);
-    name(lblSlip, u"lblSlip"_s);
     cboSlip->addItems({u"Inactive"_s, u"150 mSec"_s, u"200 mSec"_s, u"250 mSec"_s, u"300 mSec"_s,
                        u"400 mSec"_s, u"500 mSec"_s, u"750 mSec"_s, u"1 Sec"_s, u"2 Sec"_s,
                        u"5 Sec"_s, u"Infinite"_s});
     cboSlip->setToolTip(u"Mouse-up delay time for moves.  Defeated with right-click"_s);
-    movingGrid->addWidget(chkPreMove, 0, 0);
-    movingGrid->addWidget(chkDrag, 0, 1);
-    movingGrid->addWidget(lblSlip, 1, 0);
-    movingGrid->addWidget(cboSlip, 1, 1);
+    placeNamed(new QGridLayout(moving), {{chkPreMove, u"chkPreMove", 0, 0},
+                                         {chkDrag, u"chkDrag", 0, 1},
+                                         {lblSlip, u"lblSlip", 1, 0},
+                                         {cboSlip, u"cboSlip", 1, 1}});
     connect(chkDrag, &QCheckBox::toggled, this, [this](bool on) {
         cboSlip->setEnabled(on);
         lblSlip->setEnabled(on);
     });
+    return moving;
+}
 
-    // "Misc"
+QGroupBox *frmOptions::buildMiscGroup()
+{
     auto *misc = new QGroupBox(u"Misc"_s, this);
-    auto *miscGrid = new QGridLayout(misc);
-    name(chkSeekOff, u"chkSeekOff"_s);
-    name(chkQueen, u"chkQueen"_s);
-    name(chkCnfResign, u"chkCnfResign"_s);
-    name(txtWarn, u"txtWarn"_s);
+    auto *grid = new QGridLayout(misc);
     auto *label3 = new QLabel(u"Warning below"_s, misc);
     auto *label4 = new QLabel(u"sec"_s, misc);
-    name(label3, u"Label3"_s);
-    name(label4, u"Label4"_s);
     txtWarn->setMaximumWidth(txtWarn->fontMetrics().horizontalAdvance(u"000000"_s) + 12);
-    miscGrid->addWidget(chkSeekOff, 0, 0, 1, 3);
-    miscGrid->addWidget(chkQueen, 1, 0, 1, 3);
-    miscGrid->addWidget(chkCnfResign, 2, 0, 1, 3);
-    miscGrid->addWidget(label3, 3, 0);
-    miscGrid->addWidget(txtWarn, 3, 1);
-    miscGrid->addWidget(label4, 3, 2);
+    placeNamed(grid, {{chkSeekOff, u"chkSeekOff", 0, 0, 3},
+                      {chkQueen, u"chkQueen", 1, 0, 3},
+                      {chkCnfResign, u"chkCnfResign", 2, 0, 3},
+                      {label3, u"Label3", 3, 0},
+                      {txtWarn, u"txtWarn", 3, 1},
+                      {label4, u"Label4", 3, 2}});
     connect(txtWarn, &QLineEdit::textChanged, this, &frmOptions::txtWarn_Change);
+    return misc;
+}
 
-    name(cmdBoard, u"cmdBoard"_s);
-    name(cmdOK, u"cmdOK"_s);
-    name(cmdCancel, u"cmdCancel"_s);
+// "Board Colors" at the left, "OK" and "Cancel" at the right.
+QHBoxLayout *frmOptions::buildButtonRow()
+{
+    nameControls({{cmdBoard, u"cmdBoard"}, {cmdOK, u"cmdOK"}, {cmdCancel, u"cmdCancel"}});
     cmdOK->setDefault(true);
     connect(cmdBoard, &QPushButton::clicked, this, &frmOptions::cmdBoard_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
-
-    auto *left = new QVBoxLayout;
-    left->addWidget(user);
-    left->addWidget(commands);
-    left->addWidget(server);
-    left->addStretch();
-    auto *middle = new QVBoxLayout;
-    middle->addWidget(colours);
-    middle->addWidget(seek);
-    middle->addWidget(misc);
-    middle->addStretch();
-    auto *right = new QVBoxLayout;
-    right->addWidget(sounds);
-    right->addWidget(moving);
-    right->addStretch();
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(cmdBoard);
-    bottom->addStretch();
-    bottom->addWidget(cmdOK);
-    bottom->addWidget(cmdCancel);
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(middle);
-    columns->addLayout(right);
-    auto *whole = new QVBoxLayout(this);
-    whole->addLayout(columns);
-    whole->addLayout(bottom);
+    auto *row = new QHBoxLayout;
+    row->addWidget(cmdBoard);
+    row->addStretch();
+    row->addWidget(cmdOK);
+    row->addWidget(cmdCancel);
+    return row;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,8 @@
 #include "tools/toolwindow.h"
 
 class modChess;
+class QGroupBox;
+class QHBoxLayout;
 
 // The options dialog ("Options"): the shared settings on copies. It fills its controls from the
 // settings when it opens and shows colour and font choices on samples; OK writes the settings
@@ -74,6 +76,18 @@ public:
 
 private:
     void buildControls();
+    QGroupBox *buildUserGroup();
+    QGroupBox *buildCommandGroup();
+    QGroupBox *buildServerGroup();
+    QGroupBox *buildColourGroup();
+    void buildSamples();
+    QGroupBox *buildSeekGroup();
+    QGroupBox *buildSoundGroup();
+    QGroupBox *buildNotificationGroup(QGroupBox *sounds);
+    void connectSoundPreviews();
+    QGroupBox *buildMovingGroup();
+    QGroupBox *buildMiscGroup();
+    QHBoxLayout *buildButtonRow();
     void formLoad();
     void showSamples();
     // Opens the colour dialog on a sample colour; true when a colour was picked.

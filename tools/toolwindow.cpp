@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
@@ -40,6 +41,24 @@ void ToolWindow::resizeOuterTwips(int outerWidth, int outerHeight)
     constexpr int kMinTwips = 1500;
     resize(pixelsFromTwips(std::max(outerWidth, kMinTwips) - kFrameWidthTwips),
            pixelsFromTwips(std::max(outerHeight, kMinTwips) - kFrameHeightTwips));
+}
+
+void ToolWindow::resizeAtLeastTwips(int width, int height)
+{
+    resize(sizeHint().expandedTo(QSize(pixelsFromTwips(width), pixelsFromTwips(height))));
+}
+
+void ToolWindow::nameControls(std::initializer_list<std::pair<QObject *, QStringView>> controls)
+{
+    for (const auto &[control, name] : controls)
+        control->setObjectName(name.toString());
+}
+
+void ToolWindow::setUpOneShot(QTimer *timer, const QString &name, int intervalMs)
+{
+    timer->setObjectName(name);
+    timer->setSingleShot(true);
+    timer->setInterval(intervalMs);
 }
 
 void ToolWindow::usePlacement(const QString &section, const QString &defFile, placement::Keys keys)

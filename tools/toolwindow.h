@@ -1,6 +1,11 @@
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include <QString>
+#include <QStringView>
+#include <QTimer>
 #include <QWidget>
 
 #include "tools/logic/placement.h"
@@ -41,6 +46,19 @@ public:
     static constexpr int kFrameHeightTwips = 405;
 
 protected:
+    // Gives each control the object name that code and tests find it by.
+    static void nameControls(std::initializer_list<std::pair<QObject *, QStringView>> controls);
+    // Names a timer that fires once, intervalMs after each start, calls slot when it fires,
+    // and starts it.
+    template<typename Window>
+    void startOneShot(QTimer *timer, const QString &name, int intervalMs, void (Window::*slot)())
+    {
+        setUpOneShot(timer, name, intervalMs);
+        connect(timer, &QTimer::timeout, static_cast<Window *>(this), slot);
+        timer->start();
+    }
+    // The designed client size in twips, or larger where the layout needs more room.
+    void resizeAtLeastTwips(int width, int height);
     // Reads the placement and puts the window there.
     void usePlacement(const QString &section, const QString &defFile, placement::Keys keys);
     // Writes the window's current placement to its section.
@@ -55,6 +73,8 @@ protected:
     modChess &m_mod;
 
 private:
+    static void setUpOneShot(QTimer *timer, const QString &name, int intervalMs);
+
     QString m_section;
     placement::Keys m_keys = placement::Keys::Position;
 };
