@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include "board/boardmouse.h"
+#include "board/boardpgnreader.h"
 #include "board/boardtools.h"
 #include "board/movelabel.h"
 #include "board/piecesets.h"
@@ -101,7 +102,14 @@ frmChessBoard::frmChessBoard(modChess &mod)
     resize(pixelsFromTwips(kDesignClientWidth),
            pixelsFromTwips(kDesignClientHeight) + menuBar->sizeHint().height());
     mod.registerWindow(this);
-    connect(&mod, &modChess::pgnChoiceChanged, this, &frmChessBoard::pgnChoiceChanged);
+    BoardPgnReader::Hooks pgnHooks;
+    pgnHooks.refusesReading = [this] {
+        return refusesReading();
+    };
+    pgnHooks.readGame = [this](const pgnreader::IndexRecord &rec, pgnreader::LineReader &file) {
+        readChosenGame(rec, file);
+    };
+    m_pgn = new BoardPgnReader(mod, std::move(pgnHooks), this);
     formLoad();
 }
 
