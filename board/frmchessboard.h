@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "board/boardpicture.h"
+#include "board/boardplacement.h"
 #include "board/clocklabel.h"
 #include "board/logic/boardlayout.h"
 #include "board/logic/boardstate.h"
@@ -250,11 +251,6 @@ public:
     QAction *mnuExit = nullptr;
     QAction *mnuTest = nullptr;
 
-    // Placement read at start-up, in twips.
-    int placeLeft = 0;
-    int placeTop = 0;
-    int placeWidth = 0;
-    int placeHeight = 0;
     QString appFolder;
     bool loading = false;
     bool resizePending = false;
@@ -268,8 +264,6 @@ private:
     void buildControls();
     void buildMenus();
     void formLoad();
-    void readPositionFile();
-    void placeWindow();
     int menuTop() const;
     void followBottom();
     void applyLayout();
@@ -317,6 +311,7 @@ private:
     bool queryUnload();
 
     CommandLine *m_commandLine = nullptr;
+    BoardPlacement m_placement;
     bool m_resizeTicked = false;
     MoveEntry m_entry;
     std::unique_ptr<MoveNavigation> m_nav;
