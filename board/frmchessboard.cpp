@@ -1,6 +1,5 @@
 #include "board/frmchessboard.h"
 
-#include <algorithm>
 #include <climits>
 
 #include <QAction>
@@ -9,37 +8,31 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
 #include "board/boardmouse.h"
+#include "board/boardpgnreader.h"
 #include "board/boardtools.h"
 #include "board/movelabel.h"
 #include "board/piecesets.h"
 #include "session/frmchessclient.h"
-#include "session/logic/positionfile.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
-#include "tools/logic/placement.h"
 #include "tools/toolwindows.h"
 #include "widgets/windowframe.h"
 
 using namespace Qt::StringLiterals;
 
-using textnum::leadingInt;
 using textnum::pixelsFromTwips;
 using textnum::twipsFromPixels;
 
 namespace {
 
-const QString kSection = u"Board"_s;
 const QString kCaption = u"Quorvalent - Board"_s;
 
 // The place and client size a board keeps when no stored placement applies.
@@ -47,15 +40,6 @@ constexpr int kDesignLeft = 5940;
 constexpr int kDesignTop = 1800;
 constexpr int kDesignClientWidth = 7590;
 constexpr int kDesignClientHeight = 8775;
-// New boards step down and right by this much from boards already standing there.
-constexpr int kCascadeStep = 300;
-// An old position file is small; a larger file is read no further.
-constexpr qint64 kPositionFileLimit = 64 * 1024;
-
-// The least a board window needs around eight of the smallest squares.
-constexpr int kMinSquare = boardlayout::kMinSquare;
-constexpr int kExtraWidth = boardlayout::kExtraWidth;
-constexpr int kExtraHeight = boardlayout::kExtraHeight;
 
 } // namespace
 
@@ -101,7 +85,14 @@ frmChessBoard::frmChessBoard(modChess &mod)
     resize(pixelsFromTwips(kDesignClientWidth),
            pixelsFromTwips(kDesignClientHeight) + menuBar->sizeHint().height());
     mod.registerWindow(this);
-    connect(&mod, &modChess::pgnChoiceChanged, this, &frmChessBoard::pgnChoiceChanged);
+    BoardPgnReader::Hooks pgnHooks;
+    pgnHooks.refusesReading = [this] {
+        return refusesReading();
+    };
+    pgnHooks.readGame = [this](const pgnreader::IndexRecord &rec, pgnreader::LineReader &file) {
+        readChosenGame(rec, file);
+    };
+    m_pgn = new BoardPgnReader(mod, std::move(pgnHooks), this);
     formLoad();
 }
 
@@ -137,23 +128,14 @@ void frmChessBoard::formLoad()
     appFolder = QDir::currentPath() + u'/';
 
     if (m_mod.gRegistryOK != u"Yes")
-        readPositionFile();
+        m_placement.readPositionFile(appFolder, m_mod);
     else
         zGetReg();
-
-    // Cascade: each board standing at the running offset moves the offset on by one step.
-    int offset = kCascadeStep;
-    int count = 0;
-    for (frmChessBoard *board : m_mod.windowsOf<frmChessBoard>()) {
-        if (twipsFromPixels(board->x()) == offset)
-            offset += kCascadeStep;
-        ++count;
-    }
-    if (count > 1) {
-        placeLeft = offset;
-        placeTop = offset;
-    }
-    placeWindow();
+    QList<int> lefts;
+    for (const frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
+        lefts << twipsFromPixels(board->x());
+    m_placement.cascade(lefts);
+    m_placement.place(*this, *menuBar);
 
     // Square images and the first layout, for this board and every other open one.
     frmBoardColors::zSaveAtBoardStart(m_mod);
@@ -171,53 +153,6 @@ void frmChessBoard::formLoad()
     tickChessSet();
 }
 
-void frmChessBoard::readPositionFile()
-{
-    QFile file(appFolder + u"ostravine.def"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QStringList fields =
-        positionFileFields(QString::fromLatin1(file.read(kPositionFileLimit)));
-    auto number = [&fields](int i) {
-        return i < fields.size() ? leadingInt(fields.at(i)) : 0;
-    };
-    placeLeft = number(0);
-    placeTop = number(1);
-    placeWidth = number(2);
-    placeHeight = number(3);
-    if (fields.size() > 4)
-        m_mod.gPGNPath = fields.at(4);
-    if (fields.size() > 5)
-        m_mod.gGamePath = fields.at(5);
-}
-
-void frmChessBoard::placeWindow()
-{
-    const QScreen *screenNow = screen() ? screen() : QGuiApplication::primaryScreen();
-    const QRect area = screenNow->geometry();
-    const int screenWidth = twipsFromPixels(area.width());
-    const int screenHeight = twipsFromPixels(area.height());
-    if (placeLeft < 1 || placeLeft >= screenWidth - outerWidthTwips() || placeTop < 1
-        || placeTop >= screenHeight - outerHeightTwips())
-        return;
-    move(pixelsFromTwips(placeLeft), pixelsFromTwips(placeTop));
-    // A stored size is kept within what a board needs and what the screen holds.
-    const int width = windowframe::clientPixels(placeWidth, windowframe::kFrameWidthTwips);
-    const int height = windowframe::clientPixels(placeHeight, windowframe::kFrameHeightTwips);
-    const int menu = menuBar->sizeHint().height();
-    const QRect available = screenNow->availableGeometry();
-    const QRect placed = placement::onScreen(
-        pos(), width > 0 && height > 0 ? QSize(width, height + menu) : QSize(), size(), available,
-        QSize(8 * kMinSquare + kExtraWidth, 8 * kMinSquare + kExtraHeight + menu));
-    // The layout sizes the squares from the height and the width follows: the height is kept to
-    // squares that leave the whole window on the screen.
-    const int fitting = std::min((available.width() - kExtraWidth) / 8,
-                                 (available.height() - menu - kExtraHeight) / 8);
-    move(placed.topLeft());
-    resize(placed.width(),
-           std::min(placed.height(), 8 * std::max(fitting, kMinSquare) + kExtraHeight + menu));
-}
-
 int frmChessBoard::outerWidthTwips() const
 {
     return windowframe::outerWidthTwips(*this);
@@ -230,21 +165,12 @@ int frmChessBoard::outerHeightTwips() const
 
 void frmChessBoard::zGetReg()
 {
-    const platform::SettingsStore &settings = m_mod.platform().settings;
-    placeLeft = leadingInt(settings.get(kSection, u"Left"_s, u"0"_s));
-    placeTop = leadingInt(settings.get(kSection, u"Top"_s, u"0"_s));
-    placeWidth = leadingInt(settings.get(kSection, u"Width"_s, QString::number(outerWidthTwips())));
-    placeHeight =
-        leadingInt(settings.get(kSection, u"Height"_s, QString::number(outerHeightTwips())));
+    m_placement.readSettings(m_mod.platform().settings, *this, *menuBar);
 }
 
 void frmChessBoard::zSaveReg()
 {
-    platform::SettingsStore &settings = m_mod.platform().settings;
-    settings.save(kSection, u"Left"_s, QString::number(twipsFromPixels(x())));
-    settings.save(kSection, u"Top"_s, QString::number(twipsFromPixels(y())));
-    settings.save(kSection, u"Width"_s, QString::number(outerWidthTwips()));
-    settings.save(kSection, u"Height"_s, QString::number(outerHeightTwips()));
+    BoardPlacement::save(m_mod.platform().settings, *this, *menuBar);
 }
 
 void frmChessBoard::tickChessSet()

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "board/boardpicture.h"
+#include "board/boardplacement.h"
 #include "board/clocklabel.h"
 #include "board/logic/boardlayout.h"
 #include "board/logic/boardstate.h"
@@ -32,6 +33,7 @@ class QTimer;
 class QToolButton;
 
 class BoardMouse;
+class BoardPgnReader;
 class CommandLine;
 class modChess;
 
@@ -180,9 +182,7 @@ public:
     // cut: the text was cut short at the reader's bound.
     void zParsePGN(const QString &g, bool cut = false);
     // The board waits for the game chooser's answer.
-    bool waitingForGameChoice() const { return m_pgnWaiting; }
-    // The games of the file last read.
-    const pgnreader::Index &pgnIndex() const;
+    bool waitingForGameChoice() const;
 
     // Placement in section "Board", in twips.
     void zGetReg();
@@ -251,11 +251,6 @@ public:
     QAction *mnuExit = nullptr;
     QAction *mnuTest = nullptr;
 
-    // Placement read at start-up, in twips.
-    int placeLeft = 0;
-    int placeTop = 0;
-    int placeWidth = 0;
-    int placeHeight = 0;
     QString appFolder;
     bool loading = false;
     bool resizePending = false;
@@ -269,8 +264,6 @@ private:
     void buildControls();
     void buildMenus();
     void formLoad();
-    void readPositionFile();
-    void placeWindow();
     int menuTop() const;
     void followBottom();
     void applyLayout();
@@ -292,13 +285,11 @@ private:
     void cmdUn_Click();
     void confirmAndSend(const QString &text);
     void mnuNew_Click();
-    // The open or save dialog of PGN files.
-    QString fileDialog(bool save);
-    // A file read or written: its folder is where the next file dialog opens.
-    void rememberPGNFile(const QString &fileName);
     void mnuPGN_Click();
     void mnuSavePGN_Click();
-    void pgnChoiceChanged();
+    // The game chosen from a file, the file standing at its first line: the board leaves a
+    // server game it shows and reads this one.
+    void readChosenGame(const pgnreader::IndexRecord &rec, pgnreader::LineReader &file);
     // A game the user plays is not replaced by a file's: true, after saying so, while one is on.
     bool refusesReading();
     // Says on the status bar where reading a game stopped short of its end; "" clears it.
@@ -320,15 +311,12 @@ private:
     bool queryUnload();
 
     CommandLine *m_commandLine = nullptr;
+    BoardPlacement m_placement;
     bool m_resizeTicked = false;
     MoveEntry m_entry;
     std::unique_ptr<MoveNavigation> m_nav;
     BoardMouse *m_mouse = nullptr;
     BoardClocks m_clocks;
     boardlayout::Layout m_layout;
-    // Made when a board first reads a file: most boards never do.
-    std::unique_ptr<pgnreader::Index> m_pgnIndex;
-    QString m_pgnFile; // the file whose games the chooser lists for this board
-    QString m_lastFile; // the file last read or written
-    bool m_pgnWaiting = false;
+    BoardPgnReader *m_pgn = nullptr;
 };

@@ -1,11 +1,8 @@
 #include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QStatusBar>
 
-#include "board/boardtools.h"
+#include "board/boardpgnreader.h"
 #include "board/frmchessboard.h"
 #include "board/logic/replay.h"
 #include "session/modchess.h"
@@ -14,37 +11,14 @@ using namespace Qt::StringLiterals;
 
 // Reading a game from a PGN file into the board, and storing the move list as one.
 
-QString frmChessBoard::fileDialog(bool save)
-{
-    // Both dialogs open in the folder of the last file read or written (gPGNPath), with the
-    // name last read or written on this board in the name box when that file is in the folder.
-    QString start = m_mod.gPGNPath;
-    if (!m_lastFile.isEmpty()
-        && QFileInfo(m_lastFile).absolutePath() == QFileInfo(start).absoluteFilePath())
-        start = m_lastFile;
-    const QString filter = u"PGN Files (*.pgn)"_s;
-    platform::Dialogs &dialogs = m_mod.platform().dialogs;
-    return save ? dialogs.saveFileName(u"Save As"_s, start, filter)
-                : dialogs.openFileName(u"Open"_s, start, filter);
-}
-
-void frmChessBoard::rememberPGNFile(const QString &fileName)
-{
-    // The folder is remembered; the working directory, where the sounds and the help file are
-    // found, stays as it is.
-    const QFileInfo file(fileName);
-    m_lastFile = file.absoluteFilePath();
-    m_mod.gPGNPath = file.absolutePath();
-}
-
 QString frmChessBoard::zLoadFile(int ftype)
 {
-    return ftype == 1 ? fileDialog(false) : QString();
+    return ftype == 1 ? m_pgn->openFileName() : QString();
 }
 
 QString frmChessBoard::zSaveFile(int ftype)
 {
-    return ftype == 1 ? fileDialog(true) : QString();
+    return ftype == 1 ? m_pgn->saveFileName() : QString();
 }
 
 bool frmChessBoard::refusesReading()
@@ -70,62 +44,21 @@ void frmChessBoard::mnuSavePGN_Click()
 {
     const QString name = zSaveFile(1);
     if (!name.isEmpty() && m_mod.zSavePGN(name, m_state.movesRec))
-        rememberPGNFile(name);
-}
-
-const pgnreader::Index &frmChessBoard::pgnIndex() const
-{
-    static const pgnreader::Index kNone;
-    return m_pgnIndex ? *m_pgnIndex : kNone;
+        m_pgn->remember(name);
 }
 
 void frmChessBoard::zLoadPGN(const QString &fileName)
 {
-    if (!m_pgnIndex)
-        m_pgnIndex = std::make_unique<pgnreader::Index>();
-    if (!pgnreader::indexFile(fileName, *m_pgnIndex)) {
-        m_mod.platform().dialogs.message(u"Could not read "_s + fileName);
-        return;
-    }
-    rememberPGNFile(fileName);
-    m_pgnFile = fileName;
-    frmPGN *chooser = m_mod.showTool<frmPGN>();
-    chooser->frmCBid = id;
-    chooser->placeBesideBoard();
-    chooser->fill(fileName, *m_pgnIndex);
-    // The wait: the board goes on working, and the chooser's answer arrives as a signal. A second
-    // board reading a file meanwhile takes the chooser over, and one answer ends both waits.
-    m_mod.zSetPGNChoice(-1);
-    m_pgnWaiting = true;
+    m_pgn->load(fileName, id);
 }
 
-void frmChessBoard::pgnChoiceChanged()
+bool frmChessBoard::waitingForGameChoice() const
 {
-    const int choice = m_mod.gPGNChoice;
-    if (!m_pgnWaiting || choice == -1)
-        return;
-    m_pgnWaiting = false;
-    // A number past this board's own games (the chooser listed another board's file) reads
-    // nothing here.
-    const pgnreader::Index &index = pgnIndex();
-    if (choice < 1 || choice > index.count)
-        return;
-    // A game may have begun on the board while the chooser was open.
-    if (refusesReading())
-        return;
-    const pgnreader::IndexRecord &rec = index.records[size_t(choice)];
-    // A game that does not start from the usual position, or follows other rules, would be
-    // replayed wrongly: the board says so and stays as it was.
-    const QString notRead = pgnreader::notReadReason(rec);
-    if (!notRead.isEmpty()) {
-        m_mod.platform().dialogs.message(notRead);
-        return;
-    }
-    QFile file(m_pgnFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_mod.platform().dialogs.message(u"Could not read "_s + m_pgnFile);
-        return;
-    }
+    return m_pgn->waiting();
+}
+
+void frmChessBoard::readChosenGame(const pgnreader::IndexRecord &rec, pgnreader::LineReader &file)
+{
     // The board leaves a game it observes or examines: a file's game is a local game.
     if (icsMode || gameIndex != 0) {
         const QString leave = leaveCommand();
@@ -135,10 +68,7 @@ void frmChessBoard::pgnChoiceChanged()
         setPanelText(2, QString());
     }
     setWindowTitle(rec.white + u" - "_s + rec.black + u"  "_s + rec.result);
-    pgnreader::LineReader reader(file);
-    pgnreader::skipToLine(reader, rec.startLine);
-    zReadPGNgame(reader);
-    file.close();
+    zReadPGNgame(file);
     txtSend->setFocus();
 }
 
@@ -180,24 +110,7 @@ void frmChessBoard::zParsePGN(const QString &g, bool cut)
     zSetTop(1);
     zStart();
 
-    // Where the game stopped short of its end: a move that cannot be played, a token that is
-    // no move, a move past the list's end, or a text too long to be a game's.
-    QString stop;
-    if (played.plies < halfMoves.size()) {
-        const QString &text = halfMoves.at(played.plies);
-        stop = text.isEmpty() ? u"a missing move"_s : u'"' + text + u'"';
-    } else if (!moves.complete()) {
-        stop = u'"' + moves.stopToken + u'"';
-    }
-    if (!stop.isEmpty()) {
-        showReadingStop(u"Reading stopped at %1 after %2 half-moves"_s.arg(stop).arg(played.plies));
-    } else if (cut) {
-        showReadingStop(u"Reading stopped after %1 half-moves: the game's text goes past %2 MB"_s
-                            .arg(played.plies)
-                            .arg(pgnreader::kMaxMovetext / (1024 * 1024)));
-    } else {
-        showReadingStop(QString());
-    }
+    showReadingStop(BoardPgnReader::stopText(moves, halfMoves, played.plies, cut));
 }
 
 void frmChessBoard::showReadingStop(const QString &text)
