@@ -5,9 +5,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QTextStream>
 
+#include "widgets/consoleview.h"
 #include "widgets/consolewriter.h"
 
 using namespace Qt::StringLiterals;
@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
 
     {
-        QPlainTextEdit view;
+        ConsoleView view;
         view.resize(800, 600);
         view.show();
         ConsoleWriter writer(&view);
@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
             << "  slowest piece: " << f.slowest << " ms\n";
     }
     {
-        QPlainTextEdit view;
+        ConsoleView view;
         view.resize(800, 600);
         view.show();
         ConsoleWriter writer(&view);

@@ -18,6 +18,7 @@
 #include "session/logic/textnum.h"
 #include "widgets/fitlabel.h"
 #include "widgets/quietscrollbar.h"
+#include "widgets/sharedwhileheld.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,17 +60,6 @@ public:
         QList<QGlyphRun> glyphs;
         qreal width = 0;
     };
-
-    static std::shared_ptr<MoveGridTexts> shared()
-    {
-        static std::weak_ptr<MoveGridTexts> store;
-        std::shared_ptr<MoveGridTexts> texts = store.lock();
-        if (!texts) {
-            texts = std::make_shared<MoveGridTexts>();
-            store = texts;
-        }
-        return texts;
-    }
 
     Laid laid(const QString &text, const QFont &font)
     {
@@ -183,7 +173,7 @@ private:
 
 MoveGrid::MoveGrid(QWidget *parent)
     : QTableView(parent)
-    , m_texts(MoveGridTexts::shared())
+    , m_texts(sharedWhileHeld<MoveGridTexts>())
     , m_model(new MoveGridModel(m_cells, this))
 {
     setObjectName(u"grdMoves"_s);

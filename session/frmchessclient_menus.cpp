@@ -13,6 +13,7 @@
 #include "tools/frmhistory.h"
 #include "tools/toolwindows.h"
 #include "widgets/commandline.h"
+#include "widgets/consoleview.h"
 #include "widgets/consolewriter.h"
 #include "widgets/fitlabel.h"
 #include "widgets/quietscrollbar.h"
@@ -27,7 +28,7 @@ using namespace Qt::StringLiterals;
 
 void frmChessClient::buildControls()
 {
-    txtOutput = new QPlainTextEdit(this);
+    txtOutput = new ConsoleView(this);
     txtOutput->setObjectName(u"txtOutput"_s);
     txtOutput->setReadOnly(true);
     txtOutput->setUndoRedoEnabled(false);

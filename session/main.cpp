@@ -4,6 +4,7 @@
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
 #include "widgets/framepacer.h"
+#include "widgets/plainqt.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +18,8 @@ int main(int argc, char *argv[])
 
     // Windows repaint at most once per screen frame, however fast the server's text comes.
     FramePacer pacer;
-    app.installEventFilter(&pacer);
+    if (!plainQt())
+        app.installEventFilter(&pacer);
 
     platform::QtServices services;
     modChess mod(services.services());

@@ -3,16 +3,15 @@
 #include <utility>
 
 #include <QEvent>
-#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "widgets/consoleview.h"
 #include "widgets/framepacer.h"
 
 using namespace Qt::StringLiterals;
@@ -49,7 +48,9 @@ private:
 
 ConsoleWriter::ConsoleWriter(QPlainTextEdit *view, int maxLines, int maxLineLength)
     : ConsoleWriter(view, view->document(), maxLines, maxLineLength)
-{ }
+{
+    m_held = dynamic_cast<ConsoleView *>(view);
+}
 
 ConsoleWriter::ConsoleWriter(QTextEdit *view, int maxLines, int maxLineLength)
     : ConsoleWriter(view, view->document(), maxLines, maxLineLength)
@@ -210,12 +211,8 @@ void ConsoleWriter::flush()
         texts << displayLines(plain, column);
     }
 
-    // A plain log's layout repaints the whole view for an append of more than one line. What
-    // an append changes is its own lines (and the scroll that brings them into view), so the
-    // layout is kept quiet while the lines go in and the view is told of them afterwards.
-    auto *plainLayout = qobject_cast<QPlainTextDocumentLayout *>(m_document->documentLayout());
-    {
-        const QSignalBlocker blocker(plainLayout);
+    // A console view holds the layout's reports of the new lines back until the view is told.
+    const auto insert = [&] {
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
             QTextCharFormat format;
             format.setForeground(m_pending.at(i).color);
@@ -223,14 +220,17 @@ void ConsoleWriter::flush()
             cursor.insertText(texts.at(i), format);
         }
         cursor.endEditBlock();
-    }
+    };
+    if (m_held)
+        m_held->insertHeld(firstBlock, insert);
+    else
+        insert();
     m_pending.clear();
-    if (m_unshownFrom < 0 || firstBlock < m_unshownFrom)
-        m_unshownFrom = firstBlock;
     // Dropping the oldest lines moves every line: the layout tells the view of everything.
     if (const int excess = m_document->blockCount() - m_maxLines; excess > 0) {
         dropOldest(excess);
-        m_unshownFrom = -1;
+        if (m_held)
+            m_held->forgetHeld();
     }
     m_viewPending = true;
     if (!m_viewTimer.isActive())
@@ -258,14 +258,8 @@ void ConsoleWriter::showAppended()
     const QScopedValueRollback moving(m_moving, true);
     takeKeyScroll();
     QScrollBar *bar = scrollBar();
-    auto *plainLayout = qobject_cast<QPlainTextDocumentLayout *>(m_document->documentLayout());
-    if (plainLayout && m_unshownFrom >= 0) {
-        emit plainLayout->documentSizeChanged(plainLayout->documentSize());
-        for (QTextBlock block = m_document->findBlockByNumber(m_unshownFrom); block.isValid();
-             block = block.next())
-            emit plainLayout->updateBlock(block);
-    }
-    m_unshownFrom = -1;
+    if (m_held)
+        m_held->showHeld();
     if (m_followEnd)
         bar->setValue(bar->maximum());
 }

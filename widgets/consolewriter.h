@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 
+class ConsoleView;
 class QAbstractScrollArea;
 class QPlainTextEdit;
 class QScrollBar;
@@ -21,10 +22,10 @@ class QTextEdit;
 // (a line laid out again at every append would cost more each time), and once the log holds
 // maxLines() lines each append drops as many of the oldest as it adds, without laying them out.
 //
-// The text is in the document as soon as it is written; the view hears of it (its scroll
-// range, the new lines to paint, the scroll that follows the end) at most once per screen frame,
-// so that text arriving a few lines at a time costs one scroll and one layout of the view per
-// frame, not one per arrival.
+// The text is in the document as soon as it is written; the view scrolls to follow the end at
+// most once per screen frame, so that text arriving a few lines at a time costs one scroll of
+// the view per frame, not one per arrival. A ConsoleView also hears of the new lines (its
+// scroll range, the lines to paint) only then, and repaints only those lines.
 //
 // The view follows the end (shows the last line after every append, however much came at once)
 // until the user scrolls away from the end, and again once the user scrolls back to it or the
@@ -85,10 +86,10 @@ private:
     };
     QPointer<QAbstractScrollArea> m_view;
     QPointer<QTextDocument> m_document;
+    QPointer<ConsoleView> m_held; // the view, when it holds the layout's reports of appends
     QList<Run> m_pending;
     QTimer m_viewTimer;
     std::unique_ptr<ViewWatch> m_watch; // ends the connections to the view with the writer
-    int m_unshownFrom = -1; // first block the view has not heard of, or -1
     bool m_viewPending = false;
     bool m_followEnd = true; // the user has not scrolled away from the end
     bool m_userKeys = false; // a key pressed in the view is being handled

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include <QApplication>
@@ -12,6 +13,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+
+#include "widgets/plainqt.h"
+#include "widgets/sharedwhileheld.h"
 
 namespace {
 
@@ -93,6 +97,7 @@ class GrooveCacheStyle : public QProxyStyle
 public:
     GrooveCacheStyle()
         : QProxyStyle(QApplication::style()->name())
+        , m_kept(sharedWhileHeld<Kept>())
         // Kept slider pictures serve in other places and lengths only where the style is known
         // to draw the groove alike along the bar and the slider alike between its ends.
         , m_sliderPictures(baseStyle()->name().compare(u"fusion", Qt::CaseInsensitive) == 0)
@@ -192,16 +197,14 @@ private:
     };
     using Grooves = KeptPictures<Key, 8>;
     using Sliders = KeptPictures<SliderKey, 8>; // as the style drew them
-    static Grooves &grooves()
+    // The pictures, shared by the bars while any lives: they go with the last bar.
+    struct Kept
     {
-        static Grooves kept;
-        return kept;
-    }
-    static Sliders &sliders()
-    {
-        static Sliders kept;
-        return kept;
-    }
+        Grooves grooves;
+        Sliders sliders;
+    };
+    Grooves &grooves() const { return m_kept->grooves; }
+    Sliders &sliders() const { return m_kept->sliders; }
 
     // The slider with the pixel around it that its outline reaches, drawn by the style over the
     // groove. The groove looks the same all along the bar but near its ends, so the picture
@@ -257,6 +260,7 @@ private:
         painter->drawImage(around.topLeft(), m_stretched);
     }
 
+    const std::shared_ptr<Kept> m_kept;
     const bool m_sliderPictures;
     std::optional<QRegion> m_repainting;
     mutable QImage m_stretched; // the last slider shown at another length
@@ -266,15 +270,18 @@ private:
 
 QuietScrollBar::QuietScrollBar(Qt::Orientation orientation, QWidget *parent)
     : QScrollBar(orientation, parent)
-    , m_style(std::make_unique<GrooveCacheStyle>())
 {
+    if (plainQt())
+        return;
+    m_style = std::make_unique<GrooveCacheStyle>();
     setStyle(m_style.get());
 }
 
 QuietScrollBar::~QuietScrollBar()
 {
     // The widget lets go of the style before the style goes.
-    setStyle(nullptr);
+    if (m_style)
+        setStyle(nullptr);
 }
 
 QuietScrollBar::Look QuietScrollBar::look() const
@@ -296,7 +303,7 @@ void QuietScrollBar::sliderChange(SliderChange change)
 {
     const bool rangeOrValue =
         change == SliderRangeChange || change == SliderValueChange || change == SliderStepsChange;
-    if (!rangeOrValue || !m_hasPainted) {
+    if (!rangeOrValue || !m_hasPainted || !m_style) {
         QScrollBar::sliderChange(change);
         return;
     }
@@ -338,6 +345,10 @@ void QuietScrollBar::takeLook()
 
 void QuietScrollBar::paintEvent(QPaintEvent *event)
 {
+    if (!m_style) {
+        QScrollBar::paintEvent(event);
+        return;
+    }
     // What was painted is known only once all that changed since the last look is repainted;
     // a repaint of a part of the bar leaves the rest to be looked at after.
     const Look now = look();

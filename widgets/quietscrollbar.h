@@ -23,7 +23,10 @@ class GrooveCacheStyle;
 // When it does repaint, its groove (the long gradient of the Fusion style, which the painter
 // hands to its thread pool in slices and waits for) comes from a picture kept for the groove's
 // size, state and colours. In the Fusion style its slider comes from a picture kept for the
-// slider's state, stretched to its length. The style draws the arrows as usual.
+// slider's state, stretched to its length. The style draws the arrows as usual. The pictures are
+// shared by all bars and go with the last of them.
+//
+// With QUORV_PLAIN_QT set when it is built, the bar is a plain QScrollBar.
 class QuietScrollBar : public QScrollBar
 {
 public:

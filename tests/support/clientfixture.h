@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -11,13 +12,19 @@
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
 #include "tests/support/fakes.h"
+#include "widgets/framepacer.h"
+#include "widgets/plainqt.h"
 
-// One main window over fake services, torn down with every window it opened.
+// One main window over fake services, torn down with every window it opened. Repaints are
+// paced to the screen's frames as in the program (unless QUORV_PLAIN_QT turns the pacer off), so
+// a test that looks at what a window shows waits for the frame's repaint.
 struct ClientFixture
 {
     // prepare runs before the window loads, e.g. to fill the settings store.
     explicit ClientFixture(const std::function<void(fakes::Services &)> &prepare = {})
     {
+        if (!plainQt())
+            qApp->installEventFilter(&pacer);
         mod.timings = quickTimings();
         if (prepare)
             prepare(fx);
@@ -32,6 +39,7 @@ struct ClientFixture
         for (QWidget *w : mod.openWindows())
             delete w;
         window.reset();
+        qApp->removeEventFilter(&pacer);
     }
     ClientFixture(const ClientFixture &) = delete;
     ClientFixture &operator=(const ClientFixture &) = delete;
@@ -60,6 +68,7 @@ struct ClientFixture
         return t;
     }
 
+    FramePacer pacer;
     fakes::Services fx;
     modChess mod{fx.services};
     std::unique_ptr<frmChessClient> window;

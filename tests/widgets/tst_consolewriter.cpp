@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
+#include "widgets/consoleview.h"
 #include "widgets/consolewriter.h"
 #include "widgets/quietscrollbar.h"
 
@@ -37,7 +38,7 @@ struct Run
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
-// A plain or rich read-only log with a writer over it.
+// A plain (a console view) or rich read-only log with a writer over it.
 struct Log
 {
     explicit Log(bool rich, int maxLines = ConsoleWriter::kDefaultMaxLines,
@@ -50,7 +51,7 @@ struct Log
             document = edit->document();
             writer = std::make_unique<ConsoleWriter>(edit, maxLines, maxLineLength);
         } else {
-            auto *edit = new QPlainTextEdit;
+            auto *edit = new ConsoleView;
             edit->setReadOnly(true);
             view.reset(edit);
             document = edit->document();
@@ -287,7 +288,7 @@ void TestConsoleWriter::followsTheEndAfterABurst()
     QFETCH(QString, scrollUp);
     QFETCH(QString, scrollDown);
     // The console as the main window makes it.
-    auto *edit = new QPlainTextEdit;
+    auto *edit = new ConsoleView;
     std::unique_ptr<QPlainTextEdit> owner(edit);
     edit->setReadOnly(true);
     edit->setUndoRedoEnabled(false);
@@ -478,12 +479,16 @@ void TestConsoleWriter::showsWhatItAppended_data()
     QTest::addColumn<int>("maxLines");
     QTest::addColumn<int>("scrolledTo"); // -1: at the end
     QTest::addColumn<bool>("partly"); // the append repaints less than half the view
+    QTest::addColumn<bool>("plainQt"); // built with QUORV_PLAIN_QT set
 
-    QTest::newRow("plain log at its end") << false << 1000 << -1 << true;
-    QTest::newRow("plain log scrolled back") << false << 1000 << 5 << true;
+    QTest::newRow("plain log at its end") << false << 1000 << -1 << true << false;
+    QTest::newRow("plain log scrolled back") << false << 1000 << 5 << true << false;
     // Every line moves up: the whole view is painted again.
-    QTest::newRow("plain log dropping its oldest lines") << false << 40 << -1 << false;
-    QTest::newRow("rich log at its end") << true << 1000 << -1 << false;
+    QTest::newRow("plain log dropping its oldest lines") << false << 40 << -1 << false << false;
+    QTest::newRow("rich log at its end") << true << 1000 << -1 << false << false;
+    // Nothing held: the layout tells the view of each append itself.
+    QTest::newRow("plain log at its end, helpers off") << false << 1000 << -1 << false << true;
+    QTest::newRow("plain log scrolled back, helpers off") << false << 1000 << 5 << false << true;
 }
 
 // After lines are appended, the window shows what a fresh paint of the log shows; a plain log
@@ -494,7 +499,11 @@ void TestConsoleWriter::showsWhatItAppended()
     QFETCH(int, maxLines);
     QFETCH(int, scrolledTo);
     QFETCH(bool, partly);
+    QFETCH(bool, plainQt);
+    if (plainQt)
+        qputenv("QUORV_PLAIN_QT", "1");
     Log log(rich, maxLines);
+    qunsetenv("QUORV_PLAIN_QT");
     log.view->show();
     QVERIFY(QTest::qWaitForWindowExposed(log.view.get()));
     for (int i = 0; i < 60; ++i)
@@ -524,7 +533,7 @@ void TestConsoleWriter::showsWhatItAppended()
 
 void TestConsoleWriter::outlivesItsView()
 {
-    auto *edit = new QPlainTextEdit;
+    auto *edit = new ConsoleView;
     ConsoleWriter writer(edit);
     writer.begin();
     writer.write(u"held"_s, kRed);

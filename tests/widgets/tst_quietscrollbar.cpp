@@ -1,5 +1,9 @@
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include "widgets/quietscrollbar.h"
@@ -42,6 +46,7 @@ private slots:
     void showsWhatAPlainOneShows();
     void repaintsNothingBehindIt();
     void aPartRepaintedBeforeTheLookIsTakenLeavesNothingOut();
+    void withTheHelpersOffItIsAPlainBar();
 };
 
 void TestQuietScrollBar::showsWhatAPlainOneShows_data()
@@ -52,35 +57,53 @@ void TestQuietScrollBar::showsWhatAPlainOneShows_data()
     QTest::addColumn<int>("newValue");
     QTest::addColumn<bool>("repaints");
     QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<QString>("style"); // the application's style; empty: the one it starts with
     const Qt::Orientation v = Qt::Vertical;
+    const QString windows = u"Windows"_s;
 
     // A console of a few pages and of thousands of lines, at the end as it grows.
     QTest::newRow("a line more on a long console: the slider stays")
-        << 5000 << 5000 << 5001 << 5001 << false << v;
+        << 5000 << 5000 << 5001 << 5001 << false << v << QString();
     QTest::newRow("a line more on a short console: the slider shrinks")
-        << 3 << 3 << 4 << 4 << true << v;
-    QTest::newRow("a long console scrolled to its top") << 5000 << 5000 << 5000 << 0 << true << v;
+        << 3 << 3 << 4 << 4 << true << v << QString();
+    QTest::newRow("a long console scrolled to its top")
+        << 5000 << 5000 << 5000 << 0 << true << v << QString();
     QTest::newRow("a long console scrolled by a line from its end")
-        << 5000 << 5000 << 5000 << 4999 << true << v;
-    QTest::newRow("a short console scrolled half way up") << 10 << 10 << 10 << 5 << true << v;
-    QTest::newRow("a short console growing while scrolled back") << 10 << 2 << 12 << 2 << true << v;
-    QTest::newRow("text that no longer fills the view") << 3 << 3 << 0 << 0 << true << v;
-    QTest::newRow("text that fills the view again") << 0 << 0 << 1 << 1 << true << v;
+        << 5000 << 5000 << 5000 << 4999 << true << v << QString();
+    QTest::newRow("a short console scrolled half way up")
+        << 10 << 10 << 10 << 5 << true << v << QString();
+    QTest::newRow("a short console growing while scrolled back")
+        << 10 << 2 << 12 << 2 << true << v << QString();
+    QTest::newRow("text that no longer fills the view")
+        << 3 << 3 << 0 << 0 << true << v << QString();
+    QTest::newRow("text that fills the view again") << 0 << 0 << 1 << 1 << true << v << QString();
     // The slider's picture is kept: it must serve at its new place, and not near the ends.
     QTest::newRow("a long console scrolled from one place to another")
-        << 5000 << 2000 << 5000 << 3000 << true << v;
+        << 5000 << 2000 << 5000 << 3000 << true << v << QString();
     QTest::newRow("a long console scrolled to its second line")
-        << 5000 << 2000 << 5000 << 60 << true << v;
+        << 5000 << 2000 << 5000 << 60 << true << v << QString();
     QTest::newRow("a list growing while scrolled back: the slider shrinks")
-        << 20 << 8 << 30 << 8 << true << v;
+        << 20 << 8 << 30 << 8 << true << v << QString();
     QTest::newRow("a list shrinking while scrolled back: the slider grows")
-        << 30 << 8 << 20 << 8 << true << v;
+        << 30 << 8 << 20 << 8 << true << v << QString();
     QTest::newRow("a wide list growing at its end")
-        << 20 << 20 << 30 << 30 << true << Qt::Horizontal;
+        << 20 << 20 << 30 << 30 << true << Qt::Horizontal << QString();
     QTest::newRow("a wide list scrolled from one place to another")
-        << 100 << 40 << 100 << 60 << true << Qt::Horizontal;
+        << 100 << 40 << 100 << 60 << true << Qt::Horizontal << QString();
     QTest::newRow("a wide list scrolled to its end")
-        << 100 << 40 << 100 << 100 << true << Qt::Horizontal;
+        << 100 << 40 << 100 << 100 << true << Qt::Horizontal << QString();
+    // A style that draws the bar in parts (no groove of its own, a patterned page area): the
+    // groove's picture must not stand in for what the style draws.
+    QTest::newRow("Windows style: a line more on a long console")
+        << 5000 << 5000 << 5001 << 5001 << false << v << windows;
+    QTest::newRow("Windows style: a short console scrolled half way up")
+        << 10 << 10 << 10 << 5 << true << v << windows;
+    QTest::newRow("Windows style: a long console scrolled from one place to another")
+        << 5000 << 2000 << 5000 << 3000 << true << v << windows;
+    QTest::newRow("Windows style: a list shrinking while scrolled back")
+        << 30 << 8 << 20 << 8 << true << v << windows;
+    QTest::newRow("Windows style: a wide list scrolled to its end")
+        << 100 << 40 << 100 << 100 << true << Qt::Horizontal << windows;
 }
 
 void TestQuietScrollBar::showsWhatAPlainOneShows()
@@ -91,6 +114,13 @@ void TestQuietScrollBar::showsWhatAPlainOneShows()
     QFETCH(int, newValue);
     QFETCH(bool, repaints);
     QFETCH(Qt::Orientation, orientation);
+    QFETCH(QString, style);
+    const QString startStyle = QApplication::style()->name();
+    const auto restoreStyle = qScopeGuard([&] { QApplication::setStyle(startStyle); });
+    if (!style.isEmpty()) {
+        QVERIFY(QStyleFactory::keys().contains(style));
+        QApplication::setStyle(style);
+    }
 
     auto setUp = [&](QScrollBar &bar) {
         bar.setPageStep(30);
@@ -166,6 +196,28 @@ void TestQuietScrollBar::aPartRepaintedBeforeTheLookIsTakenLeavesNothingOut()
     QScrollBar plain(Qt::Vertical);
     setUp(plain, 100);
     QCOMPARE(shown, onScreen(plain));
+}
+
+// Built with QUORV_PLAIN_QT set, the bar paints through the application's style and repaints
+// at every change, as Qt's own bar does.
+void TestQuietScrollBar::withTheHelpersOffItIsAPlainBar()
+{
+    qputenv("QUORV_PLAIN_QT", "1");
+    QuietScrollBar quiet(Qt::Vertical);
+    qunsetenv("QUORV_PLAIN_QT");
+    QCOMPARE(quiet.style(), QApplication::style());
+    quiet.setPageStep(30);
+    quiet.setRange(0, 5000);
+    quiet.setGeometry(0, 0, 16, 300);
+    quiet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&quiet));
+    onScreen(quiet);
+    PaintCounter paints;
+    quiet.installEventFilter(&paints);
+    quiet.setRange(0, 5001);
+    onScreen(quiet);
+    QCOMPARE(paints.paints, 1);
+    QCOMPARE(quiet.looksTaken(), 0);
 }
 
 QTEST_MAIN(TestQuietScrollBar)
