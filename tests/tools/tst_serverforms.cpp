@@ -1,7 +1,10 @@
+#include <functional>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -23,6 +26,8 @@ private slots:
     void variablesUnfilledSendOnlyWhatIsTouched_data();
     void variablesUnfilledSendOnlyWhatIsTouched();
     void variablesListingWithoutPromptLine();
+    void formCurrentAndCancel_data();
+    void formCurrentAndCancel();
     void notesMarksAndWhatTheyShow();
     void notesSendOnlyTheMarkedNotes_data();
     void notesSendOnlyTheMarkedNotes();
@@ -192,6 +197,66 @@ void TestServerForms::variablesListingWithoutPromptLine()
     QTRY_VERIFY(!c.mod.gAwaitVars);
     QCOMPARE(vars->txtVar[0]->text(), u"9"_s);
     QVERIFY(!c.console().contains(u"time=9"_s));
+}
+
+void TestServerForms::formCurrentAndCancel_data()
+{
+    QTest::addColumn<bool>("variables"); // else the notes editor
+    QTest::newRow("variables: Current shows the listing again, Cancel sends nothing") << true;
+    QTest::newRow("notes: Current shows the listing again, Cancel sends nothing") << false;
+}
+
+// Both editors share their buttons: "Current" puts back what the server listed and clears the
+// mark, "Cancel" closes the window with the change unsent.
+void TestServerForms::formCurrentAndCancel()
+{
+    QFETCH(bool, variables);
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    c.mod.gPrompt = u"fics% "_s;
+    QPointer<QWidget> form;
+    QLineEdit *box = nullptr;
+    QPushButton *current = nullptr;
+    QPushButton *cancel = nullptr;
+    std::function<bool()> marked;
+    if (variables) {
+        auto *vars = c.mod.showTool<frmICSVars>();
+        QTRY_COMPARE(socket.sent, QStringList{u"Vars"_s});
+        socket.serverSends("Variable settings of Alpha:\n\r\n\rtime=2       private=0\n\r"
+                           "\n\rPrompt: pr%\n\rfics% ");
+        QTRY_COMPARE(vars->txtVar[0]->text(), u"2"_s);
+        form = vars;
+        box = vars->txtVar[0];
+        current = vars->cmdCurrent;
+        cancel = vars->cmdCancel;
+        marked = [vars] {
+            return vars->isMarked(vars->lblVar[0]);
+        };
+    } else {
+        auto *notes = c.mod.showTool<frmNotes>();
+        QTRY_COMPARE(socket.sent, QStringList{u"Fi"_s});
+        socket.serverSends("Finger of Alpha:\n\r\n\r 1: 2\n\rfics% ");
+        QTRY_COMPARE(notes->txtNote[0]->text(), u"2"_s);
+        form = notes;
+        box = notes->txtNote[0];
+        current = notes->cmdCurrent;
+        cancel = notes->cmdCancel;
+        marked = [notes] {
+            return notes->isMarked(0);
+        };
+    }
+    const QStringList requested = socket.sent;
+
+    box->setText(u"7"_s);
+    QVERIFY(marked());
+    QTest::mouseClick(current, Qt::LeftButton);
+    QCOMPARE(box->text(), u"2"_s);
+    QVERIFY(!marked());
+
+    box->setText(u"7"_s);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(!form);
+    QCOMPARE(socket.sent, requested);
 }
 
 void TestServerForms::notesMarksAndWhatTheyShow()
