@@ -202,8 +202,14 @@ void TestServerForms::variablesListingWithoutPromptLine()
 void TestServerForms::formCurrentAndCancel_data()
 {
     QTest::addColumn<bool>("variables"); // else the notes editor
-    QTest::newRow("variables: Current shows the listing again, Cancel sends nothing") << true;
-    QTest::newRow("notes: Current shows the listing again, Cancel sends nothing") << false;
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QByteArray>("listing"); // lists 2 in the first field
+    QTest::newRow("variables: Current shows the listing again, Cancel sends nothing")
+        << true << u"Vars"_s
+        << QByteArray("Variable settings of Alpha:\n\r\n\rtime=2       private=0\n\r"
+                      "\n\rPrompt: pr%\n\rfics% ");
+    QTest::newRow("notes: Current shows the listing again, Cancel sends nothing")
+        << false << u"Fi"_s << QByteArray("Finger of Alpha:\n\r\n\r 1: 2\n\rfics% ");
 }
 
 // Both editors share their buttons: "Current" puts back what the server listed and clears the
@@ -211,52 +217,44 @@ void TestServerForms::formCurrentAndCancel_data()
 void TestServerForms::formCurrentAndCancel()
 {
     QFETCH(bool, variables);
+    QFETCH(QString, request);
+    QFETCH(QByteArray, listing);
     ClientFixture c;
     fakes::Socket &socket = c.connectFake();
     c.mod.gPrompt = u"fics% "_s;
-    QPointer<QWidget> form;
-    QLineEdit *box = nullptr;
-    QPushButton *current = nullptr;
-    QPushButton *cancel = nullptr;
-    std::function<bool()> marked;
+    struct
+    {
+        QPointer<QWidget> window;
+        QLineEdit *box = nullptr;
+        QPushButton *current = nullptr;
+        QPushButton *cancel = nullptr;
+        std::function<bool()> marked;
+    } form;
     if (variables) {
-        auto *vars = c.mod.showTool<frmICSVars>();
-        QTRY_COMPARE(socket.sent, QStringList{u"Vars"_s});
-        socket.serverSends("Variable settings of Alpha:\n\r\n\rtime=2       private=0\n\r"
-                           "\n\rPrompt: pr%\n\rfics% ");
-        QTRY_COMPARE(vars->txtVar[0]->text(), u"2"_s);
-        form = vars;
-        box = vars->txtVar[0];
-        current = vars->cmdCurrent;
-        cancel = vars->cmdCancel;
-        marked = [vars] {
-            return vars->isMarked(vars->lblVar[0]);
-        };
+        auto *w = c.mod.showTool<frmICSVars>();
+        form = {w, w->txtVar[0], w->cmdCurrent, w->cmdCancel, [w] {
+                    return w->isMarked(w->lblVar[0]);
+                }};
     } else {
-        auto *notes = c.mod.showTool<frmNotes>();
-        QTRY_COMPARE(socket.sent, QStringList{u"Fi"_s});
-        socket.serverSends("Finger of Alpha:\n\r\n\r 1: 2\n\rfics% ");
-        QTRY_COMPARE(notes->txtNote[0]->text(), u"2"_s);
-        form = notes;
-        box = notes->txtNote[0];
-        current = notes->cmdCurrent;
-        cancel = notes->cmdCancel;
-        marked = [notes] {
-            return notes->isMarked(0);
-        };
+        auto *w = c.mod.showTool<frmNotes>();
+        form = {w, w->txtNote[0], w->cmdCurrent, w->cmdCancel, [w] {
+                    return w->isMarked(0);
+                }};
     }
-    const QStringList requested = socket.sent;
+    QTRY_COMPARE(socket.sent, QStringList{request});
+    socket.serverSends(listing);
+    QTRY_COMPARE(form.box->text(), u"2"_s);
 
-    box->setText(u"7"_s);
-    QVERIFY(marked());
-    QTest::mouseClick(current, Qt::LeftButton);
-    QCOMPARE(box->text(), u"2"_s);
-    QVERIFY(!marked());
+    form.box->setText(u"7"_s);
+    QVERIFY(form.marked());
+    QTest::mouseClick(form.current, Qt::LeftButton);
+    QCOMPARE(form.box->text(), u"2"_s);
+    QVERIFY(!form.marked());
 
-    box->setText(u"7"_s);
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QTRY_VERIFY(!form);
-    QCOMPARE(socket.sent, requested);
+    form.box->setText(u"7"_s);
+    QTest::mouseClick(form.cancel, Qt::LeftButton);
+    QTRY_VERIFY(!form.window);
+    QCOMPARE(socket.sent, QStringList{request});
 }
 
 void TestServerForms::notesMarksAndWhatTheyShow()
