@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "session/logic/awaitedreply.h"
-#include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "tools/pacedsender.h"
 
@@ -36,6 +35,25 @@ frmICSVars::frmICSVars(modChess &mod)
     setWindowTitle(u"Variables"_s);
     auto *columns = new QHBoxLayout(this);
     columns->setContentsMargins(4, 4, 4, 4);
+    const std::array<QGridLayout *, 3> frames = buildFrames(columns);
+    addFields(frames);
+    columns->addLayout(buildButtonColumn());
+    connect(txtPrompt, &QLineEdit::textChanged, this, &frmICSVars::txtPrompt_Change);
+    setUpFormButtons(cmdOK, &frmICSVars::cmdOK_Click, cmdCancel, cmdCurrent, &frmICSVars::zSetDisp);
+
+    // The listing may end while the window is closed; an open window redraws from the state.
+    connect(&m_mod.toolStates().vars, &ToolState::changed, this, &frmICSVars::zParseVars);
+
+    // At least the design's client area, more when the font needs it.
+    resizeAtLeastTwips(6585, 3705);
+    usePlacement(u"ICS_Vars"_s, u"vars.def"_s, placement::Keys::Position);
+    // The request starts once the window is on screen.
+    QTimer::singleShot(0, this, &frmICSVars::requestVars);
+}
+
+// The three frames side by side, each a grid of fields.
+std::array<QGridLayout *, 3> frmICSVars::buildFrames(QHBoxLayout *columns)
+{
     std::array<QGridLayout *, 3> frames{};
     const std::array<QString, 3> frameNames{u"Seek"_s, u"Game"_s, u"Interface"_s};
     for (int f = 0; f < 3; ++f) {
@@ -47,6 +65,12 @@ frmICSVars::frmICSVars(modChess &mod)
         frames[f]->setColumnStretch(1, 1);
         columns->addWidget(box, 0, Qt::AlignTop);
     }
+    return frames;
+}
+
+// The numbers (a box and its caption a row) and then the switches, each in its frame.
+void frmICSVars::addFields(const std::array<QGridLayout *, 3> &frames)
+{
     std::array<int, 3> rows{};
     for (int i = 0; i < icsvars::kNumbers; ++i) {
         lblVar[i] = new QLabel(QString::fromUtf16(icsvars::numberVars()[i].caption), this);
@@ -67,13 +91,13 @@ frmICSVars::frmICSVars(modChess &mod)
         frames[f]->addWidget(chkVar[j], rows[f]++, 0, 1, 2);
         connect(chkVar[j], &QCheckBox::toggled, this, [this, j] { chkVar_Click(j); });
     }
+}
 
+// The prompt over the buttons, at the right.
+QVBoxLayout *frmICSVars::buildButtonColumn()
+{
+    nameControls({{txtPrompt, u"txtPrompt"}, {lblPrompt, u"lblPrompt"}});
     auto *right = new QVBoxLayout;
-    txtPrompt->setObjectName(u"txtPrompt"_s);
-    lblPrompt->setObjectName(u"lblPrompt"_s);
-    cmdOK->setObjectName(u"cmdOK"_s);
-    cmdCancel->setObjectName(u"cmdCancel"_s);
-    cmdCurrent->setObjectName(u"cmdCurrent"_s);
     right->addWidget(lblPrompt);
     right->addWidget(txtPrompt);
     right->addSpacing(8);
@@ -81,21 +105,7 @@ frmICSVars::frmICSVars(modChess &mod)
     right->addWidget(cmdCancel);
     right->addWidget(cmdCurrent);
     right->addStretch();
-    columns->addLayout(right);
-    connect(txtPrompt, &QLineEdit::textChanged, this, &frmICSVars::txtPrompt_Change);
-    connect(cmdOK, &QPushButton::clicked, this, &frmICSVars::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdCurrent, &QPushButton::clicked, this, &frmICSVars::zSetDisp);
-
-    // The listing may end while the window is closed; an open window redraws from the state.
-    connect(&m_mod.toolStates().vars, &ToolState::changed, this, &frmICSVars::zParseVars);
-
-    // At least the design's client area (6585 by 3705 twips), more when the font needs it.
-    resize(sizeHint().expandedTo(
-        QSize(textnum::pixelsFromTwips(6585), textnum::pixelsFromTwips(3705))));
-    usePlacement(u"ICS_Vars"_s, u"vars.def"_s, placement::Keys::Position);
-    // The request starts once the window is on screen.
-    QTimer::singleShot(0, this, &frmICSVars::requestVars);
+    return right;
 }
 
 void frmICSVars::requestVars()

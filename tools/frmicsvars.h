@@ -6,6 +6,9 @@
 #include "tools/toolwindow.h"
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,6 +42,9 @@ public:
     bool isMarked(const QWidget *field) const;
 
 private:
+    std::array<QGridLayout *, 3> buildFrames(QHBoxLayout *columns);
+    void addFields(const std::array<QGridLayout *, 3> &frames);
+    QVBoxLayout *buildButtonColumn();
     void requestVars();
     void txtVar_Change(int index);
     void chkVar_Click(int index);

@@ -48,17 +48,38 @@ frmMatch::frmMatch(modChess &mod)
     , m_fields(mod.matchFields)
 {
     setWindowTitle(u"Match"_s);
-    const std::pair<QWidget *, const char16_t *> names[] = {
-        {lblOpp, u"lblOpp"},           {txtOpp, u"txtOpp"},       {fraTiming, u"fraTiming"},
-        {lblTime, u"lblTime"},         {txtTime, u"txtTime"},     {lblInc, u"lblInc"},
-        {txtInc, u"txtInc"},           {fraRating, u"fraRating"}, {Label2, u"Label2"},
-        {txtMin, u"txtMin"},           {Label1, u"Label1"},       {txtMax, u"txtMax"},
-        {fraSettings, u"fraSettings"}, {chkRated, u"chkRated"},   {cboColor, u"cboColor"},
-        {cboType, u"cboType"},         {chkServer, u"chkServer"}, {cmdOK, u"cmdOK"},
-        {cmdCancel, u"cmdCancel"}};
-    for (const auto &[widget, name] : names)
-        widget->setObjectName(QString::fromUtf16(name));
+    nameControls({{lblOpp, u"lblOpp"},
+                  {txtOpp, u"txtOpp"},
+                  {fraTiming, u"fraTiming"},
+                  {lblTime, u"lblTime"},
+                  {txtTime, u"txtTime"},
+                  {lblInc, u"lblInc"},
+                  {txtInc, u"txtInc"},
+                  {fraRating, u"fraRating"},
+                  {Label2, u"Label2"},
+                  {txtMin, u"txtMin"},
+                  {Label1, u"Label1"},
+                  {txtMax, u"txtMax"},
+                  {fraSettings, u"fraSettings"},
+                  {chkRated, u"chkRated"},
+                  {cboColor, u"cboColor"},
+                  {cboType, u"cboType"},
+                  {chkServer, u"chkServer"},
+                  {cmdOK, u"cmdOK"},
+                  {cmdCancel, u"cmdCancel"}});
+    setUpSettings();
+    placeControls();
 
+    connect(chkServer, &QCheckBox::toggled, this, &frmMatch::chkServer_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmMatch::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmMatch::cmdCancel_Click);
+
+    formLoad();
+}
+
+// Rated by default; colour and type are lists that also take typed text.
+void frmMatch::setUpSettings()
+{
     chkRated->setChecked(true);
     for (QComboBox *box : {cboColor, cboType}) {
         box->setEditable(true);
@@ -67,8 +88,12 @@ frmMatch::frmMatch(modChess &mod)
     cboColor->addItems(matchrequest::colorItems());
     cboType->addItems(matchrequest::typeItems());
     cmdOK->setDefault(true);
+}
 
-    // Positions in twips, inside the client area and inside each frame.
+// Positions in twips, inside the client area and inside each frame; the boxes on the tool tip
+// colour; then wider where the font needs it.
+void frmMatch::placeControls()
+{
     lblOpp->setGeometry(rectFromTwips(120, 150, 900, 285));
     txtOpp->setGeometry(rectFromTwips(1080, 120, 2940, 315));
     fraTiming->setGeometry(rectFromTwips(60, 480, 1935, 975));
@@ -94,12 +119,6 @@ frmMatch::frmMatch(modChess &mod)
         box->setPalette(tip);
     fitTexts();
     setFixedSize(pixelsFromTwips(kClientWidth) + m_extraWidth, pixelsFromTwips(kClientHeight));
-
-    connect(chkServer, &QCheckBox::toggled, this, &frmMatch::chkServer_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmMatch::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmMatch::cmdCancel_Click);
-
-    formLoad();
 }
 
 frmMatch *frmMatch::zOpen(modChess &mod, bool matchMode)

@@ -56,6 +56,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void setUpSettings();
+    void placeControls();
     void formLoad();
     void showFields();
     void applyMode(bool matchMode);

@@ -41,21 +41,15 @@ frmNotes::frmNotes(modChess &mod)
         grid->addWidget(txtNote[i], i, 1);
         connect(txtNote[i], &QLineEdit::textChanged, this, [this, i] { txtNote_Change(i); });
     }
-    cmdOK->setObjectName(u"cmdOK"_s);
-    cmdCancel->setObjectName(u"cmdCancel"_s);
-    cmdCurrent->setObjectName(u"cmdCurrent"_s);
     grid->addWidget(cmdOK, 0, 2);
     grid->addWidget(cmdCancel, 1, 2);
     grid->addWidget(cmdCurrent, 4, 2);
     grid->setColumnStretch(1, 1);
-    connect(cmdOK, &QPushButton::clicked, this, &frmNotes::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdCurrent, &QPushButton::clicked, this, &frmNotes::zSetDisp);
+    setUpFormButtons(cmdOK, &frmNotes::cmdOK_Click, cmdCancel, cmdCurrent, &frmNotes::zSetDisp);
     connect(&m_mod.toolStates().notes, &ToolState::changed, this, &frmNotes::zParseNotes);
     setEditable(false);
 
-    resize(sizeHint().expandedTo(
-        QSize(textnum::pixelsFromTwips(6585), textnum::pixelsFromTwips(3705))));
+    resizeAtLeastTwips(6585, 3705);
     usePlacement(u"Notes"_s, u"notes.def"_s, placement::Keys::Position);
     QTimer::singleShot(0, this, &frmNotes::requestNotes);
 }

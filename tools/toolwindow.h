@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include <QPushButton>
 #include <QString>
 #include <QStringView>
 #include <QTimer>
@@ -56,6 +57,18 @@ protected:
         setUpOneShot(timer, name, intervalMs);
         connect(timer, &QTimer::timeout, static_cast<Window *>(this), slot);
         timer->start();
+    }
+    // Names the buttons of a form over the server's values: ok sends the changes (send), cancel
+    // closes the window, current shows the server's values again (reshow).
+    template<typename Form>
+    void setUpFormButtons(QPushButton *ok, void (Form::*send)(), QPushButton *cancel,
+                          QPushButton *current, void (Form::*reshow)())
+    {
+        nameControls({{ok, u"cmdOK"}, {cancel, u"cmdCancel"}, {current, u"cmdCurrent"}});
+        auto *form = static_cast<Form *>(this);
+        connect(ok, &QPushButton::clicked, form, send);
+        connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+        connect(current, &QPushButton::clicked, form, reshow);
     }
     // The designed client size in twips, or larger where the layout needs more room.
     void resizeAtLeastTwips(int width, int height);

@@ -1,7 +1,10 @@
+#include <functional>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -23,6 +26,8 @@ private slots:
     void variablesUnfilledSendOnlyWhatIsTouched_data();
     void variablesUnfilledSendOnlyWhatIsTouched();
     void variablesListingWithoutPromptLine();
+    void formCurrentAndCancel_data();
+    void formCurrentAndCancel();
     void notesMarksAndWhatTheyShow();
     void notesSendOnlyTheMarkedNotes_data();
     void notesSendOnlyTheMarkedNotes();
@@ -192,6 +197,64 @@ void TestServerForms::variablesListingWithoutPromptLine()
     QTRY_VERIFY(!c.mod.gAwaitVars);
     QCOMPARE(vars->txtVar[0]->text(), u"9"_s);
     QVERIFY(!c.console().contains(u"time=9"_s));
+}
+
+void TestServerForms::formCurrentAndCancel_data()
+{
+    QTest::addColumn<bool>("variables"); // else the notes editor
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QByteArray>("listing"); // lists 2 in the first field
+    QTest::newRow("variables: Current shows the listing again, Cancel sends nothing")
+        << true << u"Vars"_s
+        << QByteArray("Variable settings of Alpha:\n\r\n\rtime=2       private=0\n\r"
+                      "\n\rPrompt: pr%\n\rfics% ");
+    QTest::newRow("notes: Current shows the listing again, Cancel sends nothing")
+        << false << u"Fi"_s << QByteArray("Finger of Alpha:\n\r\n\r 1: 2\n\rfics% ");
+}
+
+// Both editors share their buttons: "Current" puts back what the server listed and clears the
+// mark, "Cancel" closes the window with the change unsent.
+void TestServerForms::formCurrentAndCancel()
+{
+    QFETCH(bool, variables);
+    QFETCH(QString, request);
+    QFETCH(QByteArray, listing);
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    c.mod.gPrompt = u"fics% "_s;
+    struct
+    {
+        QPointer<QWidget> window;
+        QLineEdit *box = nullptr;
+        QPushButton *current = nullptr;
+        QPushButton *cancel = nullptr;
+        std::function<bool()> marked;
+    } form;
+    if (variables) {
+        auto *w = c.mod.showTool<frmICSVars>();
+        form = {w, w->txtVar[0], w->cmdCurrent, w->cmdCancel, [w] {
+                    return w->isMarked(w->lblVar[0]);
+                }};
+    } else {
+        auto *w = c.mod.showTool<frmNotes>();
+        form = {w, w->txtNote[0], w->cmdCurrent, w->cmdCancel, [w] {
+                    return w->isMarked(0);
+                }};
+    }
+    QTRY_COMPARE(socket.sent, QStringList{request});
+    socket.serverSends(listing);
+    QTRY_COMPARE(form.box->text(), u"2"_s);
+
+    form.box->setText(u"7"_s);
+    QVERIFY(form.marked());
+    QTest::mouseClick(form.current, Qt::LeftButton);
+    QCOMPARE(form.box->text(), u"2"_s);
+    QVERIFY(!form.marked());
+
+    form.box->setText(u"7"_s);
+    QTest::mouseClick(form.cancel, Qt::LeftButton);
+    QTRY_VERIFY(!form.window);
+    QCOMPARE(socket.sent, QStringList{request});
 }
 
 void TestServerForms::notesMarksAndWhatTheyShow()
