@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 
 #include <QElapsedTimer>
@@ -22,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+class ClientKeys;
 class CommandLine;
 class ConsoleWriter;
 class ServerConnection;
@@ -177,15 +177,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct SettingKey
-    {
-        QString key;
-        std::function<QString()> fallback; // what reading yields when the key is absent
-        std::function<QString()> current; // the holder's value as stored text
-        std::function<void(const QString &)> assign;
-    };
-    std::vector<SettingKey> clientKeys();
-    QString protectedPassword() const;
+    // The settings of section "Client", bound to this window and the shared state.
+    ClientKeys clientKeys();
 
     void buildMenus();
     void buildControls();
