@@ -181,6 +181,11 @@ private:
     ClientKeys clientKeys();
 
     void buildMenus();
+    void buildConnectionMenu();
+    void buildInterfaceMenu();
+    void connectTimers();
+    // The connection's signals: arrivals, caption, closing, a missing relay.
+    void connectServer();
     void buildControls();
     void formLoad();
     void placeWindow();
@@ -207,6 +212,11 @@ private:
     void tmrArrival_Timer();
     void tmrState_Timer();
     void applyEffect(const DispatchEffect &effect);
+    // The steps of applyEffect that take more than a line: a chat window's partner, caption
+    // or text; a game's end on its board; a listing read to its end.
+    void applyChatEffect(const DispatchEffect &effect);
+    void endGame(int gameNo, const QString &notice);
+    void listingDone(const DispatchEffect &effect);
     // A board line was routed: the board shows it; a new game also asks for its move list.
     void showPosition();
     void connectionChanged();
