@@ -133,8 +133,8 @@ void ClientKeys::addTick(const QString &name, const Tick &tick)
                       }});
 }
 
-void ClientKeys::addPlace(const QString &name, int *saved, std::function<int()> now,
-                          std::function<int()> absent)
+void ClientKeys::addPlace(const QString &name, int *saved, const std::function<int()> &now,
+                          const std::function<int()> &absent)
 {
     m_keys.push_back({name, [absent] { return QString::number(absent()); },
                       [now](const platform::SettingsStore &) { return QString::number(now()); },

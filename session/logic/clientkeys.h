@@ -81,8 +81,8 @@ private:
     void addNumber(const QString &name, int *holder, std::optional<int> fallback = {});
     void addTick(const QString &name, const Tick &tick);
     // A window place read into saved, stored from where the window is (from its place).
-    void addPlace(const QString &name, int *saved, std::function<int()> now,
-                  std::function<int()> absent);
+    void addPlace(const QString &name, int *saved, const std::function<int()> &now,
+                  const std::function<int()> &absent);
     void addPassword();
     QString protectedPassword(const platform::SettingsStore &store) const;
 
