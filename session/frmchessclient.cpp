@@ -76,7 +76,17 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     });
     buildControls();
     buildMenus();
+    connectTimers();
+    connectServer();
 
+    formLoad();
+    tmrTCP->start(m_mod.timings.socketTickMs);
+}
+
+frmChessClient::~frmChessClient() = default;
+
+void frmChessClient::connectTimers()
+{
     tmrTCP->setObjectName(u"tmrTCP"_s);
     tmrArrival->setObjectName(u"tmrArrival"_s);
     tmrPrompt->setObjectName(u"tmrPrompt"_s);
@@ -86,7 +96,10 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     connect(tmrPrompt, &QTimer::timeout, this, &frmChessClient::tmrPrompt_Timer);
     connect(tmrState, &QTimer::timeout, this, &frmChessClient::tmrState_Timer);
     tmrState->setSingleShot(true);
+}
 
+void frmChessClient::connectServer()
+{
     platform::Socket &socket = m_connection->socket();
     connect(&socket, &platform::Socket::connected, this, &frmChessClient::connectionChanged);
     connect(&socket, &platform::Socket::dataArrival, this, &frmChessClient::zDataArrival);
@@ -98,12 +111,7 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
             &frmChessClient::connectionChanged);
     connect(m_connection, &ServerConnection::relayMissing, mnuUseTS,
             [this] { mnuUseTS->setChecked(false); });
-
-    formLoad();
-    tmrTCP->start(m_mod.timings.socketTickMs);
 }
-
-frmChessClient::~frmChessClient() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Start-up, placement and layout

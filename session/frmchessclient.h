@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 
 #include <QElapsedTimer>
@@ -22,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+class ClientKeys;
 class CommandLine;
 class ConsoleWriter;
 class ServerConnection;
@@ -177,17 +177,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct SettingKey
-    {
-        QString key;
-        std::function<QString()> fallback; // what reading yields when the key is absent
-        std::function<QString()> current; // the holder's value as stored text
-        std::function<void(const QString &)> assign;
-    };
-    std::vector<SettingKey> clientKeys();
-    QString protectedPassword() const;
+    // The settings of section "Client", bound to this window and the shared state.
+    ClientKeys clientKeys();
 
     void buildMenus();
+    void buildConnectionMenu();
+    void buildInterfaceMenu();
+    void connectTimers();
+    // The connection's signals: arrivals, caption, closing, a missing relay.
+    void connectServer();
     void buildControls();
     void formLoad();
     void placeWindow();
@@ -214,6 +212,11 @@ private:
     void tmrArrival_Timer();
     void tmrState_Timer();
     void applyEffect(const DispatchEffect &effect);
+    // The steps of applyEffect that take more than a line: a chat window's partner, caption
+    // or text; a game's end on its board; a listing read to its end.
+    void applyChatEffect(const DispatchEffect &effect);
+    void endGame(int gameNo, const QString &notice);
+    void listingDone(const DispatchEffect &effect);
     // A board line was routed: the board shows it; a new game also asks for its move list.
     void showPosition();
     void connectionChanged();

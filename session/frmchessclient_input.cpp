@@ -207,40 +207,12 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         break;
     case E::ChatPartner:
     case E::ChatCaption:
-    case E::ChatWrite: {
-        const QList<frmChat *> chats = m_mod.windowsOf<frmChat>();
-        if (effect.number < 0 || effect.number >= chats.size())
-            break;
-        frmChat *chat = chats.at(effect.number);
-        if (effect.kind == E::ChatPartner) {
-            chat->xBuddy = effect.text;
-            chat->xBuddyKnown = true;
-        } else if (effect.kind == E::ChatCaption) {
-            chat->setWindowTitle(effect.text);
-        } else {
-            chat->zWrite(effect.text, effect.number2);
-        }
+    case E::ChatWrite:
+        applyChatEffect(effect);
         break;
-    }
-    case E::EndGame: {
-        int game = effect.number;
-        frmChessBoard *board = m_mod.zFindBoardOrIdle(game);
-        if (!board)
-            break;
-        const GameEndReaction reaction =
-            zEndGameReaction(board->xMyRel().toInt(), mnuSeekGrf->isChecked());
-        if (reaction.fitebell)
-            m_mod.zPlaySound(u"fitebell.wav"_s, m_mod.gSoundMove);
-        if (reaction.beep)
-            m_platform.sound.beep();
-        if (reaction.endBoard) {
-            board->takeGameEnd(zEndLineOfNotice(effect.text));
-            board->zEndParms();
-        }
-        if (reaction.showSeekGraph)
-            m_mod.showTool<frmSeek>();
+    case E::EndGame:
+        endGame(effect.number, effect.text);
         break;
-    }
     case E::RouteStyle12:
         m_mod.zRouteStyle12(effect.text, true);
         break;
@@ -252,25 +224,65 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         showPosition();
         break;
     case E::ListingDone:
-        // The window's state takes the listing; an open window shows it, a closed one is not
-        // opened for it.
-        m_mod.toolStates().listingEnded(effect.number, m_mod, effect.number2);
-        if (effect.number == ReplyKind::GameList) {
-            if (auto *history = m_mod.firstWindow<frmHistory>()) {
-                if (effect.number2 == 1)
-                    history->zJournalList();
-                else if (effect.number2 == 2)
-                    history->zStoredList();
-                else
-                    history->zHistoryList();
-            }
-        }
-        if (effect.number == ReplyKind::Moves) {
-            if (effect.moves)
-                m_mod.gMoveList = *effect.moves;
-            m_mod.zMovesArrived(effect.number2);
-        }
+        listingDone(effect);
         break;
+    }
+}
+
+void frmChessClient::applyChatEffect(const DispatchEffect &effect)
+{
+    const QList<frmChat *> chats = m_mod.windowsOf<frmChat>();
+    if (effect.number < 0 || effect.number >= chats.size())
+        return;
+    frmChat *chat = chats.at(effect.number);
+    if (effect.kind == DispatchEffect::ChatPartner) {
+        chat->xBuddy = effect.text;
+        chat->xBuddyKnown = true;
+    } else if (effect.kind == DispatchEffect::ChatCaption) {
+        chat->setWindowTitle(effect.text);
+    } else {
+        chat->zWrite(effect.text, effect.number2);
+    }
+}
+
+void frmChessClient::endGame(int gameNo, const QString &notice)
+{
+    frmChessBoard *board = m_mod.zFindBoardOrIdle(gameNo);
+    if (!board)
+        return;
+    const GameEndReaction reaction =
+        zEndGameReaction(board->xMyRel().toInt(), mnuSeekGrf->isChecked());
+    if (reaction.fitebell)
+        m_mod.zPlaySound(u"fitebell.wav"_s, m_mod.gSoundMove);
+    if (reaction.beep)
+        m_platform.sound.beep();
+    if (reaction.endBoard) {
+        board->takeGameEnd(zEndLineOfNotice(notice));
+        board->zEndParms();
+    }
+    if (reaction.showSeekGraph)
+        m_mod.showTool<frmSeek>();
+}
+
+void frmChessClient::listingDone(const DispatchEffect &effect)
+{
+    // The window's state takes the listing; an open window shows it, a closed one is not opened
+    // for it.
+    m_mod.toolStates().listingEnded(effect.number, m_mod, effect.number2);
+    if (effect.number == ReplyKind::GameList) {
+        if (auto *history = m_mod.firstWindow<frmHistory>()) {
+            if (effect.number2 == 1)
+                history->zJournalList();
+            else if (effect.number2 == 2)
+                history->zStoredList();
+            else
+                history->zHistoryList();
+        }
+    }
+    if (effect.number == ReplyKind::Moves) {
+        if (effect.moves)
+            m_mod.gMoveList = *effect.moves;
+        m_mod.zMovesArrived(effect.number2);
     }
 }
 

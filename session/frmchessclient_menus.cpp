@@ -80,11 +80,19 @@ void frmChessClient::buildControls()
 
 void frmChessClient::buildMenus()
 {
-    using windowparts::checkItem;
-    using windowparts::item;
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(u"menuBar"_s);
+    buildConnectionMenu();
+    buildInterfaceMenu();
+    mnuMHelp = windowparts::helpMenu(menuBar, u"mnuMHelp", m_mod, mnuICHelp, mnuHelp, mnuAbout);
+    mnuExit = windowparts::exitItem(menuBar, this);
+    windowparts::menuShortcuts(this, {mnuConnection, mnuInterface});
+}
 
+void frmChessClient::buildConnectionMenu()
+{
+    using windowparts::checkItem;
+    using windowparts::item;
     mnuConnection = windowparts::menu(menuBar, u"mnuConnection", u"&Connection"_s);
     const QString targets[] = {u"&Vorn"_s, u"&FICS"_s, u"Other"_s, u"TimeSeal"_s, u"ICC"_s};
     for (int i = 0; i < 5; ++i) {
@@ -105,7 +113,12 @@ void frmChessClient::buildMenus()
     mnuClose = item(mnuConnection, u"mnuClose", u"Close"_s);
     connect(mnuAutoCon, &QAction::triggered, this, &frmChessClient::mnuAutoCon_Click);
     connect(mnuClose, &QAction::triggered, this, &frmChessClient::mnuClose_Click);
+}
 
+void frmChessClient::buildInterfaceMenu()
+{
+    using windowparts::checkItem;
+    using windowparts::item;
     mnuInterface = windowparts::menu(menuBar, u"mnuInterface", u"&Interface"_s);
     mnuSeekGrf = checkItem(mnuInterface, u"mnuSeekGrf", u"&Seek Graph"_s, false);
     mnuMatch = item(mnuInterface, u"mnuMatch", u"&Match"_s);
@@ -141,10 +154,6 @@ void frmChessClient::buildMenus()
     connect(mnuXP, &QAction::triggered, this, &frmChessClient::mnuXP_Click);
     // Other windows' layouts read the tick from the shared state, whoever sets it.
     connect(mnuXP, &QAction::toggled, this, [this](bool on) { m_mod.xpStyle = on; });
-
-    mnuMHelp = windowparts::helpMenu(menuBar, u"mnuMHelp", m_mod, mnuICHelp, mnuHelp, mnuAbout);
-    mnuExit = windowparts::exitItem(menuBar, this);
-    windowparts::menuShortcuts(this, {mnuConnection, mnuInterface});
 }
 
 // ---------------------------------------------------------------------------------------------
