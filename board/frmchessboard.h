@@ -261,8 +261,24 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The controls and menus, built one group at a time.
     void buildControls();
+    void buildMouse();
+    void buildNavigationStrip();
+    void buildMoveLabel();
+    void buildClocks();
+    void buildCommandLine();
+    void buildCommandButtons();
+    void buildHoldings();
+    void buildStatusPanels();
+    void buildTimers();
     void buildMenus();
+    void buildFileMenu();
+    void buildBoardMenu();
+    void buildActionsMenu();
+    void buildInterfaceMenu();
+    void buildPopupMenus();
+    void buildHelpAndExit();
     void formLoad();
     int menuTop() const;
     void followBottom();
