@@ -72,17 +72,6 @@ public:
     QString currentGame; // title of the game shown; "" when none
     bool &icsMode; // a live server game is shown
     bool &noPlay; // mouse move entry refused
-    bool &gameLoaded; // the move list holds a loaded game
-    bool reviewMode = false; // the move list is stepped through
-    bool &dropGame; // the game shows pieces in hand
-    Holdings holdings;
-    // The move list's last move entered (number, colour 0 White or 1 Black) and, in an examined
-    // game, the cell of the position the server shows.
-    int &lastMoveNo;
-    int &lastColumn;
-    int &serverRow;
-    int &serverCol;
-    int visibleRows = 0; // move rows the list shows at once, as the scrolling counts them
 
     // Properties: the relation as text ("-100" when idle), the last game number (kept when
     // the board goes idle), and the game's title (which also fills status panels 2 and 3).
@@ -196,7 +185,23 @@ public:
     int outerWidthTwips() const;
     int outerHeightTwips() const;
 
-    // Controls.
+    // Public for tests: the window's own bookkeeping, which no other window reads.
+    bool &gameLoaded; // the move list holds a loaded game
+    bool reviewMode = false; // the move list is stepped through
+    bool &dropGame; // the game shows pieces in hand
+    Holdings holdings;
+    // The move list's last move entered (number, colour 0 White or 1 Black) and, in an examined
+    // game, the cell of the position the server shows.
+    int &lastMoveNo;
+    int &lastColumn;
+    int &serverRow;
+    int &serverCol;
+    int visibleRows = 0; // move rows the list shows at once, as the scrolling counts them
+    bool resizePending = false; // a resize waits for the re-layout timer
+    int squareTwips = 900; // the square size of the last layout
+
+    // Public for tests: the controls and menus, which the tests and benchmarks find and drive as
+    // a user would; other windows go through the operations above.
     BoardPicture *picChess = nullptr; // the drawn board
     MoveGrid *grdMoves = nullptr;
     QWidget *picC = nullptr; // navigation strip above the move list
@@ -216,7 +221,6 @@ public:
     QTimer *tmrResize = nullptr;
     QTimer *tmrNoPlay = nullptr;
 
-    // Menus.
     QMenuBar *menuBar = nullptr;
     QMenu *mnuFile = nullptr;
     QAction *mnuNew = nullptr;
@@ -250,11 +254,6 @@ public:
     QAction *mnuAbout = nullptr;
     QAction *mnuExit = nullptr;
     QAction *mnuTest = nullptr;
-
-    QString appFolder;
-    bool loading = false;
-    bool resizePending = false;
-    int squareTwips = 900;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -326,6 +325,10 @@ private:
     // Whether this board may close now; sends what leaving its game needs.
     bool queryUnload();
 
+    // The current folder at start-up, where the old position file is looked for.
+    QString appFolder;
+    // From the start of start-up until the board is set up: a resize starts no re-layout.
+    bool loading = false;
     CommandLine *m_commandLine = nullptr;
     BoardPlacement m_placement;
     bool m_resizeTicked = false;
