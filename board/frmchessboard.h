@@ -282,12 +282,21 @@ private:
     int menuTop() const;
     void followBottom();
     void applyLayout();
+    // The steps of a live position: a new game forgets the one before and begins; the move
+    // list and label take the position; the clocks follow it.
+    void forgetEarlierGame(const Style12Rec &rec);
+    liveupdate::Step writeMoveList(const Style12Rec &rec);
+    void beginLiveGame(const Style12Rec &rec);
+    void followClocks(const Style12Rec &rec);
     void showClock(int side);
     // Asks the shared clock tick to wake the board when its clocks can next change.
     void scheduleClock();
     void tickChessSet();
     // A move made on the board by mouse: off a live game it goes into the move list.
     void moveMade(const EntryEffect &fx);
+    // After a live game's move list was replayed: the board shows the server's position again,
+    // keeping a last move newer than the list's (before: the marks the list found).
+    void backToLivePosition(const MoveListMarks &before);
     // Carries out what a step of navigation asks of the window.
     void applyNavigation(const NavStep &step);
     void cmdScroll_Click(int index);
