@@ -279,6 +279,10 @@ private:
     void buildPopupMenus();
     void buildHelpAndExit();
     void formLoad();
+    // An id no other open board has, from the millisecond count.
+    int uniqueId() const;
+    // The stored place (or the old position file's), cascaded from the boards standing there.
+    void placeAtStart();
     int menuTop() const;
     void followBottom();
     void applyLayout();
