@@ -101,11 +101,8 @@ frmChessBoard::~frmChessBoard() = default;
 // ---------------------------------------------------------------------------------------------
 // Start-up and placement
 
-void frmChessBoard::formLoad()
+int frmChessBoard::uniqueId() const
 {
-    m_mod.gMoveAllowed = true;
-    m_state.boardRec.Relation = relation::kIdle;
-
     // The millisecond count, made unique among the open boards: other windows find their
     // board by it.
     int tick = int(QDateTime::currentMSecsSinceEpoch() & INT_MAX);
@@ -116,7 +113,28 @@ void frmChessBoard::formLoad()
     };
     while (taken(tick))
         tick = tick == INT_MAX ? 1 : tick + 1;
-    id = tick;
+    return tick;
+}
+
+void frmChessBoard::placeAtStart()
+{
+    if (m_mod.gRegistryOK != u"Yes")
+        m_placement.readPositionFile(appFolder, m_mod);
+    else
+        zGetReg();
+    QList<int> lefts;
+    for (const frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
+        lefts << twipsFromPixels(board->x());
+    m_placement.cascade(lefts);
+    m_placement.place(*this, *menuBar);
+}
+
+void frmChessBoard::formLoad()
+{
+    m_mod.gMoveAllowed = true;
+    m_state.boardRec.Relation = relation::kIdle;
+
+    id = uniqueId();
     loading = true;
 
     // Deliberately looser than the main window's test switch, which takes exactly one argument
@@ -127,15 +145,7 @@ void frmChessBoard::formLoad()
     m_mod.gTwipsY = 15;
     appFolder = QDir::currentPath() + u'/';
 
-    if (m_mod.gRegistryOK != u"Yes")
-        m_placement.readPositionFile(appFolder, m_mod);
-    else
-        zGetReg();
-    QList<int> lefts;
-    for (const frmChessBoard *board : m_mod.windowsOf<frmChessBoard>())
-        lefts << twipsFromPixels(board->x());
-    m_placement.cascade(lefts);
-    m_placement.place(*this, *menuBar);
+    placeAtStart();
 
     // Square images and the first layout, for this board and every other open one.
     frmBoardColors::zSaveAtBoardStart(m_mod);

@@ -72,17 +72,6 @@ public:
     QString currentGame; // title of the game shown; "" when none
     bool &icsMode; // a live server game is shown
     bool &noPlay; // mouse move entry refused
-    bool &gameLoaded; // the move list holds a loaded game
-    bool reviewMode = false; // the move list is stepped through
-    bool &dropGame; // the game shows pieces in hand
-    Holdings holdings;
-    // The move list's last move entered (number, colour 0 White or 1 Black) and, in an examined
-    // game, the cell of the position the server shows.
-    int &lastMoveNo;
-    int &lastColumn;
-    int &serverRow;
-    int &serverCol;
-    int visibleRows = 0; // move rows the list shows at once, as the scrolling counts them
 
     // Properties: the relation as text ("-100" when idle), the last game number (kept when
     // the board goes idle), and the game's title (which also fills status panels 2 and 3).
@@ -196,7 +185,23 @@ public:
     int outerWidthTwips() const;
     int outerHeightTwips() const;
 
-    // Controls.
+    // Public for tests: the window's own bookkeeping, which no other window reads.
+    bool &gameLoaded; // the move list holds a loaded game
+    bool reviewMode = false; // the move list is stepped through
+    bool &dropGame; // the game shows pieces in hand
+    Holdings holdings;
+    // The move list's last move entered (number, colour 0 White or 1 Black) and, in an examined
+    // game, the cell of the position the server shows.
+    int &lastMoveNo;
+    int &lastColumn;
+    int &serverRow;
+    int &serverCol;
+    int visibleRows = 0; // move rows the list shows at once, as the scrolling counts them
+    bool resizePending = false; // a resize waits for the re-layout timer
+    int squareTwips = 900; // the square size of the last layout
+
+    // Public for tests: the controls and menus, which the tests and benchmarks find and drive as
+    // a user would; other windows go through the operations above.
     BoardPicture *picChess = nullptr; // the drawn board
     MoveGrid *grdMoves = nullptr;
     QWidget *picC = nullptr; // navigation strip above the move list
@@ -216,7 +221,6 @@ public:
     QTimer *tmrResize = nullptr;
     QTimer *tmrNoPlay = nullptr;
 
-    // Menus.
     QMenuBar *menuBar = nullptr;
     QMenu *mnuFile = nullptr;
     QAction *mnuNew = nullptr;
@@ -251,28 +255,52 @@ public:
     QAction *mnuExit = nullptr;
     QAction *mnuTest = nullptr;
 
-    QString appFolder;
-    bool loading = false;
-    bool resizePending = false;
-    int squareTwips = 900;
-
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The controls and menus, built one group at a time.
     void buildControls();
+    void buildMouse();
+    void buildNavigationStrip();
+    void buildMoveLabel();
+    void buildClocks();
+    void buildCommandLine();
+    void buildCommandButtons();
+    void buildHoldings();
+    void buildStatusPanels();
+    void buildTimers();
     void buildMenus();
+    void buildFileMenu();
+    void buildBoardMenu();
+    void buildActionsMenu();
+    void buildInterfaceMenu();
+    void buildPopupMenus();
+    void buildHelpAndExit();
     void formLoad();
+    // An id no other open board has, from the millisecond count.
+    int uniqueId() const;
+    // The stored place (or the old position file's), cascaded from the boards standing there.
+    void placeAtStart();
     int menuTop() const;
     void followBottom();
     void applyLayout();
+    // The steps of a live position: a new game forgets the one before and begins; the move
+    // list and label take the position; the clocks follow it.
+    void forgetEarlierGame(const Style12Rec &rec);
+    liveupdate::Step writeMoveList(const Style12Rec &rec);
+    void beginLiveGame(const Style12Rec &rec);
+    void followClocks(const Style12Rec &rec);
     void showClock(int side);
     // Asks the shared clock tick to wake the board when its clocks can next change.
     void scheduleClock();
     void tickChessSet();
     // A move made on the board by mouse: off a live game it goes into the move list.
     void moveMade(const EntryEffect &fx);
+    // After a live game's move list was replayed: the board shows the server's position again,
+    // keeping a last move newer than the list's (before: the marks the list found).
+    void backToLivePosition(const MoveListMarks &before);
     // Carries out what a step of navigation asks of the window.
     void applyNavigation(const NavStep &step);
     void cmdScroll_Click(int index);
@@ -310,6 +338,10 @@ private:
     // Whether this board may close now; sends what leaving its game needs.
     bool queryUnload();
 
+    // The current folder at start-up, where the old position file is looked for.
+    QString appFolder;
+    // From the start of start-up until the board is set up: a resize starts no re-layout.
+    bool loading = false;
     CommandLine *m_commandLine = nullptr;
     BoardPlacement m_placement;
     bool m_resizeTicked = false;

@@ -47,12 +47,40 @@ QIcon navigationIcon(bool right, bool bar)
     return QIcon(pixmap);
 }
 
+// The bold Arial of the strip, the clocks and the small buttons, pixelSize pixels high.
+QFont boldArial(int pixelSize)
+{
+    QFont font(u"Arial"_s);
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    return font;
+}
+
+QKeySequence ctrl(Qt::Key key)
+{
+    return QKeySequence(Qt::CTRL | key);
+}
+
+using windowparts::item;
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Controls and menus
 
 void frmChessBoard::buildControls()
+{
+    buildMouse();
+    buildNavigationStrip();
+    buildClocks();
+    buildCommandLine();
+    buildCommandButtons();
+    buildHoldings();
+    buildStatusPanels();
+    buildTimers();
+}
+
+void frmChessBoard::buildMouse()
 {
     BoardMouse::Hooks hooks;
     hooks.send = [this](const QString &command) {
@@ -70,7 +98,10 @@ void frmChessBoard::buildControls()
     };
     m_mouse = new BoardMouse(*picChess, m_entry, m_mod, m_mod.platform().dialogs,
                              m_mod.platform().sound, std::move(hooks), this);
+}
 
+void frmChessBoard::buildNavigationStrip()
+{
     picC->setObjectName(u"picC"_s);
     const std::array<QString, 4> scrollTips = {u"Start"_s, u"Back"_s, u"Forward"_s, u"End"_s};
     for (int i = 0; i < 4; ++i) {
@@ -87,6 +118,11 @@ void frmChessBoard::buildControls()
     }
     connect(grdMoves, &MoveGrid::cellClicked, this, &frmChessBoard::grdMoves_Click);
     connect(lblMove, &MoveLabel::clicked, this, &frmChessBoard::lblMove_Click);
+    buildMoveLabel();
+}
+
+void frmChessBoard::buildMoveLabel()
+{
     lblMove->setObjectName(u"lblMove"_s);
     lblMove->setGeometry(boardlayout::kMoveLabel);
     // The label fills its own background, and its right end lies under the forward button:
@@ -108,14 +144,12 @@ void frmChessBoard::buildControls()
     lblMove->setMask(shown);
     lblMove->setContentsMargins(clear.left(), 0, lblMove->width() - 1 - clear.right(), 0);
     lblMove->setAlignment(Qt::AlignCenter);
-    QFont moveFont(u"Arial"_s);
-    moveFont.setPixelSize(12);
-    moveFont.setBold(true);
-    lblMove->setFont(moveFont);
+    lblMove->setFont(boldArial(12));
+}
 
-    QFont clockFont(u"Arial"_s);
-    clockFont.setPixelSize(17);
-    clockFont.setBold(true);
+void frmChessBoard::buildClocks()
+{
+    const QFont clockFont = boldArial(17);
     for (int i = 0; i < 2; ++i) {
         auto *name = new QLabel(i == 0 ? u"White"_s : u"Black"_s, this);
         name->setObjectName(u"lblColor%1"_s.arg(i));
@@ -127,7 +161,10 @@ void frmChessBoard::buildControls()
         lblTime[size_t(i)] = clock;
         showClock(i);
     }
+}
 
+void frmChessBoard::buildCommandLine()
+{
     m_commandLine = windowparts::commandLine(
         txtSend, m_mod, [this] { return u"xKibitz %1 "_s.arg(gameIndex); },
         [this] { return u"xWhisper %1 "_s.arg(gameIndex); },
@@ -135,7 +172,10 @@ void frmChessBoard::buildControls()
             int key = 13;
             zTxtSend(key);
         });
+}
 
+void frmChessBoard::buildCommandButtons()
+{
     cmdTell =
         windowparts::quickCommandButtons(this, m_mod, font(), [this](int i) { cmdTell_Click(i); });
     cmdRes->setObjectName(u"cmdRes"_s);
@@ -143,9 +183,7 @@ void frmChessBoard::buildControls()
     cmdUn->setObjectName(u"cmdUn"_s);
     cmdUn->hide();
     // Captions of a few letters, shrunk where needed to fit the small square buttons.
-    QFont buttonFont(u"Arial"_s);
-    buttonFont.setPixelSize(9);
-    buttonFont.setBold(true);
+    const QFont buttonFont = boldArial(9);
     for (QPushButton *b : {cmdRes, cmdDraw, cmdUn}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setFont(fittedFont(buttonFont, b->text(), boardlayout::kButton - 6));
@@ -153,14 +191,20 @@ void frmChessBoard::buildControls()
     connect(cmdRes, &QPushButton::clicked, this, &frmChessBoard::cmdRes_Click);
     connect(cmdDraw, &QPushButton::clicked, this, &frmChessBoard::cmdDraw_Click);
     connect(cmdUn, &QPushButton::clicked, this, &frmChessBoard::cmdUn_Click);
+}
 
+void frmChessBoard::buildHoldings()
+{
     for (int i = 0; i < 2; ++i) {
         auto *label = new QLabel(u"[]"_s, this);
         label->setObjectName(u"lblBug%1"_s.arg(i));
         label->hide();
         lblBug[size_t(i)] = label;
     }
+}
 
+void frmChessBoard::buildStatusPanels()
+{
     stbGame->setObjectName(u"stbGame"_s);
     stbGame->setSizeGripEnabled(false);
     for (int i = 0; i < 3; ++i) {
@@ -169,7 +213,10 @@ void frmChessBoard::buildControls()
         stbGame->addWidget(panel, i == 1 ? 1 : 0);
         stbPanel[size_t(i)] = panel;
     }
+}
 
+void frmChessBoard::buildTimers()
+{
     tmrResize->setObjectName(u"tmrResize"_s);
     tmrNoPlay->setObjectName(u"tmrNoPlay"_s);
     connect(tmrResize, &QTimer::timeout, this, &frmChessBoard::tmrResize_Timer);
@@ -178,25 +225,36 @@ void frmChessBoard::buildControls()
 
 void frmChessBoard::buildMenus()
 {
-    using windowparts::item;
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(u"menuBar"_s);
-    auto menu = [this](const char16_t *name, const QString &caption) {
-        return windowparts::menu(menuBar, name, caption);
-    };
-    auto ctrl = [](Qt::Key key) {
-        return QKeySequence(Qt::CTRL | key);
-    };
+    // In the bar in this order; the pop-up menus stand outside it.
+    buildFileMenu();
+    buildBoardMenu();
+    buildActionsMenu();
+    buildInterfaceMenu();
+    buildPopupMenus();
+    buildHelpAndExit();
+    windowparts::menuShortcuts(this, {mnuBoardMenu, mnuActions});
+}
 
-    mnuFile = menu(u"mnuFile", u"&File"_s);
+void frmChessBoard::buildFileMenu()
+{
+    mnuFile = windowparts::menu(menuBar, u"mnuFile", u"&File"_s);
     mnuNew = item(mnuFile, u"mnuNew", u"&New Game"_s);
     mnuReadPGN = item(mnuFile, u"mnuReadPGN", u"&Read PGN"_s);
     mnuStorePGN = item(mnuFile, u"mnuStorePGN", u"Store &PGN"_s);
     mnuStorePGN->setEnabled(false);
     mnuFile->addSeparator();
     mnuFileExit = item(mnuFile, u"mnuFileExit", u"&Exit"_s);
+    connect(mnuNew, &QAction::triggered, this, &frmChessBoard::mnuNew_Click);
+    connect(mnuReadPGN, &QAction::triggered, this, &frmChessBoard::mnuPGN_Click);
+    connect(mnuStorePGN, &QAction::triggered, this, &frmChessBoard::mnuSavePGN_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+}
 
-    mnuBoardMenu = menu(u"mnuBoardMenu", u"&Board"_s);
+void frmChessBoard::buildBoardMenu()
+{
+    mnuBoardMenu = windowparts::menu(menuBar, u"mnuBoardMenu", u"&Board"_s);
     mnuFlip = item(mnuBoardMenu, u"mnuFlip", u"&Flip"_s, ctrl(Qt::Key_F));
     mnuClean = item(mnuBoardMenu, u"mnuClean", u"C&lean"_s, ctrl(Qt::Key_L));
     mnuColors = item(mnuBoardMenu, u"mnuColors", u"&Colors"_s);
@@ -206,8 +264,17 @@ void frmChessBoard::buildMenus()
     mnuGNU = item(mnuBoardMenu, u"mnuGNU", u"GNU"_s);
     for (QAction *set : {mnuBookup, mnuTarvel, mnuGNU})
         set->setCheckable(true);
+    connect(mnuFlip, &QAction::triggered, this, &frmChessBoard::mnuFlip_Click);
+    connect(mnuClean, &QAction::triggered, this, &frmChessBoard::mnuClean_Click);
+    connect(mnuColors, &QAction::triggered, this, &frmChessBoard::mnuColors_Click);
+    connect(mnuBookup, &QAction::triggered, this, [this] { chooseChessSet(0); });
+    connect(mnuTarvel, &QAction::triggered, this, [this] { chooseChessSet(1); });
+    connect(mnuGNU, &QAction::triggered, this, [this] { chooseChessSet(2); });
+}
 
-    mnuActions = menu(u"mnuActions", u"&Actions"_s);
+void frmChessBoard::buildActionsMenu()
+{
+    mnuActions = windowparts::menu(menuBar, u"mnuActions", u"&Actions"_s);
     mnuSeek = item(mnuActions, u"mnuSeek", u"&Seek"_s, ctrl(Qt::Key_S));
     mnuMatch = item(mnuActions, u"mnuMatch", u"&Match"_s, ctrl(Qt::Key_M));
     mnuActions->addSeparator();
@@ -217,16 +284,29 @@ void frmChessBoard::buildMenus()
     mnuEval = item(mnuActions, u"mnuEval", u"&Eval Player"_s, ctrl(Qt::Key_E));
     mnuSelfCheck = item(mnuActions, u"mnuSelfCheck", u"Self &Check"_s, ctrl(Qt::Key_C));
     mnuSelfCheck->setVisible(false);
+    connect(mnuSeek, &QAction::triggered, this, [this] { mnuSeek_Click(false); });
+    connect(mnuMatch, &QAction::triggered, this, [this] { mnuSeek_Click(true); });
+    connect(mnuDraw, &QAction::triggered, this, &frmChessBoard::cmdDraw_Click);
+    connect(mnuResign, &QAction::triggered, this, &frmChessBoard::cmdRes_Click);
+    connect(mnuEval, &QAction::triggered, this, &frmChessBoard::zExamine);
+    connect(mnuSelfCheck, &QAction::triggered, this, &frmChessBoard::mnuSelfCheck_Click);
+}
 
+void frmChessBoard::buildInterfaceMenu()
+{
     // Hidden as a whole; the main window offers the same windows.
-    mnuInterface = menu(u"mnuInterface", u"&Interface"_s);
+    mnuInterface = windowparts::menu(menuBar, u"mnuInterface", u"&Interface"_s);
     mnuInterface->menuAction()->setVisible(false);
     mnuSeekGraph = item(mnuInterface, u"mnuSeekGraph", u"&Seek Graph"_s);
     windowparts::toolItems(mnuInterface, m_mod, mnuVars, mnuNotes);
     mnuInterface->addSeparator();
     mnuOptions = windowparts::optionsItem(mnuInterface, m_mod);
+    connect(mnuSeekGraph, &QAction::triggered, this, &frmChessBoard::mnuSeekGraph_Click);
+}
 
-    // Pop-up menus, never in the menu bar: move entry opens them at the mouse.
+void frmChessBoard::buildPopupMenus()
+{
+    // Never in the menu bar: move entry opens them at the mouse.
     mnuPromote = new QMenu(u"Promote"_s, this);
     mnuPromote->setObjectName(u"mnuPromote"_s);
     for (const QString &piece : {u"Queen"_s, u"Rook"_s, u"Bishop"_s, u"Knight"_s})
@@ -235,32 +315,16 @@ void frmChessBoard::buildMenus()
     mnuDrop->setObjectName(u"mnuDrop"_s);
     for (const QString &piece : {u"Queen"_s, u"Rook"_s, u"Bishop"_s, u"Knight"_s, u"Pawn"_s})
         mnuDrop->addAction(piece);
+}
 
+void frmChessBoard::buildHelpAndExit()
+{
     mnuHelpMenu =
         windowparts::helpMenu(menuBar, u"mnuHelpMenu", m_mod, mnuICHelp, mnuHelp, mnuAbout);
     mnuExit = windowparts::exitItem(menuBar, this);
     mnuTest = menuBar->addAction(u"Test"_s);
     mnuTest->setObjectName(u"mnuTest"_s);
     mnuTest->setVisible(false);
-
-    connect(mnuNew, &QAction::triggered, this, &frmChessBoard::mnuNew_Click);
-    connect(mnuReadPGN, &QAction::triggered, this, &frmChessBoard::mnuPGN_Click);
-    connect(mnuStorePGN, &QAction::triggered, this, &frmChessBoard::mnuSavePGN_Click);
-    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
-    connect(mnuFlip, &QAction::triggered, this, &frmChessBoard::mnuFlip_Click);
-    connect(mnuClean, &QAction::triggered, this, &frmChessBoard::mnuClean_Click);
-    connect(mnuColors, &QAction::triggered, this, &frmChessBoard::mnuColors_Click);
-    connect(mnuBookup, &QAction::triggered, this, [this] { chooseChessSet(0); });
-    connect(mnuTarvel, &QAction::triggered, this, [this] { chooseChessSet(1); });
-    connect(mnuGNU, &QAction::triggered, this, [this] { chooseChessSet(2); });
-    connect(mnuSeek, &QAction::triggered, this, [this] { mnuSeek_Click(false); });
-    connect(mnuMatch, &QAction::triggered, this, [this] { mnuSeek_Click(true); });
-    connect(mnuDraw, &QAction::triggered, this, &frmChessBoard::cmdDraw_Click);
-    connect(mnuResign, &QAction::triggered, this, &frmChessBoard::cmdRes_Click);
-    connect(mnuEval, &QAction::triggered, this, &frmChessBoard::zExamine);
-    connect(mnuSelfCheck, &QAction::triggered, this, &frmChessBoard::mnuSelfCheck_Click);
-    connect(mnuSeekGraph, &QAction::triggered, this, &frmChessBoard::mnuSeekGraph_Click);
-    windowparts::menuShortcuts(this, {mnuBoardMenu, mnuActions});
 }
 
 // ---------------------------------------------------------------------------------------------

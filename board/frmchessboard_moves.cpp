@@ -98,29 +98,8 @@ void frmChessBoard::zParseMoves()
     m_nav->zFillMoveList();
     grdMoves->cellsChanged(1, MoveGridCells::kRows - 1);
 
-    if (live) {
-        const Style12Rec &rec = m_state.boardRec;
-        const int sideFlag = rec.SideFlag != 0 ? 1 : 0;
-        m_state.restoreParked(true);
-        m_play.viewPly = m_play.newestCode - 2;
-        m_state.zStorePos(m_play.viewPly);
-        m_state.sideToMove = sideFlag == 1 ? -1 : 1;
-        m_state.currentMove = rec.MoveNumber;
-        // The cell of the position the server shows, where an examined game counts from.
-        m_marks.serverRow = sideFlag == 1 ? rec.MoveNumber : rec.MoveNumber - 1;
-        m_marks.serverCol = 2 - sideFlag;
-        if (before.lastMoveNo > m_marks.lastMoveNo) {
-            m_marks.lastMoveNo = before.lastMoveNo;
-            m_marks.lastColumn = before.lastColumn;
-        }
-        movelistload::followBoard(m_state.movesRec, m_state, m_marks.lastMoveNo,
-                                  m_marks.lastColumn);
-        picChess->zUpdate(BoardState::kAllSquares);
-        grdMoves->setCurrentCell(1, 1);
-        grdMoves->setTopRow(1);
-        if (relation != relation::kExamining)
-            zSetTop(m_state.currentMove);
-    }
+    if (live)
+        backToLivePosition(before);
     mnuStorePGN->setEnabled(true);
     zFindBottomRow();
     if (review)
@@ -128,6 +107,31 @@ void frmChessBoard::zParseMoves()
     else if (!live)
         picChess->zUpdate(BoardState::kAllSquares);
     noPlay = false;
+}
+
+void frmChessBoard::backToLivePosition(const MoveListMarks &before)
+{
+    const Style12Rec &rec = m_state.boardRec;
+    const int sideFlag = rec.SideFlag != 0 ? 1 : 0;
+    m_state.restoreParked(true);
+    m_play.viewPly = m_play.newestCode - 2;
+    m_state.zStorePos(m_play.viewPly);
+    m_state.sideToMove = sideFlag == 1 ? -1 : 1;
+    m_state.currentMove = rec.MoveNumber;
+    // The cell of the position the server shows, where an examined game counts from.
+    m_marks.serverRow = sideFlag == 1 ? rec.MoveNumber : rec.MoveNumber - 1;
+    m_marks.serverCol = 2 - sideFlag;
+    // A move the board was told of while the list was on its way stays the last one.
+    if (before.lastMoveNo > m_marks.lastMoveNo) {
+        m_marks.lastMoveNo = before.lastMoveNo;
+        m_marks.lastColumn = before.lastColumn;
+    }
+    movelistload::followBoard(m_state.movesRec, m_state, m_marks.lastMoveNo, m_marks.lastColumn);
+    picChess->zUpdate(BoardState::kAllSquares);
+    grdMoves->setCurrentCell(1, 1);
+    grdMoves->setTopRow(1);
+    if (rec.Relation != relation::kExamining)
+        zSetTop(m_state.currentMove);
 }
 
 void frmChessBoard::zReviewGame()

@@ -56,43 +56,11 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
     if (!init) {
         const Style12Rec &rec = m_state.boardRec;
         const bool newGame = m_mod.gNewGame;
-        if (newGame) {
-            // Nothing of an earlier game may be taken for this one: its moves would replay
-            // as moves of this game, and its ply count would make this game's first moves
-            // look like take-backs.
-            m_state.clearMoveTexts();
-            m_state.forgetPositions();
-            m_play.records.clear();
-            m_play.newestCode = 0;
-            m_marks = MoveListMarks{};
-            clearPreviousGame(rec.Flip);
-            // Until its move list arrives the game's record holds what its position tells.
-            m_state.movesRec = movelistload::liveRecord(rec);
-        }
-        // An examined game whose move list came from the server only moves the current cell.
-        const bool writeList = !(rec.Relation == relation::kExamining && !m_mod.gExamineNoMoves);
-        const liveupdate::Step step =
-            liveupdate::takePosition(writeList, m_state, m_play, grdMoves->cells(), m_marks);
-        grdMoves->cellsChanged(step.firstRow, step.lastRow);
-        // The record "Store PGN" writes follows every move the board is told of.
-        if (writeList)
-            movelistload::followBoard(m_state.movesRec, m_state, m_marks.lastMoveNo,
-                                      m_marks.lastColumn);
-        zSetTop(step.justPlayed);
-        if (rec.Relation == relation::kExamining)
-            grdMoves->zGridLight(rec.PrettyMove);
-        lblMove->setText(step.label);
-
-        if (newGame) {
-            currentGame = xGame();
-            icsMode = true;
-            if (std::abs(rec.Relation) < relation::kExamining) // playing or observing
-                m_clocks.start(m_mod.clockTicker().now());
-            else
-                m_clocks.stop();
-            zInitMoveGrid();
-        }
-
+        if (newGame)
+            forgetEarlierGame(rec);
+        const liveupdate::Step step = writeMoveList(rec);
+        if (newGame)
+            beginLiveGame(rec);
         if (step.firstPosition) {
             dropGame = false;
             for (QLabel *label : lblBug)
@@ -102,16 +70,63 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
 
         zHighlightMove(rec.VerboseMove);
         m_state.zStorePos(m_play.newestCode - 2);
-
-        m_clocks.showPosition(rec);
-        m_clocks.follow(rec, m_mod.clockTicker().now());
-        scheduleClock();
-        showClock(0);
-        showClock(1);
+        followClocks(rec);
     }
 
     // A stored premove is played now, or kept, or dropped; a piece in the hand floats again.
     m_mouse->positionTaken();
+}
+
+void frmChessBoard::forgetEarlierGame(const Style12Rec &rec)
+{
+    // Nothing of an earlier game may be taken for this one: its moves would replay as moves of
+    // this game, and its ply count would make this game's first moves look like take-backs.
+    m_state.clearMoveTexts();
+    m_state.forgetPositions();
+    m_play.records.clear();
+    m_play.newestCode = 0;
+    m_marks = MoveListMarks{};
+    clearPreviousGame(rec.Flip);
+    // Until its move list arrives the game's record holds what its position tells.
+    m_state.movesRec = movelistload::liveRecord(rec);
+}
+
+liveupdate::Step frmChessBoard::writeMoveList(const Style12Rec &rec)
+{
+    // An examined game whose move list came from the server only moves the current cell.
+    const bool writeList = !(rec.Relation == relation::kExamining && !m_mod.gExamineNoMoves);
+    liveupdate::Step step =
+        liveupdate::takePosition(writeList, m_state, m_play, grdMoves->cells(), m_marks);
+    grdMoves->cellsChanged(step.firstRow, step.lastRow);
+    // The record "Store PGN" writes follows every move the board is told of.
+    if (writeList)
+        movelistload::followBoard(m_state.movesRec, m_state, m_marks.lastMoveNo,
+                                  m_marks.lastColumn);
+    zSetTop(step.justPlayed);
+    if (rec.Relation == relation::kExamining)
+        grdMoves->zGridLight(rec.PrettyMove);
+    lblMove->setText(step.label);
+    return step;
+}
+
+void frmChessBoard::beginLiveGame(const Style12Rec &rec)
+{
+    currentGame = xGame();
+    icsMode = true;
+    if (std::abs(rec.Relation) < relation::kExamining) // playing or observing
+        m_clocks.start(m_mod.clockTicker().now());
+    else
+        m_clocks.stop();
+    zInitMoveGrid();
+}
+
+void frmChessBoard::followClocks(const Style12Rec &rec)
+{
+    m_clocks.showPosition(rec);
+    m_clocks.follow(rec, m_mod.clockTicker().now());
+    scheduleClock();
+    showClock(0);
+    showClock(1);
 }
 
 void frmChessBoard::zHighlightMove(const QString &a)

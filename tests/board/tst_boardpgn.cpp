@@ -211,6 +211,10 @@ private slots:
             << QByteArray("1. e4 e5 2. Nf3 Vxc4 *") << gamepositions::words(u"e4 e5 Nf3"_s)
             << u"rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R"_s << u"2. Nf3"_s
             << u"Reading stopped at \"Vxc4\" after 3 half-moves"_s;
+        QTest::newRow("a missing move")
+            << QByteArray("1. e4 e5 3. Nf3 Nc6 *")
+            << QStringList{u"e4"_s, u"e5"_s, QString(), QString(), u"Nf3"_s, u"Nc6"_s} << kingsPawns
+            << u"1.. e5"_s << u"Reading stopped at a missing move after 2 half-moves"_s;
         QTest::newRow("a huge game")
             << (QByteArray("1. e4 e5 {") + QByteArray(pgnreader::kMaxMovetext / 4, ' ')
                 + QByteArray(pgnreader::kMaxMovetext, 'x') + "} 2. Nf3 *")
