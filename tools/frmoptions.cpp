@@ -12,7 +12,6 @@
 #include "board/frmboardcolors.h"
 #include "board/frmchessboard.h"
 #include "session/frmchessclient.h"
-#include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
