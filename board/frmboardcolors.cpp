@@ -7,7 +7,6 @@
 #include "board/frmchessboard.h"
 #include "board/logic/piecelists.h"
 #include "board/piecesets.h"
-#include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "widgets/bgrcolor.h"
 

@@ -9,7 +9,6 @@
 #include "board/clockticker.h"
 #include "board/frmchessboard.h"
 #include "board/logic/movelistload.h"
-#include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "widgets/bgrcolor.h"
 

@@ -15,7 +15,7 @@
 #include <QTextLayout>
 #include <QVarLengthArray>
 
-#include "session/logic/textnum.h"
+#include "widgets/bgrcolor.h"
 #include "widgets/fitlabel.h"
 #include "widgets/quietscrollbar.h"
 #include "widgets/sharedwhileheld.h"
@@ -41,7 +41,7 @@ bool isNumberColumn(int col)
 }
 QColor cellBackground(const MoveGridCells &cells, int row, int col)
 {
-    return QColor::fromRgb(textnum::rgbFromBgr(cells.color(row, col)));
+    return colorOf(cells.color(row, col));
 }
 constexpr Qt::GlobalColor kMoveText = Qt::black;
 

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 
-#include "platform/socket.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "widgets/textfit.h"

@@ -12,7 +12,6 @@
 #include "board/frmboardcolors.h"
 #include "board/frmchessboard.h"
 #include "session/frmchessclient.h"
-#include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
@@ -137,8 +136,9 @@ frmOptions::frmOptions(modChess &mod)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Controls: one step per group, called in the order the groups are made (the order the keyboard
-// focus goes through them), then the groups in three columns over the buttons.
+// Controls: one step per group, then the groups in three columns over the buttons. The tab key
+// goes through the controls made with the dialog first, then through those a step makes itself
+// (the command boxes, the option buttons) in the order the steps run.
 
 void frmOptions::buildControls()
 {

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 
 #include "session/logic/recall.h"
-#include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "widgets/bgrcolor.h"
 
