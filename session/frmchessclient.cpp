@@ -342,7 +342,6 @@ void frmChessClient::appendToCommandLine(const QString &text)
 {
     txtSend->setText(txtSend->text() + text);
     txtSend->end(false);
-    activateWindow();
     txtSend->setFocus();
 }
 

@@ -103,7 +103,7 @@ public:
     // A line typed in another window went out: it is the last line sent, and the cursor flag
     // drops.
     void noteTypedLine(const QString &line);
-    // Typing elsewhere goes on in the command line: the text is appended, and the main window
+    // Typing elsewhere goes on in the command line: the text is appended, and the command line
     // takes the focus with the cursor at the end.
     void appendToCommandLine(const QString &text);
     // The "Seek Graph" item's tick: while ticked the graph comes back by itself.

@@ -154,6 +154,7 @@ void frmChessClient::buildInterfaceMenu()
     connect(mnuXP, &QAction::triggered, this, &frmChessClient::mnuXP_Click);
     // Other windows' layouts read the tick from the shared state, whoever sets it.
     connect(mnuXP, &QAction::toggled, this, [this](bool on) { m_mod.xpStyle = on; });
+    m_mod.xpStyle = mnuXP->isChecked();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -274,6 +274,7 @@ void frmSeek::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event); // a modifier or navigation key alone
         return;
     }
+    main->activateWindow();
     main->appendToCommandLine(typed);
     event->accept();
 }

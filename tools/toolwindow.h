@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 #include <QPushButton>
@@ -44,7 +45,7 @@ public:
     // The allowance for borders and caption around the client area: the borders as every
     // window has them, the caption without a menu bar.
     static constexpr int kFrameWidthTwips = windowframe::kFrameWidthTwips;
-    static constexpr int kFrameHeightTwips = 405;
+    static constexpr int kFrameHeightTwips = windowframe::kFrameHeightNoMenuTwips;
 
 protected:
     // Gives each control the object name that code and tests find it by.
@@ -54,6 +55,7 @@ protected:
     template<typename Window>
     void startOneShot(QTimer *timer, const QString &name, int intervalMs, void (Window::*slot)())
     {
+        static_assert(std::is_base_of_v<ToolWindow, Window>);
         setUpOneShot(timer, name, intervalMs);
         connect(timer, &QTimer::timeout, static_cast<Window *>(this), slot);
         timer->start();
@@ -64,6 +66,7 @@ protected:
     void setUpFormButtons(QPushButton *ok, void (Form::*send)(), QPushButton *cancel,
                           QPushButton *current, void (Form::*reshow)())
     {
+        static_assert(std::is_base_of_v<ToolWindow, Form>);
         nameControls({{ok, u"cmdOK"}, {cancel, u"cmdCancel"}, {current, u"cmdCurrent"}});
         auto *form = static_cast<Form *>(this);
         connect(ok, &QPushButton::clicked, form, send);

@@ -11,6 +11,8 @@ namespace windowframe {
 
 constexpr int kFrameWidthTwips = 105;
 constexpr int kFrameHeightTwips = 645;
+// The same for a window without a menu bar: its caption and lower border.
+constexpr int kFrameHeightNoMenuTwips = 405;
 
 inline int outerWidthTwips(const QWidget &window)
 {
