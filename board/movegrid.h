@@ -20,10 +20,11 @@ class MoveGridTexts;
 // through its colour (the board lights it); the view itself selects nothing. A click on a move
 // makes that cell current and reports it.
 //
-// The list paints its cells itself, as the item view would (background, text, grid lines) but
-// without the style's item-view work per cell: each text is laid out once per font and kept,
-// shared by every list. The list repaints at every move of a game, so painting is most of its
-// cost; a change repaints only the cells on view that now look different.
+// The view paints the list, its cells through an item delegate of the list's own that draws as
+// Qt's delegate would (background, text) but without the style's item-view work per cell: each
+// text is laid out once per font and kept, shared by every list. The list repaints at every move
+// of a game, so painting is most of its cost; a change repaints only the cells on view that now
+// look different. Assistive tools read the cells through the view, as from any table.
 class MoveGrid : public QTableView
 {
     Q_OBJECT
@@ -68,10 +69,10 @@ protected:
     void verticalScrollbarValueChanged(int value) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;
-    void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    class CellPainter;
     // What a cell showed when it was last painted: its text, laid out in the list's font
     // (laidFont false once the font changed), the text's width, and its colour.
     struct Shown
@@ -95,5 +96,6 @@ private:
     MoveGridCells m_cells;
     std::shared_ptr<MoveGridTexts> m_texts;
     MoveGridModel *m_model;
+    const bool m_narrowRepaints; // a change repaints the cells that look different only
     std::array<std::array<Shown, MoveGridCells::kColumns>, MoveGridCells::kRows> m_shown{};
 };
