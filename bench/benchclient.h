@@ -8,16 +8,18 @@
 #include "session/modchess.h"
 #include "tests/support/fakes.h"
 #include "widgets/framepacer.h"
+#include "widgets/plainqt.h"
 
 // The main window on fake services, connected through the in-memory socket with the prompt
 // learned, ready for server text; every window it opened goes with it. Repaints are paced to
-// the screen's frames as in the program.
+// the screen's frames as in the program (unless QUORV_PLAIN_QT turns the pacer off).
 struct BenchClient
 {
     BenchClient()
         : window(mod)
     {
-        qApp->installEventFilter(&pacer);
+        if (!plainQt())
+            qApp->installEventFilter(&pacer);
         window.resize(800, 600);
         window.show();
         window.mnuUseTS->setChecked(false);

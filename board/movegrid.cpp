@@ -193,8 +193,8 @@ public:
         const int col = index.column();
         const bool number = isNumberColumn(col);
         const QRect cell = option.rect.adjusted(0, 0, -1, -1);
-        const QColor gridColor = QColor::fromRgba(static_cast<QRgb>(
-            m_grid.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &m_grid)));
+        const Metrics &metrics = m_grid.metrics(option);
+        const QColor &gridColor = metrics.gridColor;
         painter->fillRect(QRect(option.rect.left(), cell.bottom() + 1, option.rect.width(), 1),
                           gridColor);
         painter->fillRect(QRect(cell.right() + 1, option.rect.top(), 1, cell.height()), gridColor);
@@ -205,8 +205,8 @@ public:
             return;
         painter->setPen(number ? option.palette.color(QPalette::Disabled, QPalette::Text)
                                : QColor(kMoveText));
-        const int textHeight = qRound(QFontMetricsF(m_grid.font()).height());
-        const int inset = shown.fitted ? kFittedInset : m_grid.textMargin();
+        const int textHeight = metrics.textHeight;
+        const int inset = shown.fitted ? kFittedInset : metrics.textMargin;
         const QRect textRect = cell.adjusted(inset, 0, -inset, 0);
         const qreal left =
             number ? textRect.x() + (textRect.width() - shown.width) : qreal(textRect.x());
@@ -373,9 +373,24 @@ void MoveGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottom
     }
 }
 
+const MoveGrid::Metrics &MoveGrid::metrics(const QStyleOptionViewItem &option)
+{
+    if (!m_metrics.valid) {
+        m_metrics.gridColor = QColor::fromRgba(
+            static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        m_metrics.textHeight = qRound(QFontMetricsF(font()).height());
+        m_metrics.textMargin = textMargin();
+        m_metrics.valid = true;
+    }
+    return m_metrics;
+}
+
 void MoveGrid::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::PaletteChange)
+        m_metrics.valid = false;
+    if (type == QEvent::FontChange) {
         // Text laid out in the old font is laid out again at the next paint.
         for (auto &row : m_shown)
             for (Shown &shown : row)

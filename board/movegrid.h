@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include <QColor>
 #include <QGlyphRun>
 #include <QList>
 #include <QTableView>
@@ -10,6 +11,7 @@
 #include "board/logic/movegridcells.h"
 
 class MoveGridModel;
+class QStyleOptionViewItem;
 class MoveGridTexts;
 
 // The move list beside the board: a header row ("White", "Black"), then one row per move
@@ -88,6 +90,15 @@ private:
         QFont fittedFont;
         int fittedHeight = 0;
     };
+    // What every cell is painted with, taken again after a change of font, style or colours.
+    struct Metrics
+    {
+        bool valid = false;
+        QColor gridColor;
+        int textHeight = 0;
+        int textMargin = 0;
+    };
+    const Metrics &metrics(const QStyleOptionViewItem &option);
     // The cell as it is now, its text laid out again only when it changed.
     const Shown &shownCell(int row, int col);
     // Pixels between a cell's edges and its text.
@@ -97,5 +108,6 @@ private:
     std::shared_ptr<MoveGridTexts> m_texts;
     MoveGridModel *m_model;
     const bool m_narrowRepaints; // a change repaints the cells that look different only
+    Metrics m_metrics;
     std::array<std::array<Shown, MoveGridCells::kColumns>, MoveGridCells::kRows> m_shown{};
 };
