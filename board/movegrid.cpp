@@ -175,7 +175,7 @@ private:
 // background (none in the number column), then its text inside the style's text margins,
 // aligned and centred vertically, cut at the cell's edges, and the grid lines right of it and
 // below it; but from text laid out once and kept, without the style's item-view work, and the
-// grid lines as filled pixels where the view would stroke them with a pen (most of the cost of
+// grid lines as filled pixels where the view would stroke them with a pen (a third of the cost of
 // a repaint). The view shows no grid of its own, so a cell's rectangle holds its grid lines; it
 // fills what no cell covers.
 class MoveGrid::CellPainter : public QAbstractItemDelegate

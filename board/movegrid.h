@@ -22,11 +22,13 @@ class MoveGridTexts;
 // through its colour (the board lights it); the view itself selects nothing. A click on a move
 // makes that cell current and reports it.
 //
-// The view paints the list, its cells through an item delegate of the list's own that draws as
-// Qt's delegate would (background, text) but without the style's item-view work per cell: each
-// text is laid out once per font and kept, shared by every list. The list repaints at every move
-// of a game, so painting is most of its cost; a change repaints only the cells on view that now
-// look different. Assistive tools read the cells through the view, as from any table.
+// Qt's table view paints the list, each cell through an item delegate of the list's own that
+// draws what Qt's view and delegate would (background, text, grid lines) without the style's
+// item-view work per cell: each text is laid out once per font and kept, shared by every list.
+// The list repaints at every move of a game, so painting is most of its cost; a change repaints
+// only the cells on view that now look different (which relies on Qt's view repainting no more
+// than it is asked to; QUORV_PLAIN_QT leaves the view's own handling of changes in place).
+// Clicks and assistive tools reach the cells through the view, as in any table.
 class MoveGrid : public QTableView
 {
     Q_OBJECT
