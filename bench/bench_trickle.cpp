@@ -59,6 +59,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTextStream>
 #include <QTimer>
@@ -753,11 +754,19 @@ int runChild(const QString &mode, int lines)
     return faults.isEmpty() ? 0 : 1;
 }
 
-// The figures of one child run, by key.
-QHash<QString, QString> runOf(const QString &program, const QString &mode, int lines)
+// The figures of one child run, by key; plain runs it with QUORV_PLAIN_QT set (the painting
+// helpers off).
+QHash<QString, QString> runOf(const QString &program, const QString &mode, int lines,
+                              bool plain = false)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (plain)
+        environment.insert(u"QUORV_PLAIN_QT"_s, u"1"_s);
+    else
+        environment.remove(u"QUORV_PLAIN_QT"_s);
+    child.setProcessEnvironment(environment);
     child.start(program, {mode, QString::number(lines)});
     child.waitForFinished(-1);
     QHash<QString, QString> figures;
@@ -780,12 +789,12 @@ int runAll(const QString &program, int lines)
 {
     QMap<QString, QStringList> digests; // by the way the text came
     bool allRight = true;
-    auto report = [&](const QHash<QString, QString> &f) {
-        out() << f.value(u"mode"_s) << ": " << f.value(u"lines"_s) << " lines in "
-              << f.value(u"arrivals"_s) << " arrivals, " << f.value(u"cpu s"_s) << " s CPU in "
-              << f.value(u"wall s"_s) << " s, " << f.value(u"cpu ms per 1000 lines"_s)
-              << " ms CPU per 1000 lines, paints " << f.value(u"paints"_s) << ", end state "
-              << f.value(u"end state"_s) << "\n";
+    auto report = [&](const QHash<QString, QString> &f, bool plain = false) {
+        out() << f.value(u"mode"_s) << (plain ? " (helpers off)" : "") << ": "
+              << f.value(u"lines"_s) << " lines in " << f.value(u"arrivals"_s) << " arrivals, "
+              << f.value(u"cpu s"_s) << " s CPU in " << f.value(u"wall s"_s) << " s, "
+              << f.value(u"cpu ms per 1000 lines"_s) << " ms CPU per 1000 lines, paints "
+              << f.value(u"paints"_s) << ", end state " << f.value(u"end state"_s) << "\n";
         if (f.contains(u"fault"_s))
             out() << "  faults: " << f.value(u"fault"_s) << "\n";
         const QString mode = f.value(u"mode"_s);
@@ -801,23 +810,32 @@ int runAll(const QString &program, int lines)
     // before it: a machine whose speed drifts (a shared or virtual one) then drifts for both.
     // The floor is what pacing alone costs on this machine (a timer wake-up per arrival, with
     // nothing handled): the part of a paced run that no client work can take away.
+    // Each kind of run goes with the painting helpers on and off (QUORV_PLAIN_QT), one after
+    // the other; both must end in the same state, pictures included.
     QList<double> ratios;
     QList<double> floorRatios;
+    QList<double> burstOff;
+    QList<double> pacedOff;
     for (int i = 0; i < 3; ++i) {
         const double burst = report(runOf(program, u"burst"_s, lines));
+        burstOff << report(runOf(program, u"burst"_s, lines, true), true) / burst;
         const double floor = report(runOf(program, u"floor"_s, lines));
         const double paced = report(runOf(program, u"paced"_s, lines));
+        pacedOff << report(runOf(program, u"paced"_s, lines, true), true) / paced;
         ratios << paced / burst;
         floorRatios << floor / burst;
     }
-    auto printRatios = [](const char *what, const QList<double> &list) {
-        out() << what << ", each against the burst before it:";
+    auto printRatios = [](const char *what, const QList<double> &list,
+                          const char *against = "the burst") {
+        out() << what << ", each against " << against << " before it:";
         for (double r : list)
             out() << " " << r;
         out() << "\n";
     };
     printRatios("paced / burst CPU per line", ratios);
     printRatios("floor / burst CPU per line", floorRatios);
+    printRatios("burst, helpers off / on CPU per line", burstOff, "the burst with them on");
+    printRatios("paced, helpers off / on CPU per line", pacedOff, "the paced run with them on");
 
     const QHash<QString, QString> idle = runOf(program, u"idle"_s, lines);
     report(idle);
@@ -869,8 +887,8 @@ int runAll(const QString &program, int lines)
           << bare.value(u"backing stores MiB"_s) << " MiB\n";
 
     // Where the prompt shows in the console depends on how the text was cut into reads, so
-    // the burst and the paced runs each have a digest of their own; the memory run has twelve
-    // games and is checked against the workload only.
+    // the burst and the paced runs each have a digest of their own, the same with the helpers
+    // on and off; the memory run has twelve games and is checked against the workload only.
     bool same = true;
     for (const QString &mode : {u"burst"_s, u"paced"_s}) {
         QStringList d = digests.value(mode);

@@ -7,17 +7,16 @@
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
 #include "tests/support/fakes.h"
-#include "widgets/framepacer.h"
+#include "tests/support/pacedrepaints.h"
 
 // The main window on fake services, connected through the in-memory socket with the prompt
 // learned, ready for server text; every window it opened goes with it. Repaints are paced to
-// the screen's frames as in the program.
+// the screen's frames as in the program (unless QUORV_PLAIN_QT turns the pacer off).
 struct BenchClient
 {
     BenchClient()
         : window(mod)
     {
-        qApp->installEventFilter(&pacer);
         window.resize(800, 600);
         window.show();
         window.mnuUseTS->setChecked(false);
@@ -36,7 +35,7 @@ struct BenchClient
 
     fakes::Socket &socket() { return *fx.lastSocket; }
 
-    FramePacer pacer;
+    PacedRepaints paced;
     fakes::Services fx;
     modChess mod{fx.services};
     frmChessClient window;

@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <limits>
 
+#include <QAbstractItemDelegate>
 #include <QAbstractTableModel>
 #include <QAccessible>
 #include <QFontDatabase>
 #include <QHash>
 #include <QHeaderView>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTextLayout>
-#include <QVarLengthArray>
 
 #include "widgets/bgrcolor.h"
 #include "widgets/fitlabel.h"
+#include "widgets/plainqt.h"
 #include "widgets/quietscrollbar.h"
 #include "widgets/sharedwhileheld.h"
 
@@ -171,14 +171,81 @@ private:
     const MoveGridCells &m_cells;
 };
 
+// Paints a cell as Qt's table view and item delegate paint it for this model: the cell's
+// background (none in the number column), then its text inside the style's text margins,
+// aligned and centred vertically, cut at the cell's edges, and the grid lines right of it and
+// below it; but from text laid out once and kept, without the style's item-view work, and the
+// grid lines as filled pixels where the view would stroke them with a pen (a third of the cost of
+// a repaint). The view shows no grid of its own, so a cell's rectangle holds its grid lines; it
+// fills what no cell covers.
+class MoveGrid::CellPainter : public QAbstractItemDelegate
+{
+public:
+    explicit CellPainter(MoveGrid &grid)
+        : QAbstractItemDelegate(&grid)
+        , m_grid(grid)
+    { }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const int row = index.row() + 1;
+        const int col = index.column();
+        const bool number = isNumberColumn(col);
+        const QRect cell = option.rect.adjusted(0, 0, -1, -1);
+        const Metrics &metrics = m_grid.metrics(option);
+        const QColor &gridColor = metrics.gridColor;
+        painter->fillRect(QRect(option.rect.left(), cell.bottom() + 1, option.rect.width(), 1),
+                          gridColor);
+        painter->fillRect(QRect(cell.right() + 1, option.rect.top(), 1, cell.height()), gridColor);
+        if (!number)
+            painter->fillRect(cell, cellBackground(m_grid.m_cells, row, col));
+        const Shown &shown = m_grid.shownCell(row, col);
+        if (shown.text.isEmpty())
+            return;
+        painter->setPen(number ? option.palette.color(QPalette::Disabled, QPalette::Text)
+                               : QColor(kMoveText));
+        const int textHeight = metrics.textHeight;
+        const int inset = shown.fitted ? kFittedInset : metrics.textMargin;
+        const QRect textRect = cell.adjusted(inset, 0, -inset, 0);
+        const qreal left =
+            number ? textRect.x() + (textRect.width() - shown.width) : qreal(textRect.x());
+        const int height = shown.fitted ? shown.fittedHeight : textHeight;
+        const int top = textRect.y() + (textRect.height() - height) / 2;
+        // Text larger than its cell is cut at the cell's edges; text that fits, with the
+        // margins around it, stays inside the cell on its own.
+        const bool clip = shown.width > textRect.width() || textHeight + 2 > cell.height();
+        if (clip) {
+            painter->save();
+            painter->setClipRect(cell, Qt::IntersectClip);
+        }
+        for (const QGlyphRun &glyphs : shown.laid)
+            painter->drawGlyphRun(QPointF(left, top), glyphs);
+        if (clip)
+            painter->restore();
+    }
+
+    // Rows and columns have sizes of their own: what a cell would like is never asked.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return option.rect.size();
+    }
+
+private:
+    MoveGrid &m_grid;
+};
+
 MoveGrid::MoveGrid(QWidget *parent)
     : QTableView(parent)
     , m_texts(sharedWhileHeld<MoveGridTexts>())
     , m_model(new MoveGridModel(m_cells, this))
+    , m_narrowRepaints(!plainQt())
 {
     setObjectName(u"grdMoves"_s);
     m_cells.zInitMoveGrid();
     setModel(m_model);
+    setItemDelegate(new CellPainter(*this));
+    setShowGrid(false);
     QFont mono(u"Courier New"_s);
     mono.setStyleHint(QFont::TypeWriter);
     mono.setPixelSize(11);
@@ -284,8 +351,9 @@ void MoveGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottom
     // Qt's view repaints the whole range that changed, and the board reports a row (or all of
     // them) where a move writes one or two cells. The list repaints only the cells on view whose
     // text or colour differ from what they show. With assistive tools listening, the view's own
-    // handling tells them.
-    if (QAccessible::isActive() || !topLeft.isValid() || !bottomRight.isValid()) {
+    // handling tells them. With QUORV_PLAIN_QT set, the view's own handling serves throughout.
+    if (!m_narrowRepaints || QAccessible::isActive() || !topLeft.isValid()
+        || !bottomRight.isValid()) {
         QTableView::dataChanged(topLeft, bottomRight, roles);
         return;
     }
@@ -305,9 +373,24 @@ void MoveGrid::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottom
     }
 }
 
+const MoveGrid::Metrics &MoveGrid::metrics(const QStyleOptionViewItem &option)
+{
+    if (!m_metrics.valid) {
+        m_metrics.gridColor = QColor::fromRgba(
+            static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+        m_metrics.textHeight = qRound(QFontMetricsF(font()).height());
+        m_metrics.textMargin = textMargin();
+        m_metrics.valid = true;
+    }
+    return m_metrics;
+}
+
 void MoveGrid::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::PaletteChange)
+        m_metrics.valid = false;
+    if (type == QEvent::FontChange) {
         // Text laid out in the old font is laid out again at the next paint.
         for (auto &row : m_shown)
             for (Shown &shown : row)
@@ -315,111 +398,6 @@ void MoveGrid::changeEvent(QEvent *event)
         viewport()->update();
     }
     QTableView::changeEvent(event);
-}
-
-// Paints as the item view and its delegate would for these cells: each cell's background
-// (none in the number column), its text inside the style's text margins, aligned and centred
-// vertically, clipped to the cell, then the grid lines to the right and below each cell. The
-// viewport's own background fills what no cell covers.
-void MoveGrid::paintEvent(QPaintEvent *event)
-{
-    QWidget *port = viewport();
-    const QHeaderView *across = horizontalHeader();
-    const QHeaderView *down = verticalHeader();
-    const int rowPixels = down->defaultSectionSize();
-    const int offset = down->offset();
-    // The last pixel column and row that cells (with their grid lines) cover.
-    const int right = across->length() - across->offset() - 1;
-    const int bottom = down->length() - offset - 1;
-
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const QColor gridColor = QColor::fromRgba(
-        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
-    const int margin = textMargin();
-    const QColor numberText = option.palette.color(QPalette::Disabled, QPalette::Text);
-    const QFont &textFont = font();
-    const int textHeight = qRound(QFontMetricsF(textFont).height());
-
-    // The cells the region touches, each painted once: the number column has no background
-    // of its own, and its text drawn twice would come out darker.
-    const QRect bounds =
-        event->region().boundingRect().intersected(QRect(0, 0, right + 1, bottom + 1));
-    if (bounds.isEmpty())
-        return;
-    const int firstRow = (bounds.top() + offset) / rowPixels;
-    const int lastRow = std::min((bounds.bottom() + offset) / rowPixels, kMoveRows - 1);
-    constexpr int kColumns = MoveGridCells::kColumns;
-    QVarLengthArray<bool, 64 * kColumns> touched((lastRow - firstRow + 1) * kColumns, false);
-    std::array<int, kColumns> columnX{};
-    std::array<int, kColumns> columnWidth{};
-    for (int c = 0; c < kColumns; ++c) {
-        columnX[c] = across->sectionViewportPosition(c);
-        columnWidth[c] = across->sectionSize(c);
-    }
-    // Each rectangle of the region, and the rows it crosses.
-    struct Dirty
-    {
-        QRect rect;
-        int firstRow = 0;
-        int lastRow = 0;
-    };
-    QVarLengthArray<Dirty, 8> dirtyAreas;
-    for (QRect dirty : event->region()) {
-        dirty &= bounds;
-        if (dirty.isEmpty())
-            continue;
-        const Dirty area{dirty, (dirty.top() + offset) / rowPixels,
-                         std::min((dirty.bottom() + offset) / rowPixels, lastRow)};
-        for (int r = area.firstRow; r <= area.lastRow; ++r)
-            for (int c = 0; c < kColumns; ++c)
-                if (columnX[c] <= dirty.right() && columnX[c] + columnWidth[c] > dirty.left())
-                    touched[(r - firstRow) * kColumns + c] = true;
-        dirtyAreas.append(area);
-    }
-
-    QPainter painter(port);
-    painter.setFont(textFont);
-    for (int c = 0; c < kColumns; ++c) {
-        const bool number = isNumberColumn(c);
-        painter.setPen(number ? numberText : QColor(kMoveText));
-        for (int r = firstRow; r <= lastRow; ++r) {
-            if (!touched[(r - firstRow) * kColumns + c])
-                continue;
-            const QRect cell(columnX[c], r * rowPixels - offset, columnWidth[c] - 1, rowPixels - 1);
-            const Shown &shown = shownCell(r + 1, c);
-            if (!number)
-                painter.fillRect(cell, cellBackground(m_cells, r + 1, c));
-            if (shown.text.isEmpty())
-                continue;
-            const int inset = shown.fitted ? kFittedInset : margin;
-            const QRect textRect = cell.adjusted(inset, 0, -inset, 0);
-            const qreal left =
-                number ? textRect.x() + (textRect.width() - shown.width) : qreal(textRect.x());
-            const int height = shown.fitted ? shown.fittedHeight : textHeight;
-            const int top = textRect.y() + (textRect.height() - height) / 2;
-            // Text larger than its cell is cut at the cell's edges; text that fits, with the
-            // margins around it, stays inside the cell on its own.
-            const bool clip = shown.width > textRect.width() || textHeight + 2 > cell.height();
-            if (clip)
-                painter.setClipRect(cell);
-            for (const QGlyphRun &glyphs : shown.laid)
-                painter.drawGlyphRun(QPointF(left, top), glyphs);
-            if (clip)
-                painter.setClipping(false);
-        }
-    }
-    // The grid: a line below each row and one right of each column, across what is repainted.
-    for (const auto &[dirty, fromRow, toRow] : dirtyAreas) {
-        for (int r = fromRow; r <= toRow; ++r)
-            painter.fillRect(
-                QRect(dirty.left(), (r + 1) * rowPixels - offset - 1, dirty.width(), 1), gridColor);
-        for (int c = 0; c < kColumns; ++c) {
-            const int lineX = columnX[c] + columnWidth[c] - 1;
-            if (lineX >= dirty.left() && lineX <= dirty.right())
-                painter.fillRect(QRect(lineX, dirty.top(), 1, dirty.height()), gridColor);
-        }
-    }
 }
 
 int MoveGrid::textMargin() const

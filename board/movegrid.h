@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include <QColor>
 #include <QGlyphRun>
 #include <QList>
 #include <QTableView>
@@ -10,6 +11,7 @@
 #include "board/logic/movegridcells.h"
 
 class MoveGridModel;
+class QStyleOptionViewItem;
 class MoveGridTexts;
 
 // The move list beside the board: a header row ("White", "Black"), then one row per move
@@ -20,10 +22,13 @@ class MoveGridTexts;
 // through its colour (the board lights it); the view itself selects nothing. A click on a move
 // makes that cell current and reports it.
 //
-// The list paints its cells itself, as the item view would (background, text, grid lines) but
-// without the style's item-view work per cell: each text is laid out once per font and kept,
-// shared by every list. The list repaints at every move of a game, so painting is most of its
-// cost; a change repaints only the cells on view that now look different.
+// Qt's table view paints the list, each cell through an item delegate of the list's own that
+// draws what Qt's view and delegate would (background, text, grid lines) without the style's
+// item-view work per cell: each text is laid out once per font and kept, shared by every list.
+// The list repaints at every move of a game, so painting is most of its cost; a change repaints
+// only the cells on view that now look different (which relies on Qt's view repainting no more
+// than it is asked to; QUORV_PLAIN_QT leaves the view's own handling of changes in place).
+// Clicks and assistive tools reach the cells through the view, as in any table.
 class MoveGrid : public QTableView
 {
     Q_OBJECT
@@ -68,10 +73,10 @@ protected:
     void verticalScrollbarValueChanged(int value) override;
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;
-    void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    class CellPainter;
     // What a cell showed when it was last painted: its text, laid out in the list's font
     // (laidFont false once the font changed), the text's width, and its colour.
     struct Shown
@@ -87,6 +92,15 @@ private:
         QFont fittedFont;
         int fittedHeight = 0;
     };
+    // What every cell is painted with, taken again after a change of font, style or colours.
+    struct Metrics
+    {
+        bool valid = false;
+        QColor gridColor;
+        int textHeight = 0;
+        int textMargin = 0;
+    };
+    const Metrics &metrics(const QStyleOptionViewItem &option);
     // The cell as it is now, its text laid out again only when it changed.
     const Shown &shownCell(int row, int col);
     // Pixels between a cell's edges and its text.
@@ -95,5 +109,7 @@ private:
     MoveGridCells m_cells;
     std::shared_ptr<MoveGridTexts> m_texts;
     MoveGridModel *m_model;
+    const bool m_narrowRepaints; // a change repaints the cells that look different only
+    Metrics m_metrics;
     std::array<std::array<Shown, MoveGridCells::kColumns>, MoveGridCells::kRows> m_shown{};
 };

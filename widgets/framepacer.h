@@ -20,7 +20,9 @@ int screenFrameMs();
 // Installed as an event filter on the application, the pacer lets a window's repaint through
 // at once when none has been let through during the current frame, and holds it otherwise; at
 // the end of the frame every held window is repainted together, with all that changed in it
-// meanwhile. Its timer runs only while a repaint is held.
+// meanwhile. Its timer runs only while a repaint is held. It relies on Qt asking for a
+// window's repaint with one posted UpdateRequest event to the window. With QUORV_PLAIN_QT set,
+// the program does not install it.
 class FramePacer : public QObject
 {
 public:

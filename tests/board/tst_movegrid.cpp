@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScreen>
@@ -95,6 +96,7 @@ private slots:
     void paintsAsTheItemView_data();
     void paintsAsTheItemView();
     void repaintsWhatChangedOnly();
+    void assistiveToolsReadEveryCell();
 };
 
 void TestMoveGrid::paintsAsTheItemView_data()
@@ -197,6 +199,39 @@ void TestMoveGrid::repaintsWhatChangedOnly()
     const QImage shown = grid.screen()->grabWindow(grid.winId()).toImage();
     const QImage fresh = grid.grab().toImage().convertToFormat(shown.format());
     QCOMPARE(shown, fresh);
+}
+
+// A screen reader reads every cell of the list (the header as the columns' names), on view or
+// not, and a move written since it last read.
+void TestMoveGrid::assistiveToolsReadEveryCell()
+{
+    MoveGrid grid;
+    grid.resize(140, 233);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    play(grid, 0, 60);
+    grid.zGridLight(grid.text(30, 2));
+    grid.setTopRow(20);
+
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&grid);
+    QVERIFY(list);
+    QAccessibleTableInterface *table = list->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), MoveGridCells::kRows - 1);
+    QCOMPARE(table->columnCount(), MoveGridCells::kColumns);
+    for (int col = 0; col < MoveGridCells::kColumns; ++col)
+        QCOMPARE(table->columnDescription(col), grid.text(0, col));
+    for (int row = 1; row < MoveGridCells::kRows; ++row) {
+        for (int col = 0; col < MoveGridCells::kColumns; ++col) {
+            QAccessibleInterface *cell = table->cellAt(row - 1, col);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(QAccessible::Name), grid.text(row, col));
+        }
+    }
+
+    play(grid, 60, 1); // row 31, White's move, far below what is on view
+    QCOMPARE(grid.text(31, 1), kMoves.at(0));
+    QCOMPARE(table->cellAt(30, 1)->text(QAccessible::Name), grid.text(31, 1));
 }
 
 QTEST_MAIN(TestMoveGrid)

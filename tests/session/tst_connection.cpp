@@ -247,6 +247,7 @@ void TestConnection::deadRelayIsNeverLoggedInto()
     if (installed)
         QVERIFY(placeRelay(installDir(), "echo installed >> '" + ran.toLocal8Bit() + "'\n"));
 
+    PacedRepaints paced;
     fakes::Services fx;
     fx.relayFactory = [] {
         return std::make_unique<platform::QtRelay>();

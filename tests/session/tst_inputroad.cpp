@@ -136,6 +136,7 @@ void TestInputRoad::throughTheRelay()
     const QString log = m_dir.filePath(u"relay-log.txt"_s);
     qputenv("QUORV_RELAY_LOG", log.toLocal8Bit());
 
+    PacedRepaints paced;
     fakes::Services fx;
     fx.socketFactory = [] {
         return std::make_unique<platform::QtSocket>();

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <QAction>
-#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -12,8 +11,7 @@
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
 #include "tests/support/fakes.h"
-#include "widgets/framepacer.h"
-#include "widgets/plainqt.h"
+#include "tests/support/pacedrepaints.h"
 
 // One main window over fake services, torn down with every window it opened. Repaints are
 // paced to the screen's frames as in the program (unless QUORV_PLAIN_QT turns the pacer off), so
@@ -23,8 +21,6 @@ struct ClientFixture
     // prepare runs before the window loads, e.g. to fill the settings store.
     explicit ClientFixture(const std::function<void(fakes::Services &)> &prepare = {})
     {
-        if (!plainQt())
-            qApp->installEventFilter(&pacer);
         mod.timings = quickTimings();
         if (prepare)
             prepare(fx);
@@ -39,7 +35,6 @@ struct ClientFixture
         for (QWidget *w : mod.openWindows())
             delete w;
         window.reset();
-        qApp->removeEventFilter(&pacer);
     }
     ClientFixture(const ClientFixture &) = delete;
     ClientFixture &operator=(const ClientFixture &) = delete;
@@ -68,7 +63,7 @@ struct ClientFixture
         return t;
     }
 
-    FramePacer pacer;
+    PacedRepaints paced;
     fakes::Services fx;
     modChess mod{fx.services};
     std::unique_ptr<frmChessClient> window;
