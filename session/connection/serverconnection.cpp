@@ -1,5 +1,7 @@
 #include "session/connection/serverconnection.h"
 
+#include <array>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -197,28 +199,23 @@ void ServerConnection::onError(const QString &description)
 
 QString ServerConnection::stateCaption(int state, const QString &label)
 {
-    switch (state) {
-    case 0:
-        return kCaption + u"   Closed"_s;
-    case 1:
-        return kCaption + u"   Open"_s;
-    case 2:
-        return kCaption + u"Listening"_s;
-    case 3:
-        return kCaption + u"   Connection pending"_s;
-    case 4:
-        return kCaption + u"   Resolving host"_s;
-    case 5:
-        return kCaption + u"   Host resolved"_s;
-    case 6:
-        return kCaption + u"   Connecting"_s;
-    case 7:
-        return kCaption + u"   Connected to "_s + label;
-    case 8:
-        return kCaption + u"   Peer is closing the connection"_s;
-    default:
+    // By socket state: closed, open, listening, pending, resolving, resolved, connecting,
+    // connected, closing.
+    static constexpr std::array<QStringView, 9> kStates = {u"   Closed",
+                                                           u"   Open",
+                                                           u"Listening",
+                                                           u"   Connection pending",
+                                                           u"   Resolving host",
+                                                           u"   Host resolved",
+                                                           u"   Connecting",
+                                                           u"   Connected to ",
+                                                           u"   Peer is closing the connection"};
+    if (state < 0 || state >= int(kStates.size()))
         return kCaption + u"   Error"_s;
-    }
+    QString caption = kCaption + kStates[size_t(state)].toString();
+    if (state == 7)
+        caption += label;
+    return caption;
 }
 
 void ServerConnection::tick()
