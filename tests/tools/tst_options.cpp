@@ -544,7 +544,7 @@ void TestOptions::looks()
     c.window->handle = u"GuestAAAA"_s;
     c.window->password = u"secret"_s;
     for (int i = 0; i < 10; ++i)
-        c.window->cmdTell[size_t(i)]->setToolTip(i == 0 ? u"sought"_s : u"games"_s);
+        c.mod.gQuickCommands[size_t(i)] = i == 0 ? u"sought"_s : u"games"_s;
     frmOptions *d = openOptions(c);
     // No caption is cut off.
     for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
