@@ -23,6 +23,8 @@ namespace {
 const QString kSection = u"Board"_s;
 // New boards step down and right by this much from boards already standing there.
 constexpr int kCascadeStep = 300;
+// The board's old position file: four numbers and two folders.
+constexpr qint64 kBoardFileLimit = 64 * 1024;
 
 // The least a board window needs around eight of the smallest squares.
 constexpr int kMinSquare = boardlayout::kMinSquare;
@@ -44,7 +46,8 @@ void BoardPlacement::readSettings(const platform::SettingsStore &settings, const
 
 void BoardPlacement::readPositionFile(const QString &folder, SharedState &shared)
 {
-    const std::optional<QStringList> read = placement::positionFile(folder + u"ostravine.def"_s);
+    const std::optional<QStringList> read =
+        placement::positionFile(folder + u"ostravine.def"_s, kBoardFileLimit);
     if (!read)
         return;
     const QStringList &fields = *read;

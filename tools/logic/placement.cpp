@@ -14,9 +14,6 @@ namespace placement {
 
 namespace {
 
-// An old position file holds a few numbers; more than this is not one.
-constexpr qint64 kPositionFileLimit = 4096;
-
 const QString &keyName(int i)
 {
     static const QString names[4] = {u"Left"_s, u"Top"_s, u"Width"_s, u"Height"_s};
@@ -65,12 +62,12 @@ std::optional<int> fieldInt16(QStringView text)
     return value;
 }
 
-std::optional<QStringList> positionFile(const QString &defFile)
+std::optional<QStringList> positionFile(const QString &defFile, qint64 maxBytes)
 {
     QFile file(defFile);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return positionFileFields(QString::fromLatin1(file.read(kPositionFileLimit)));
+    return positionFileFields(QString::fromLatin1(file.read(maxBytes)));
 }
 
 QList<int> positionFileNumbers(QStringView text, int count)

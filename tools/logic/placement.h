@@ -37,8 +37,11 @@ enum class Keys
 std::optional<int> fieldInt16(QStringView text);
 
 // The fields of the old position file `defFile` (relative to the current directory), read up
-// to a few kilobytes; nothing when the file cannot be opened.
-std::optional<QStringList> positionFile(const QString &defFile);
+// to maxBytes; nothing when the file cannot be opened. A tool window's file holds a few numbers;
+// the board's also names two folders, so it may run longer.
+constexpr qint64 kPositionFileLimit = 4096;
+std::optional<QStringList> positionFile(const QString &defFile,
+                                        qint64 maxBytes = kPositionFileLimit);
 
 // The numbers of an old position file's text, in order, up to count of them; reading stops at
 // the first field that is not a 16-bit number (the ones before it are kept).
