@@ -1,5 +1,7 @@
 #include "widgets/consoleview.h"
 
+#include <utility>
+
 #include <QPlainTextDocumentLayout>
 #include <QSignalBlocker>
 #include <QTextBlock>
