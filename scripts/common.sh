@@ -6,7 +6,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libsodium-dev libgl-dev
-          fonts-dejavu-core fonts-freefont-ttf fonts-symbola)
+          fonts-dejavu-core fonts-freefont-ttf fonts-symbola fonts-liberation2)
 
 # Installs the missing ones of the given packages (all of the above when none is named).
 install_packages() {
