@@ -39,7 +39,8 @@ public:
     void remember(const QString &fileName);
 
     // Indexes a file and lists its games in the chooser, which names the board boardId; the
-    // choice is awaited without blocking. A file that cannot be read is said so.
+    // choice is awaited without blocking. A file that cannot be read, or holds no game, is said
+    // so, and no chooser opens.
     void load(const QString &fileName, int boardId);
     // The chooser's answer is awaited.
     bool waiting() const { return m_waiting; }
