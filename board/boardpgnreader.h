@@ -32,7 +32,8 @@ public:
     ~BoardPgnReader() override;
 
     // The open and save dialogs ("PGN Files (*.pgn)"), starting in the folder of the last file
-    // read or written (gPGNPath); the empty text when cancelled.
+    // read or written (gPGNPath); the empty text when cancelled. A game stored is added to the
+    // end of the file chosen, so choosing an existing one asks nothing.
     QString openFileName();
     QString saveFileName();
     // A file read or written: its folder is where the next file dialog opens.

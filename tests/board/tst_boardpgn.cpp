@@ -1,16 +1,22 @@
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include "board/frmpgn.h"
 #include "fentext.h"
 #include "gamepositions.h"
+#include "platform/qt/qtdialogs.h"
 #include "tests/support/boardlines.h"
 #include "tests/support/clientfixture.h"
 
@@ -224,6 +230,47 @@ private slots:
         board->cmdScroll[3]->click();
         QCOMPARE(board->boardState().zDevMove(), int(moves.size()));
         QCOMPARE(board->boardState().board(), gamepositions::positionsOf(moves).constLast());
+    }
+
+    void saveChooserTakesAnExistingFileWithoutAsking()
+    {
+        // What is stored goes to the end of the file chosen, so the save chooser takes an
+        // existing file without asking whether to replace it, and leaves the file as it is.
+        const QString existing = write(u"kept.pgn"_s, kTwoGames);
+        platform::QtDialogs dialogs;
+        QObject scope; // ends the timers below with the test
+        bool shown = false;
+        QStringList asked;
+        QTimer::singleShot(0, &scope, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            // A question the dialog asks is recorded and answered No.
+            QTimer::singleShot(0, &scope, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                asked << box->text();
+                if (QAbstractButton *no = box->button(QMessageBox::No))
+                    no->click();
+                else
+                    box->reject();
+            });
+            dialog->selectFile(existing);
+            // As the dialog's Save button does (QFileDialog keeps its accept() protected).
+            static_cast<QDialog *>(dialog)->accept();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        const QString chosen =
+            dialogs.saveFileName(u"Save As"_s, m_dir.path(), u"PGN Files (*.pgn)"_s);
+        QVERIFY(shown);
+        QCOMPARE(asked, QStringList{});
+        QCOMPARE(chosen, existing);
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), kTwoGames);
     }
 
     void twoBoardsReadTheirOwnFiles()
