@@ -1,6 +1,6 @@
 // Reading PGN files: indexing a 100-game file and replaying every one of its games; indexing a
-// 50 MB file of 100,000 games, of which only the first hundred are listed, so only the start of
-// the file may be read; and choosing a game whose movetext is one line of 100 MB, which reading
+// 50 MB file of 100,000 games, of which only the first hundred are kept and listed while the
+// rest are only counted; and choosing a game whose movetext is one line of 100 MB, which reading
 // stops at its bound, so that it costs little time and memory.
 #include <sys/resource.h>
 
@@ -153,7 +153,10 @@ int main()
         << "reading and replaying its 100 games (" << plies << " half-moves): " << replayMs
         << " ms\n"
         << "index of a " << file.size() / (1024 * 1024)
-        << " MB file of 100000 games: " << bigIndex.count << " games listed in " << bigMs << " ms, "
-        << reader.bytesRead() / 1024 << " KiB read\n";
-    return plies == 100 * 80 && bigIndex.count == 100 && cut && hugePlies == 400 ? 0 : 1;
+        << " MB file of 100000 games: " << bigIndex.count << " games listed and " << bigIndex.total
+        << " counted in " << bigMs << " ms, " << reader.bytesRead() / 1024 << " KiB read\n";
+    return plies == 100 * 80 && bigIndex.count == 100 && bigIndex.total == 100000 && cut
+                   && hugePlies == 400
+               ? 0
+               : 1;
 }

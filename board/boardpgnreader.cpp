@@ -66,6 +66,11 @@ void BoardPgnReader::load(const QString &fileName, int boardId)
         return;
     }
     remember(fileName);
+    // A file without a game opens no chooser: there is nothing to choose.
+    if (m_index->count == 0) {
+        m_mod.platform().dialogs.message(u"No games in "_s + fileName);
+        return;
+    }
     m_file = fileName;
     frmPGN *chooser = m_mod.showTool<frmPGN>();
     chooser->frmCBid = boardId;
@@ -124,7 +129,8 @@ QString BoardPgnReader::stopText(const pgnreader::Moves &moves, const QStringLis
     }
     if (!stop.isEmpty())
         return u"Reading stopped at %1 after %2 half-moves"_s.arg(stop).arg(played);
-    if (cut)
+    // A text cut after the main line's result lost no move.
+    if (cut && moves.stopToken.isEmpty())
         return u"Reading stopped after %1 half-moves: the game's text goes past %2 MB"_s.arg(played)
             .arg(pgnreader::kMaxMovetext / (1024 * 1024));
     return {};

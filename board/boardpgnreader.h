@@ -32,14 +32,16 @@ public:
     ~BoardPgnReader() override;
 
     // The open and save dialogs ("PGN Files (*.pgn)"), starting in the folder of the last file
-    // read or written (gPGNPath); the empty text when cancelled.
+    // read or written (gPGNPath); the empty text when cancelled. A game stored is added to the
+    // end of the file chosen, so choosing an existing one asks nothing.
     QString openFileName();
     QString saveFileName();
     // A file read or written: its folder is where the next file dialog opens.
     void remember(const QString &fileName);
 
     // Indexes a file and lists its games in the chooser, which names the board boardId; the
-    // choice is awaited without blocking. A file that cannot be read is said so.
+    // choice is awaited without blocking. A file that cannot be read, or holds no game, is said
+    // so, and no chooser opens.
     void load(const QString &fileName, int boardId);
     // The chooser's answer is awaited.
     bool waiting() const { return m_waiting; }

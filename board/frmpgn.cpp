@@ -54,7 +54,14 @@ void frmPGN::zSetGrid()
 
 void frmPGN::fill(const QString &fileName, const pgnreader::Index &index)
 {
-    setWindowTitle(fileName);
+    // A file of more games than are listed says so where the list is seen, ahead of the
+    // file's name, which a narrow title bar cuts first.
+    if (index.total > index.count)
+        setWindowTitle(u"The first %1 of %2 games are listed: %3"_s.arg(index.count)
+                           .arg(index.total)
+                           .arg(fileName));
+    else
+        setWindowTitle(fileName);
     fxgPGN->clearContents();
     fxgPGN->setRowCount(index.count);
     for (int n = 1; n <= index.count; ++n) {

@@ -23,6 +23,7 @@ public:
     // Sets the six columns and their headers.
     void zSetGrid();
     // Shows the games of a file: the caption becomes the file's name and row n shows game n.
+    // When the file holds more games than are listed, the caption says how many it holds.
     void fill(const QString &fileName, const pgnreader::Index &index);
     // Places the chooser below the top of the board that filled it.
     void placeBesideBoard();

@@ -54,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pgnreader::indexGames(reader, index);
     }
     fuzz::check(index.count >= 0 && index.count <= pgnreader::Index::kMaxGames);
+    fuzz::check(index.total >= index.count
+                && (index.total == index.count || index.count == pgnreader::Index::kMaxGames));
 
     // A file without games is read from its top: any text can stand after a game's tags.
     const qint64 startLine =

@@ -31,6 +31,8 @@ public:
     // File choosers; an empty text when cancelled.
     virtual QString openFileName(const QString &title, const QString &dir,
                                  const QString &filter) = 0;
+    // The file to write to. What the program writes there is added to the end of it, so an
+    // existing file is taken without asking whether to replace it.
     virtual QString saveFileName(const QString &title, const QString &dir,
                                  const QString &filter) = 0;
     // A colour chooser on blue-green-red values; nothing when cancelled.

@@ -78,6 +78,33 @@ QString *field(IndexRecord &rec, const QString &lowerName)
     return nullptr;
 }
 
+// A move as the board reads it: suffixes such as "!?" taken off, castling with zeros written
+// with letters.
+QString moveText(QStringView token)
+{
+    while (token.endsWith(u'!') || token.endsWith(u'?'))
+        token.chop(1);
+    QString move = token.toString();
+    for (const QStringView castling : {u"0-0-0", u"0-0"}) {
+        if (move.startsWith(castling)) {
+            move.replace(0, castling.size(), castling.toString().replace(u'0', u'O'));
+            break;
+        }
+    }
+    return move;
+}
+
+// A token that holds a move or starts with a move number ("12.", "12...Nf6").
+bool holdsMove(QStringView token)
+{
+    qsizetype digits = 0;
+    while (digits < token.size() && token[digits] >= u'0' && token[digits] <= u'9')
+        ++digits;
+    if (digits > 0 && digits < token.size() && token[digits] == u'.')
+        return true;
+    return looksLikeMove(moveText(token));
+}
+
 bool isTerminationMarker(QStringView token)
 {
     return token == u"1-0" || token == u"0-1" || token == u"1/2-1/2" || token == u"*";
@@ -196,31 +223,49 @@ bool fQuote(QStringView line, IndexRecord *rec)
 void indexGames(LineReader &reader, Index &index)
 {
     index = Index();
-    int game = 1;
+    qint64 game = 1; // the game whose tags come next
     bool inTags = false;
-    MovetextLines between; // the lines since the last tag section
+    bool tagsSeen = false;
+    MovetextLines between; // the lines since the last tag section, or since the top
+    // Moves before the file's first tags are a game without tags, read from the top.
+    const auto countTagless = [&] {
+        if (tagsSeen || !between.movesSeen())
+            return;
+        IndexRecord &rec = index.records[1];
+        rec.white = u"?"_s;
+        rec.black = u"?"_s;
+        rec.startLine = 1;
+        game = 2;
+    };
     QString line;
-    while (game <= Index::kMaxGames && reader.readLine(line)) {
+    while (reader.readLine(line)) {
         const bool cut = reader.lineCut();
-        IndexRecord &rec = index.records[size_t(game)];
         if (inTags ? !cut && fQuote(line, nullptr) : between.nextGameTags(line, cut)) {
-            fQuote(line, &rec);
+            if (!inTags)
+                countTagless();
+            tagsSeen = true;
             inTags = true;
+            // The tags of games past the ones kept are only told apart from other lines.
+            if (game <= Index::kMaxGames)
+                fQuote(line, &index.records[size_t(game)]);
             continue;
         }
         if (inTags) {
             // The first line after the tags ends the section and is the first of the movetext.
-            rec.startLine = reader.lineCount();
+            if (game <= Index::kMaxGames)
+                index.records[size_t(game)].startLine = reader.lineCount();
             ++game;
             inTags = false;
             between = MovetextLines();
         }
         between.take(line);
     }
+    countTagless();
     // A tag section that reaches the end of the file leaves its game uncounted.
     if (game <= Index::kMaxGames)
         index.records[size_t(game)] = IndexRecord();
-    index.count = game - 1;
+    index.total = game - 1;
+    index.count = int(std::min<qint64>(index.total, Index::kMaxGames));
 }
 
 bool indexFile(const QString &fileName, Index &index)
@@ -255,8 +300,9 @@ QString readMovetext(LineReader &reader, bool *cut)
     QString line;
     MovetextLines lines;
     while (reader.readLine(line, kMaxMovetext - text.size() + 1)) {
-        if ((line.isEmpty() && !text.isEmpty() && lines.quiet())
-            || lines.nextGameTags(line, reader.lineCut()))
+        // Empty lines end nothing: moves may follow them, and what follows the game's last
+        // moves is the next game's tags or the end of the file.
+        if (lines.nextGameTags(line, reader.lineCut()))
             break;
         if (!lines.take(line))
             continue;
@@ -342,7 +388,11 @@ bool MovetextLines::take(QStringView line)
     m_afterEmpty = line.isEmpty();
     if (line.isEmpty() || (!m_scanner.inComment() && line.startsWith(u'%')))
         return false;
-    for (qsizetype pos = 0; !m_scanner.next(line, pos).isEmpty();) {
+    for (qsizetype pos = 0;;) {
+        const QStringView token = m_scanner.next(line, pos);
+        if (token.isEmpty())
+            break;
+        m_movesSeen = m_movesSeen || holdsMove(token);
     }
     return true;
 }
@@ -380,22 +430,6 @@ bool looksLikeMove(QStringView token)
 }
 
 namespace {
-
-// A move as the board reads it: suffixes such as "!?" taken off, castling with zeros written
-// with letters.
-QString moveText(QStringView token)
-{
-    while (token.endsWith(u'!') || token.endsWith(u'?'))
-        token.chop(1);
-    QString move = token.toString();
-    for (const QStringView castling : {u"0-0-0", u"0-0"}) {
-        if (move.startsWith(castling)) {
-            move.replace(0, castling.size(), castling.toString().replace(u'0', u'O'));
-            break;
-        }
-    }
-    return move;
-}
 
 // A token with no letter and no digit: an evaluation or other glyph such as "+-" or "=".
 bool isGlyph(QStringView token)

@@ -84,12 +84,14 @@ struct IndexRecord
 // the wrong rules.
 QString notReadReason(const IndexRecord &rec);
 
-// The games of a file that are offered: records 1 to count (record 0 is never filled).
+// The games of a file that are offered: records 1 to count (record 0 is never filled), the
+// first kMaxGames of the total the file holds.
 struct Index
 {
     static constexpr int kMaxGames = 100;
     std::array<IndexRecord, kMaxGames + 1> records{};
     int count = 0;
+    qint64 total = 0;
 };
 
 // True when the line is a tag line ("[" first, "]" last, nothing around them). The name runs
@@ -98,10 +100,11 @@ struct Index
 // the escapes \" and \\ undone. A known tag's value goes into rec (when given).
 bool fQuote(QStringView line, IndexRecord *rec);
 
-// Indexes the first games of a file: every record is cleared, then each game whose tag section
-// ends before the end of the file is counted, up to kMaxGames. A game's tags begin where
-// MovetextLines finds the next game's tags, so a bracketed line in a comment starts none. Lines
-// after the last counted game's tag section are not read.
+// Indexes the games of a file: every record is cleared, then each game whose tag section ends
+// before the end of the file is counted, and the first kMaxGames are kept; the games past them
+// are only counted. A game's tags begin where MovetextLines finds the next game's tags, so a
+// bracketed line in a comment starts none. Moves before the file's first tags (or in a file
+// without tags) are one game of its own, listed with unknown players and starting at line 1.
 void indexGames(LineReader &reader, Index &index);
 // The same for a file; false when it cannot be opened (the index is then empty).
 bool indexFile(const QString &fileName, Index &index);
@@ -111,11 +114,11 @@ bool indexFile(const QString &fileName, Index &index);
 // memory.
 inline constexpr qsizetype kMaxMovetext = 4 * 1024 * 1024;
 
-// The movetext of the game at which the reader stands: empty lines before it are skipped, and
-// escape lines (a "%" first) dropped; each line after is joined with a line end after it. Out
-// of a comment and a side line, the first empty line ends it; so do the next game's tags (as
-// MovetextLines finds them) and the end of the file. When it would grow past kMaxMovetext
-// characters it ends at the last blank before them, and cut (when given) is set.
+// The movetext of the game at which the reader stands: empty lines and escape lines (a "%"
+// first) are dropped; each other line is joined with a line end after it. It ends at the next
+// game's tags (as MovetextLines finds them) or at the end of the file, so an empty line among
+// the moves ends nothing. When it would grow past kMaxMovetext characters it ends at the last
+// blank before them, and cut (when given) is set.
 QString readMovetext(LineReader &reader, bool *cut = nullptr);
 // The movetext of the game whose tag section ends before line startLine of the file; false
 // when the file cannot be opened.
@@ -156,10 +159,13 @@ public:
     bool take(QStringView line);
     // Outside comments and side lines.
     bool quiet() const { return !m_scanner.inComment() && m_scanner.depth() == 0; }
+    // A move or a move number was among the main-line tokens taken in.
+    bool movesSeen() const { return m_movesSeen; }
 
 private:
     MovetextScanner m_scanner;
     bool m_afterEmpty = false;
+    bool m_movesSeen = false;
 };
 
 // Move texts read from a movetext, by move number (0 to 200) and colour (0 White, 1 Black).

@@ -73,7 +73,10 @@ QString QtDialogs::openFileName(const QString &title, const QString &dir, const 
 
 QString QtDialogs::saveFileName(const QString &title, const QString &dir, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(owner(), title, dir, filter);
+    // Every file chosen here has games added to its end: the dialog's own question whether to
+    // replace an existing file would ask about something that does not happen.
+    return QFileDialog::getSaveFileName(owner(), title, dir, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 std::optional<int> QtDialogs::color(int initialBgr)

@@ -1,16 +1,22 @@
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include "board/frmpgn.h"
 #include "fentext.h"
 #include "gamepositions.h"
+#include "platform/qt/qtdialogs.h"
 #include "tests/support/boardlines.h"
 #include "tests/support/clientfixture.h"
 
@@ -29,6 +35,16 @@ const QByteArray kThreeGames = "[Event \"Club ch\"]\n[Site \"Here\"]\n[Date \"20
 const QByteArray kTwoGames = "[White \"One\"]\n[Black \"Two\"]\n[Result \"0-1\"]\n\n"
                              "1. f3 e5 2. g4 Qh4# 0-1\n\n"
                              "[White \"Three\"]\n[Black \"Four\"]\n[Result \"*\"]\n\n1. c4 *\n";
+
+// A file of count games, each of two moves; game n is played by "White n" and "Black n".
+QByteArray numberedGames(int count)
+{
+    QByteArray text;
+    for (int n = 1; n <= count; ++n)
+        text += "[White \"White " + QByteArray::number(n) + "\"]\n[Black \"Black "
+                + QByteArray::number(n) + "\"]\n[Result \"*\"]\n\n1. e4 e5 *\n\n";
+    return text;
+}
 
 // The cell text of the chooser's table, or "<none>".
 QString cell(const frmPGN &chooser, int row, int column)
@@ -115,8 +131,8 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::newRow("open dialog cancelled") << true << QByteArray() << 0;
         QTest::newRow("chooser closed without a choice") << false << kThreeGames << 3;
-        QTest::newRow("a file without tags lists no game")
-            << false << QByteArray("1. e4 e5 *\n") << 0;
+        QTest::newRow("a file without tags lists its moves as one game")
+            << false << QByteArray("1. e4 e5 *\n") << 1;
     }
     void cancelling()
     {
@@ -143,6 +159,118 @@ private slots:
         QCOMPARE(board->boardState().moveText(1, 0), u"e4"_s);
         QVERIFY(!board->mnuStorePGN->isEnabled());
         QCOMPARE(c.mod.gPGNPath, dialogCancelled ? QString() : m_dir.path());
+    }
+
+    void whatAFileOffers_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("chooserTitle"); // %1 the file's name; "" when none opens
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("message"); // %1 the file's name
+        QTest::addColumn<QString>("boardTitle"); // once the first game is chosen
+        QTest::addColumn<QStringList>("moves");
+        const QStringList blankLineGame =
+            gamepositions::words(u"e4 e5 Nf3 Nc6 Bc4 Bc5 c3 d6 O-O f6 d4 exd4 cxd4 Bb6"_s);
+        QTest::newRow("a blank line among the moves")
+            << QByteArray("[White \"A\"]\n[Black \"B\"]\n[Result \"1-0\"]\n\n"
+                          "1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. c3 d6 5. O-O f6\n\n"
+                          "6. d4 exd4 7. cxd4 Bb6 1-0\n")
+            << u"%1"_s << 1 << QString() << u"A - B  1-0"_s << blankLineGame;
+        QTest::newRow("a game without tags")
+            << QByteArray("1. d4 d5\n\n2. c4 e6 *\n") << u"%1"_s << 1 << QString() << u"? - ?  "_s
+            << gamepositions::words(u"d4 d5 c4 e6"_s);
+        QTest::newRow("an empty file")
+            << QByteArray() << QString() << 0 << u"No games in %1"_s << QString() << QStringList{};
+        QTest::newRow("a file of tags alone")
+            << QByteArray("[White \"A\"]\n[Black \"B\"]\n") << QString() << 0 << u"No games in %1"_s
+            << QString() << QStringList{};
+        QTest::newRow("100 games") << numberedGames(100) << u"%1"_s << 100 << QString()
+                                   << u"White 1 - Black 1  *"_s << gamepositions::words(u"e4 e5"_s);
+        QTest::newRow("101 games")
+            << numberedGames(101) << u"The first 100 of 101 games are listed: %1"_s << 100
+            << QString() << u"White 1 - Black 1  *"_s << gamepositions::words(u"e4 e5"_s);
+    }
+    void whatAFileOffers()
+    {
+        // Every game of a file is offered, its moves read whole; a file without a game says so
+        // and opens no chooser; a file of more games than are listed says how many it holds.
+        QFETCH(QByteArray, file);
+        QFETCH(QString, chooserTitle);
+        QFETCH(int, rows);
+        QFETCH(QString, message);
+        QFETCH(QString, boardTitle);
+        QFETCH(QStringList, moves);
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        const QString caption = board->windowTitle();
+        const QString path = write(u"games/offer.pgn"_s, file);
+        c.fx.dialogs.fileAnswers = {path};
+        board->mnuReadPGN->trigger();
+        QCOMPARE(c.fx.dialogs.messages,
+                 message.isEmpty() ? QStringList{} : QStringList{message.arg(path)});
+        frmPGN *chooser = c.mod.firstWindow<frmPGN>();
+        if (chooserTitle.isEmpty()) {
+            QCOMPARE(chooser, nullptr);
+            QVERIFY(!board->waitingForGameChoice());
+            QCOMPARE(c.mod.gPGNChoice, 0);
+            QCOMPARE(board->windowTitle(), caption);
+            QVERIFY(!board->gameLoaded);
+            // The file was read: the next dialog opens in its folder.
+            QCOMPARE(c.mod.gPGNPath, m_dir.filePath(u"games"_s));
+            return;
+        }
+        QVERIFY(chooser);
+        QCOMPARE(chooser->windowTitle(), chooserTitle.arg(path));
+        QCOMPARE(chooser->fxgPGN->rowCount(), rows);
+        QCOMPARE(cell(*chooser, rows - 1, 0), QString::number(rows));
+        doubleClickRow(*chooser, 0);
+        QCOMPARE(board->windowTitle(), boardTitle);
+        QCOMPARE(movesOf(*board), moves);
+        QCOMPARE(board->panelText(3), QString());
+        board->cmdScroll[3]->click();
+        QCOMPARE(board->boardState().zDevMove(), int(moves.size()));
+        QCOMPARE(board->boardState().board(), gamepositions::positionsOf(moves).constLast());
+    }
+
+    void saveChooserTakesAnExistingFileWithoutAsking()
+    {
+        // What is stored goes to the end of the file chosen, so the save chooser takes an
+        // existing file without asking whether to replace it, and leaves the file as it is.
+        const QString existing = write(u"kept.pgn"_s, kTwoGames);
+        platform::QtDialogs dialogs;
+        QObject scope; // ends the timers below with the test
+        bool shown = false;
+        QStringList asked;
+        QTimer::singleShot(0, &scope, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            // A question the dialog asks is recorded and answered No.
+            QTimer::singleShot(0, &scope, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                asked << box->text();
+                if (QAbstractButton *no = box->button(QMessageBox::No))
+                    no->click();
+                else
+                    box->reject();
+            });
+            dialog->selectFile(existing);
+            // As the dialog's Save button does (QFileDialog keeps its accept() protected).
+            static_cast<QDialog *>(dialog)->accept();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        const QString chosen =
+            dialogs.saveFileName(u"Save As"_s, m_dir.path(), u"PGN Files (*.pgn)"_s);
+        QVERIFY(shown);
+        QCOMPARE(asked, QStringList{});
+        QCOMPARE(chosen, existing);
+        QFile file(existing);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), kTwoGames);
     }
 
     void twoBoardsReadTheirOwnFiles()
@@ -447,25 +575,29 @@ private slots:
     void storeWritesTheGameAndReports_data()
     {
         QTest::addColumn<QString>("target"); // relative to the test folder
+        QTest::addColumn<QByteArray>("before"); // the file's games before the store
         QTest::addColumn<bool>("saved");
         QTest::addColumn<QStringList>("moves");
         QTest::addColumn<QString>("endLine");
         QTest::addColumn<QString>("final"); // the position "to end" shows once read back
         const QStringList two = gamepositions::words(u"e4 e5"_s);
         const QString kingsPawns = u"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR"_s;
-        QTest::newRow("new file") << u"saved.pgn"_s << true << two << u"{Game aborted} *"_s
-                                  << kingsPawns;
-        QTest::newRow("missing folder")
-            << u"no/such/saved.pgn"_s << false << two << u"{Game aborted} *"_s << kingsPawns;
+        QTest::newRow("new file") << u"saved.pgn"_s << QByteArray() << true << two
+                                  << u"{Game aborted} *"_s << kingsPawns;
+        QTest::newRow("missing folder") << u"no/such/saved.pgn"_s << QByteArray() << false << two
+                                        << u"{Game aborted} *"_s << kingsPawns;
+        QTest::newRow("an existing file keeps its games and gets this one after them")
+            << u"kept.pgn"_s << kTwoGames << true << two << u"{Game aborted} *"_s << kingsPawns;
         // The result line with its reason, after White's move, reads back with no word on the
         // status bar.
         QTest::newRow("a game won, White moved last")
-            << u"won.pgn"_s << true << gamepositions::words(u"e4 e5 Qh5"_s)
+            << u"won.pgn"_s << QByteArray() << true << gamepositions::words(u"e4 e5 Qh5"_s)
             << u"{Black resigns} 1-0"_s << u"rnbqkbnr/pppp1ppp/8/4p2Q/4P3/8/PPPP1PPP/RNB1KBNR"_s;
     }
     void storeWritesTheGameAndReports()
     {
         QFETCH(QString, target);
+        QFETCH(QByteArray, before);
         QFETCH(bool, saved);
         QFETCH(QStringList, moves);
         QFETCH(QString, endLine);
@@ -481,7 +613,7 @@ private slots:
             (i % 2 ? list.BlackMoves : list.WhiteMoves)[size_t(i / 2 + 1)] = moves.at(i);
         list.EndLine = u"      "_s + endLine + u"\r\n"_s;
         c.mod.gMoveList.White = u"Someone else"_s;
-        const QString path = m_dir.filePath(target);
+        const QString path = before.isEmpty() ? m_dir.filePath(target) : write(target, before);
         c.fx.dialogs.fileAnswers = {path};
         board->mnuStorePGN->setEnabled(true);
         board->mnuStorePGN->trigger();
@@ -491,13 +623,18 @@ private slots:
                  saved ? QStringList{} : QStringList{u"Game could not be saved."_s});
         if (!saved)
             return;
-        // What was written reads back, the quoted name included.
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith(before));
+        // What was written reads back, the quoted name included, after the games already there.
         c.fx.dialogs.fileAnswers = {path};
         board->mnuReadPGN->trigger();
         frmPGN *chooser = c.mod.firstWindow<frmPGN>();
         QVERIFY(chooser);
-        QCOMPARE(cell(*chooser, 0, 1), u"Bob \"the Rook\""_s);
-        doubleClickRow(*chooser, 0);
+        const int row = before.count("[White ");
+        QCOMPARE(chooser->fxgPGN->rowCount(), row + 1);
+        QCOMPARE(cell(*chooser, row, 1), u"Bob \"the Rook\""_s);
+        doubleClickRow(*chooser, row);
         QCOMPARE(board->windowTitle(), u"Bob \"the Rook\" - Alice  "_s + endLine.section(u' ', -1));
         QCOMPARE(movesOf(*board), moves);
         QCOMPARE(board->panelText(3), QString());

@@ -282,51 +282,91 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("count");
+        QTest::addColumn<qint64>("total");
         QTest::addColumn<int>("game");
         QTest::addColumn<QString>("white");
         QTest::addColumn<qint64>("startLine");
+        const QByteArray tagless = "1. e4 e5 2. Nf3 Nc6\n\n3. Bb5 a6 *\n";
         QTest::newRow("three games, the second")
-            << manyGames(3) << 3 << 2 << u"White 2"_s << qint64(18);
-        QTest::newRow("three games with CR LF")
-            << manyGames(3).replace("\n", "\r\n") << 3 << 2 << u"White 2"_s << qint64(18);
+            << manyGames(3) << 3 << qint64(3) << 2 << u"White 2"_s << qint64(18);
+        QTest::newRow("three games with CR LF") << manyGames(3).replace("\n", "\r\n") << 3
+                                                << qint64(3) << 2 << u"White 2"_s << qint64(18);
         QTest::newRow("three games after a byte-order mark")
-            << ("\xEF\xBB\xBF" + manyGames(3)) << 3 << 2 << u"White 2"_s << qint64(18);
+            << ("\xEF\xBB\xBF" + manyGames(3)) << 3 << qint64(3) << 2 << u"White 2"_s << qint64(18);
+        QTest::newRow("101 games list the first 100 and count the last")
+            << manyGames(101) << 100 << qint64(101) << 100 << u"White 100"_s << qint64(998);
         QTest::newRow("150 games list the first 100")
-            << manyGames(150) << 100 << 100 << u"White 100"_s << qint64(998);
+            << manyGames(150) << 100 << qint64(150) << 100 << u"White 100"_s << qint64(998);
+        // Past the hundredth game, games are told apart as before: a bracketed line in a
+        // comment starts none.
+        QTest::newRow("past the hundredth, a tag line in a comment starts no game")
+            << (manyGames(100) + "[White \"A\"]\n\n1. e4 {a note\n[White \"Not a game\"]\n} *\n\n"
+                + gameBytes(102))
+            << 100 << qint64(102) << 100 << u"White 100"_s << qint64(998);
         QTest::newRow("movetext right after the tags")
-            << QByteArray("[White \"A\"]\n1. e4 *\n") << 1 << 1 << u"A"_s << qint64(2);
+            << QByteArray("[White \"A\"]\n1. e4 *\n") << 1 << qint64(1) << 1 << u"A"_s << qint64(2);
+        QTest::newRow("a blank line among the moves starts no game")
+            << (QByteArray("[White \"A\"]\n\n1. e4 e5 2. Nf3 Nc6\n\n3. Bb5 a6 *\n\n")
+                + gameBytes(2))
+            << 2 << qint64(2) << 2 << u"White 2"_s << qint64(14);
         QTest::newRow("tag section reaching the end is not counted")
-            << (gameBytes(1) + "[White \"Late\"]\n") << 1 << 2 << QString() << qint64(0);
-        QTest::newRow("no tag line")
-            << QByteArray("1. e4 e5 *\n") << 0 << 1 << QString() << qint64(0);
+            << (gameBytes(1) + "[White \"Late\"]\n") << 1 << qint64(1) << 2 << QString()
+            << qint64(0);
+        // Moves without tags are one game, blank lines and all, whose players are unknown.
+        QTest::newRow("no tag line: one game from the top")
+            << tagless << 1 << qint64(1) << 1 << u"?"_s << qint64(1);
+        QTest::newRow("moves before the first tags are a game of their own")
+            << (QByteArray("\n% a program's note\n") + tagless + "\n" + manyGames(3)) << 4
+            << qint64(4) << 1 << u"?"_s << qint64(1);
+        QTest::newRow("the game after them is the second")
+            << (tagless + "\n" + manyGames(3)) << 4 << qint64(4) << 3 << u"White 2"_s << qint64(22);
+        QTest::newRow("numbers against the moves, no tags")
+            << QByteArray("1.e4 e5 2.Nf3 *") << 1 << qint64(1) << 1 << u"?"_s << qint64(1);
+        QTest::newRow("words and a comment before the first tags are no game")
+            << (QByteArray("Games of the club\n{ 1. e4 }\n; 1. d4\n\n") + manyGames(3)) << 3
+            << qint64(3) << 1 << u"White 1"_s << qint64(12);
+        QTest::newRow("empty file")
+            << QByteArray() << 0 << qint64(0) << 1 << QString() << qint64(0);
+        QTest::newRow("only empty lines and a comment")
+            << QByteArray("\n\n{ nothing here }\n\n") << 0 << qint64(0) << 1 << QString()
+            << qint64(0);
         // Bracketed lines in a comment or a side line are no game's tags.
         QTest::newRow("a tag line inside a comment")
             << QByteArray("[White \"A\"]\n\n1. e4 {a note\n[White \"Not a game\"]\n} e5 *\n") << 1
-            << 1 << u"A"_s << qint64(2);
+            << qint64(1) << 1 << u"A"_s << qint64(2);
         QTest::newRow("a comment opened on the line that ends the tags")
-            << QByteArray("[White \"A\"]\n{a note\n[White \"Not a game\"]\n}\n1. e4 *\n") << 1 << 1
-            << u"A"_s << qint64(2);
+            << QByteArray("[White \"A\"]\n{a note\n[White \"Not a game\"]\n}\n1. e4 *\n") << 1
+            << qint64(1) << 1 << u"A"_s << qint64(2);
         QTest::newRow("a tag line inside a side line")
             << QByteArray("[White \"A\"]\n\n1. e4 (1. d4\n[White \"Not a game\"]\n) e5 *\n") << 1
-            << 1 << u"A"_s << qint64(2);
-        QTest::newRow("empty file") << QByteArray() << 0 << 1 << QString() << qint64(0);
+            << qint64(1) << 1 << u"A"_s << qint64(2);
         // Start lines past 32767 must not wrap.
         QTest::newRow("100th game after line 40000")
-            << manyGames(101, 400) << 100 << 100 << u"White 100"_s << qint64(99 * 409 + 8);
+            << manyGames(101, 400) << 100 << qint64(101) << 100 << u"White 100"_s
+            << qint64(99 * 409 + 8);
     }
     void indexing()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, count);
+        QFETCH(qint64, total);
         QFETCH(int, game);
         QFETCH(QString, white);
         QFETCH(qint64, startLine);
         const Index index = indexOf(bytes);
         QCOMPARE(index.count, count);
-        QCOMPARE(index.records[size_t(game)].white, white);
-        QCOMPARE(index.records[size_t(game)].startLine, startLine);
+        QCOMPARE(index.total, total);
+        const IndexRecord &rec = index.records[size_t(game)];
+        QCOMPARE(rec.white, white);
+        QCOMPARE(rec.startLine, startLine);
         QCOMPARE(index.records[0].white, QString());
-        if (count >= 2) {
+        if (white == u"?"_s) {
+            // A game without tags: nothing else is known of it.
+            QCOMPARE(rec.black, u"?"_s);
+            QCOMPARE((QStringList{rec.event, rec.date, rec.result}),
+                     (QStringList{QString(), QString(), QString()}));
+        }
+        if (count >= 2 && index.records[2].white == u"White 2"_s) {
             const IndexRecord &second = index.records[2];
             QCOMPARE(second.event, u"Club ch"_s);
             QCOMPARE(second.date, u"2024.03.09"_s);
@@ -336,9 +376,9 @@ private slots:
         }
     }
 
-    void indexStopsReadingAfterTheHundredthGame()
+    void indexCountsEveryGameAndKeepsTheFirstHundred()
     {
-        // About 50 MB of 100,000 games: the first hundred are in the first read or so.
+        // About 50 MB of 100,000 games: every game is counted, and the first hundred are kept.
         const QByteArray one = gameBytes(1, 20);
         QByteArray big;
         big.reserve(one.size() * 100000);
@@ -347,8 +387,9 @@ private slots:
         qint64 read = 0;
         const Index index = indexOf(big, &read);
         QCOMPARE(index.count, 100);
-        QVERIFY2(read <= one.size() * 101 + 64 * 1024,
-                 qPrintable(u"%1 of %2 bytes read"_s.arg(read).arg(big.size())));
+        QCOMPARE(index.total, qint64(100000));
+        QCOMPARE(read, qint64(big.size()));
+        QCOMPARE(index.records[100].startLine, qint64(99 * 29 + 8));
     }
 
     void newFileClearsEveryRecord()
@@ -385,12 +426,25 @@ private slots:
             << QByteArray("[White \"A\"]\n% a program's note\n%another\n\n1. d4 *\n") << 1
             << u"1. d4 *\n"_s;
         QTest::newRow("empty lines inside a comment")
-            << QByteArray(
-                   "[White \"A\"]\n\n1. d4 {a note\n\n[%clk 0:01:00]\n\nends} d5 *\n\n1. e4\n")
+            << QByteArray("[White \"A\"]\n\n1. d4 {a note\n\n[%clk 0:01:00]\n\nends} d5 "
+                          "*\n\n[White \"B\"]\n")
             << 1 << u"1. d4 {a note\n[%clk 0:01:00]\nends} d5 *\n"_s;
         QTest::newRow("empty line inside a side line")
-            << QByteArray("[White \"A\"]\n\n1. d4 (1. e4\n\ne5) d5 *\n\n1. e4\n") << 1
+            << QByteArray("[White \"A\"]\n\n1. d4 (1. e4\n\ne5) d5 *\n\n[White \"B\"]\n") << 1
             << u"1. d4 (1. e4\ne5) d5 *\n"_s;
+        // An empty line among the moves ends nothing: the moves after it are the same game's.
+        QTest::newRow("a blank line among the moves")
+            << QByteArray("[White \"A\"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. c3 d6 5. O-O f6\n\n"
+                          "6. d4 exd4 7. cxd4 Bb6 1-0\n\n[White \"B\"]\n\n1. d4 *\n")
+            << 1
+            << u"1. e4 e5 2. Nf3 Nc6 3. Bc4 Bc5 4. c3 d6 5. O-O f6\n6. d4 exd4 7. cxd4 Bb6 1-0\n"_s;
+        QTest::newRow("blank lines before more moves and at the end of the file")
+            << QByteArray("[White \"A\"]\n\n1. d4 d5\n\n\n2. c4 *\n\n\n") << 1
+            << u"1. d4 d5\n2. c4 *\n"_s;
+        const QByteArray taglessFirst = "1. e4 e5\n\n2. Nf3 *\n\n[White \"B\"]\n\n1. d4 *\n";
+        QTest::newRow("a game without tags, read from the top")
+            << taglessFirst << 1 << u"1. e4 e5\n2. Nf3 *\n"_s;
+        QTest::newRow("the game after one without tags") << taglessFirst << 2 << u"1. d4 *\n"_s;
         QTest::newRow("the next game's tags end it without an empty line")
             << QByteArray("[White \"A\"]\n1. d4 d5 *\n[White \"B\"]\n\n1. e4 *\n") << 1
             << u"1. d4 d5 *\n"_s;
