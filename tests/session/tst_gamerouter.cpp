@@ -497,7 +497,7 @@ void TestGameRouter::eachReplyToItsOwnRequest()
         expected << d.section(u" <- "_s, 0, 0) + u" <- "_s
                         + (reply.startsWith(u"refused: ") ? reply : contentsOf(reply));
     }
-    // All replies in one arrival, each in its own, and cut into batches of three lines.
+    // All replies in one arrival (0), each in its own (-1), and cut into batches of three lines.
     for (const int batchLines : {0, -1, 3}) {
         Session t;
         for (const QString &r : requests)
@@ -511,7 +511,9 @@ void TestGameRouter::eachReplyToItsOwnRequest()
                 text += replyText(r);
             t.arrive(text, batchLines);
         }
-        QCOMPARE(t.delivered, expected);
+        // The way of arrival heads both lists, so that a failure names it.
+        const QString way = u"batches of %1 lines"_s.arg(batchLines);
+        QCOMPARE(QStringList{way} + t.delivered, QStringList{way} + expected);
         QCOMPARE(t.s.gameRouter.movesRequests().size(), pending);
         QCOMPARE(t.s.gAwaitMoves, pending > 0);
         // A refusal stays in the console, in the server's words.
