@@ -136,7 +136,7 @@ public:
 
     // Loads the shared move list gMoveList: the moves go into the list and the move texts and
     // are replayed from the start, each position stored; a live board then shows its live
-    // position again, a review (gMovesTarget -2) its start. The caption, the game's title and
+    // position again, a review (gMovesTarget Review) its start. The caption, the game's title and
     // the console's copy of the list's two header lines follow the list.
     void zParseMoves();
     // Sets this free board up to step through gMoveList as a loaded game.

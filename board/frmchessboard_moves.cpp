@@ -69,8 +69,8 @@ void frmChessBoard::lblMove_Click()
 
 void frmChessBoard::zParseMoves()
 {
-    const bool review = m_mod.gMovesTarget == -2;
-    const bool live = m_mod.gMovesTarget > 0 && icsMode;
+    const bool review = m_mod.gMovesTarget.isReview();
+    const bool live = m_mod.gMovesTarget.kind == MovesTarget::Kind::Board && icsMode;
     noPlay = true;
 
     m_state.movesRec = m_mod.gMoveList;

@@ -236,4 +236,7 @@ private:
     ListingParsers m_listings;
     QElapsedTimer m_clock; // monotonic time for the reply timer and waits
     std::unique_ptr<ConsoleWriter> m_console;
+    // No board could take the last board line: what follows it (its holdings, its position
+    // shown, a new game's move list) belongs to no board and is passed over.
+    bool m_boardLineDropped = false;
 };

@@ -214,14 +214,17 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
         endGame(effect.number, effect.text);
         break;
     case E::RouteStyle12:
-        m_mod.zRouteStyle12(effect.text, true);
+        m_boardLineDropped = !m_mod.zRouteStyle12(effect.text, true);
         break;
     case E::Holdings:
+        if (m_boardLineDropped)
+            break;
         if (frmChessBoard *board = m_mod.zFindGameBoard(m_mod.gStyle12.GameNumber))
             board->zSetBughouse(effect.text);
         break;
     case E::ShowPosition:
-        showPosition();
+        if (!m_boardLineDropped)
+            showPosition();
         break;
     case E::ListingDone:
         listingDone(effect);
@@ -280,9 +283,12 @@ void frmChessClient::listingDone(const DispatchEffect &effect)
         }
     }
     if (effect.number == ReplyKind::Moves) {
-        if (effect.moves)
+        if (effect.moves) {
             m_mod.gMoveList = *effect.moves;
-        m_mod.zMovesArrived(effect.number2);
+            m_mod.zMovesArrived(effect.movesTarget);
+        } else {
+            m_mod.zMovesRefused(effect.movesTarget, effect.text);
+        }
     }
 }
 
@@ -297,7 +303,7 @@ void frmChessClient::showPosition()
         return;
     board->zExitMove();
     // The target first: the request keeps it for its reply.
-    m_mod.gMovesTarget = game;
+    m_mod.gMovesTarget = MovesTarget::board(game);
     const bool sent = m_mod.zGetMoves(board->xMyRel().toInt(), QString::number(game));
     m_replies.zNewGameMoves(sent);
     if (board) {

@@ -62,9 +62,8 @@ void modChess::dropWindow(QWidget *window)
 {
     m_windows.removeAll(QPointer<QWidget>(window));
     m_windows.removeAll(QPointer<QWidget>());
-    // A board closed: a game dropped for want of one may be heard again.
     if (qobject_cast<frmChessBoard *>(window))
-        m_droppedGames.clear();
+        gameRouter.boardClosed();
 }
 
 QList<QWidget *> modChess::openWindows() const
@@ -164,26 +163,37 @@ void modChess::zPushHistory(const QString &line)
     recall::push(gRecall, gRecallPos, line);
 }
 
+GameRouter::Boards modChess::boardViews(const QList<frmChessBoard *> &boards)
+{
+    GameRouter::Boards views;
+    views.reserve(boards.size());
+    for (const frmChessBoard *board : boards)
+        views.append({board->gameIndex, board->boardState().boardRec.Relation});
+    return views;
+}
+
 bool modChess::zRouteStyle12(QStringView line, bool full)
 {
     Style12Fields fields;
     if (!splitBoardLine(line, fields))
         return false;
     const int gameNo = textnum::leadingInt(fields.field[16]);
-    int g = gameNo;
-    frmChessBoard *board = zFindBoardOrIdle(g);
-    if (!board) {
-        if (windowsOf<frmChessBoard>().size() >= kMaxBoards) {
+    const QList<frmChessBoard *> boards = windowsOf<frmChessBoard>();
+    const GameRouter::LineRoute route = gameRouter.routeBoardLine(gameNo, boardViews(boards));
+    frmChessBoard *board = nullptr;
+    switch (route.action) {
+    case GameRouter::LineRoute::Action::Board:
+        board = boards.at(route.board);
+        break;
+    case GameRouter::LineRoute::Action::NewBoard:
+        board = zNewBoard();
+        break;
+    case GameRouter::LineRoute::Action::Drop:
+        if (route.report)
             reportDroppedBoardLine(gameNo);
-            return false;
-        }
-        zNewBoard();
-        g = gameNo;
-        board = zFindBoardOrIdle(g);
-    }
-    if (!board)
         return false;
-    gNewGame = g == 0;
+    }
+    gNewGame = route.newGame;
     // A field the line can't give keeps the value the game has on its own board; a game new to
     // its board starts from nothing. Never from the line before, which may be another game's.
     gStyle12 = gNewGame ? Style12Rec() : board->boardState().boardRec;
@@ -194,12 +204,6 @@ bool modChess::zRouteStyle12(QStringView line, bool full)
 
 void modChess::reportDroppedBoardLine(int gameNo)
 {
-    // Said once per game; the list is bounded like the boards, so a flood of game numbers
-    // neither floods the console nor grows the list.
-    constexpr qsizetype kReported = 4 * kMaxBoards;
-    if (m_droppedGames.contains(gameNo) || m_droppedGames.size() >= kReported)
-        return;
-    m_droppedGames.append(gameNo);
     if (m_main) {
         m_main->writeConsole(
             u"Board line for game %1 dropped: %2 boards are open.\r\n"_s.arg(gameNo).arg(
@@ -210,25 +214,23 @@ void modChess::reportDroppedBoardLine(int gameNo)
 
 frmChessBoard *modChess::zFindGameBoard(int gameNo) const
 {
-    return findWindow<frmChessBoard>(
-        [gameNo](const frmChessBoard &b) { return gameNo < 0 || b.gameIndex == gameNo; });
+    const QList<frmChessBoard *> boards = windowsOf<frmChessBoard>();
+    const qsizetype k = GameRouter::gameBoard(gameNo, boardViews(boards));
+    return k < 0 ? nullptr : boards.at(k);
 }
 
 frmChessBoard *modChess::zFindBoardOrIdle(int &gameNo) const
 {
-    if (frmChessBoard *board = zFindGameBoard(gameNo))
-        return board;
-    gameNo = 0;
-    return zFindGameBoard(0);
+    const QList<frmChessBoard *> boards = windowsOf<frmChessBoard>();
+    const qsizetype k = GameRouter::boardOrIdle(gameNo, boardViews(boards));
+    return k < 0 ? nullptr : boards.at(k);
 }
 
 frmChessBoard *modChess::zFindFreeBoard()
 {
-    const QString idle = QString::number(relation::kIdle);
-    if (frmChessBoard *board =
-            findWindow<frmChessBoard>([&](const frmChessBoard &b) { return b.xMyRel() == idle; }))
-        return board;
-    return zNewBoard();
+    const QList<frmChessBoard *> boards = windowsOf<frmChessBoard>();
+    const qsizetype k = GameRouter::idleBoard(boardViews(boards));
+    return k < 0 ? zNewBoard() : boards.at(k);
 }
 
 frmChessBoard *modChess::zFindBoardById(int id) const
@@ -277,31 +279,42 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
     // The whole record starts afresh: a reply without move lines (a game just begun) or with a
     // short header must not keep the previous list's count, names or date. A reply being read
     // meanwhile keeps its record; the next reply starts afresh when it is done.
-    if (movesRequests.isEmpty())
+    if (!gameRouter.movesPending())
         gMoveList = MoveListRec();
-    if (m_main->zSendMsg(command)) {
-        // "moves N" is answered under the title "Movelist for game N:"; the other requests'
-        // replies name no game.
-        const bool named = myRel >= relation::kObservingExamined && myRel <= relation::kMyMove;
-        zMovesRequested(*this, named ? gNum.toInt() : 0, gMovesTarget);
-    }
+    if (m_main->zSendMsg(command))
+        gameRouter.movesRequested(command, gMovesTarget);
     m_main->zSetstate(ReplyKind::Moves);
     if (myRel == relation::kExamining)
         gExamineNoMoves = false;
     return true;
 }
 
-void modChess::zMovesArrived(int target)
+void modChess::zMovesArrived(const MovesTarget &target)
 {
     gMovesTarget = target;
-    if (target == -1) {
-        zSavePGN(gPGNFile, gMoveList);
-    } else if (target == -2) {
+    switch (target.kind) {
+    case MovesTarget::Kind::SaveTo:
+        zSavePGN(target.file, gMoveList);
+        break;
+    case MovesTarget::Kind::Review:
         if (frmChessBoard *board = zFindFreeBoard())
             board->zReviewGame();
-    } else if (target > 0) {
-        if (frmChessBoard *board = zFindGameBoard(target))
+        break;
+    case MovesTarget::Kind::Board:
+        if (frmChessBoard *board = zFindGameBoard(target.game))
             board->zParseMoves();
+        break;
+    case MovesTarget::Kind::None:
+        break;
+    }
+}
+
+void modChess::zMovesRefused(const MovesTarget &target, const QString &words)
+{
+    // The server's line follows in the console as it came.
+    if (target.kind == MovesTarget::Kind::SaveTo && m_main) {
+        m_main->writeConsole(u"\nGame was not saved to "_s + target.file + u": "_s + words + u'\n',
+                             gColorMain);
     }
 }
 

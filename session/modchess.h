@@ -123,14 +123,14 @@ public:
     // Puts a line at the top of the recall list.
     void zPushHistory(const QString &line);
 
-    // Board lines: parses one into gStyle12 and hands it to the board of its game, else to the
-    // first board without a server game, else to a new board (gNewGame tells the last two
-    // apart from the first). False when the line is no board line or no board takes it. With
-    // kMaxBoards boards open no new one is made: the line is dropped, and the console says so
-    // once for each game until a board closes.
+    // Board lines: parses one into gStyle12 and hands it to the board gameRouter names: the
+    // board of its game, else the first board without a server game, else a new board (gNewGame
+    // tells the last two apart from the first). False when the line is no board line or no
+    // board takes it. With kMaxBoards boards open no new one is made: the line is dropped,
+    // gStyle12 and gNewGame stay as they were, and the console says so once for each game until
+    // a board closes.
     bool zRouteStyle12(QStringView line, bool full);
-    // More board windows than any session shows; a server that sends more games is not heard.
-    static constexpr int kMaxBoards = 64;
+    static constexpr int kMaxBoards = GameRouter::kMaxBoards;
     // The first board showing game gameNo; any first board for a negative number.
     frmChessBoard *zFindGameBoard(int gameNo) const;
     // The board of game gameNo, else the first board without a server game, with gameNo then 0.
@@ -156,13 +156,16 @@ public:
 
     // Asks the server for a game's move list and marks it as awaited: "moves" and the game for
     // a game played or observed (myRel -2 to 1), "smoves" and the last command's arguments
-    // while examining (2), "smoves" and gNum for a stored game (100).
+    // while examining (2), "smoves" and gNum for a stored game (100). The list goes to
+    // gMovesTarget as it is now.
     bool zGetMoves(int myRel, const QString &gNum);
-    // The move list in gMoveList is complete: it goes where it was asked for (target, the
-    // gMovesTarget of the request, which gMovesTarget becomes again): -2 a free board reviews
-    // it, -1 it is saved to the PGN file gPGNFile, a game number the board of that game loads
-    // it.
-    void zMovesArrived(int target);
+    // The move list in gMoveList is complete: it goes where its request said (target, which
+    // gMovesTarget becomes again): a free board reviews it, the request's PGN file takes it, or
+    // the board of its game loads it.
+    void zMovesArrived(const MovesTarget &target);
+    // The server refused a move-list request in these words: a game to be saved says in the
+    // console that it was not, and why; nothing is written.
+    void zMovesRefused(const MovesTarget &target, const QString &words);
 
     // The About box and the help file, shared by the main window and the boards.
     void showAbout();
@@ -189,12 +192,13 @@ signals:
     void quickCommandsChanged();
 
 private:
+    // The boards as gameRouter sees them, in the order given.
+    static GameRouter::Boards boardViews(const QList<frmChessBoard *> &boards);
     void reportDroppedBoardLine(int gameNo);
 
     platform::Services &m_platform;
     QPointer<frmChessClient> m_main;
     QList<QPointer<QWidget>> m_windows;
-    QList<int> m_droppedGames; // games whose board lines were dropped, reported once each
     std::unique_ptr<PieceSets> m_pieceSets;
     std::unique_ptr<ClockTicker> m_clockTicker;
     ToolStates m_toolStates;

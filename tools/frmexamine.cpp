@@ -237,7 +237,7 @@ void frmExamine::cmdPGN_Click()
     m_mod.gPGNFile = board->zSaveFile(1);
     if (m_mod.gPGNFile.isEmpty())
         return;
-    m_mod.gMovesTarget = -1;
+    m_mod.gMovesTarget = MovesTarget::saveTo(m_mod.gPGNFile);
     m_mod.zGetMoves(100, game);
 }
 

@@ -318,7 +318,7 @@ void frmHistory::mnuExamine_Click()
 void frmHistory::mnuReview_Click()
 {
     // The request every move list takes: the record starts afresh, the reply is awaited.
-    m_mod.gMovesTarget = -2;
+    m_mod.gMovesTarget = MovesTarget::review();
     m_mod.zGetMoves(relation::kStoredGame, txtPlayer->text() + u' ' + opponentOrGame());
 }
 
@@ -332,7 +332,7 @@ void frmHistory::mnuSavePGN_Click()
     m_mod.gPGNFile = zSaveFile();
     if (m_mod.gPGNFile.isEmpty())
         return;
-    m_mod.gMovesTarget = -1;
+    m_mod.gMovesTarget = MovesTarget::saveTo(m_mod.gPGNFile);
     m_mod.zGetMoves(relation::kStoredGame, txtPlayer->text() + u' ' + opponentOrGame());
 }
 

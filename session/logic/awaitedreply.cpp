@@ -26,37 +26,6 @@ bool zAwaitingReply(const SharedState &state)
            || state.gAwaitMoves || state.gNewGame;
 }
 
-void zMovesRequested(SharedState &state, int game, int target)
-{
-    state.movesRequests.append({game, target});
-}
-
-int zMovesAnswered(SharedState &state)
-{
-    const int named = state.movesReplyGame;
-    state.movesReplyGame = 0;
-    QList<MovesRequest> &requests = state.movesRequests;
-    auto oldest = [&requests](int game) {
-        for (qsizetype i = 0; i < requests.size(); ++i) {
-            if (requests.at(i).game == game)
-                return i;
-        }
-        return qsizetype(-1);
-    };
-    int target = state.gMovesTarget;
-    qsizetype answered = named > 0 ? oldest(named) : -1;
-    if (answered < 0)
-        answered = oldest(0);
-    if (answered < 0 && named <= 0 && !requests.isEmpty())
-        answered = 0;
-    if (answered >= 0)
-        target = requests.takeAt(answered).target;
-    else if (named > 0)
-        target = named; // no request waits for it: the board of the game it names
-    state.gAwaitMoves = !requests.isEmpty();
-    return target;
-}
-
 AwaitedReplies::AwaitedReplies(SharedState &state)
     : m_state(state)
 { }
@@ -96,8 +65,7 @@ void AwaitedReplies::abandon()
     m_state.gAwaitVars = false;
     m_state.gAwaitNotes = false;
     m_state.gAwaitGameList = false;
-    m_state.movesRequests.clear();
-    m_state.movesReplyGame = 0;
+    m_state.gameRouter.abandonMoves();
     m_running = false;
 }
 

@@ -8,18 +8,6 @@
 // time. Times are milliseconds of a monotonic clock the caller passes in (QElapsedTimer in the
 // program, a plain number in tests), so no wait can cross midnight.
 
-// A move list was asked for: the game its reply will name (0 when it names none) and its
-// target (gMovesTarget: -2 review, -1 PGN file, else the board of that game).
-void zMovesRequested(SharedState &state, int game, int target);
-// A move list has been read to its end: the request it answers is done, and its target is
-// returned. A reply that names game N (movesReplyGame) answers the oldest request for N; else
-// the oldest request that expects no name ("smoves" replies, which may carry a title too);
-// else, for a reply that names none, the oldest request. A reply naming N that answers nothing
-// goes to the board of game N; one naming none, with nothing asked, to gMovesTarget. So a list
-// never lands on the board of another game. movesReplyGame is cleared; gAwaitMoves stays set
-// while requests remain.
-int zMovesAnswered(SharedState &state);
-
 // Reply kinds as windows name them to zSetstate.
 namespace ReplyKind {
 constexpr int Vars = 3;

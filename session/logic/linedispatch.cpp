@@ -1,10 +1,10 @@
 #include "session/logic/linedispatch.h"
 
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "session/logic/awaitedreply.h"
-#include "session/logic/movelist.h"
 #include "session/logic/style12.h"
 #include "session/logic/textnum.h"
 
@@ -240,22 +240,37 @@ void LineDispatcher::awaitedReply(qsizetype i)
 
 void LineDispatcher::movesLine(qsizetype i)
 {
-    // A reply that names its game starts afresh: it goes to that game's board, whatever was
-    // asked for last, and nothing of an earlier reply stays in the record.
-    if (const int game = zMovesTitleGame(m_batch.lines.at(i)); game > 0) {
-        m_s.movesReplyGame = game;
+    GameRouter &router = m_s.gameRouter;
+    const QString &line = m_batch.lines.at(i);
+    if (router.replyTitle(line, m_s.gPrompt)) {
+        // A reply that names its game starts afresh: nothing of an earlier reply stays in the
+        // record it delivers.
         m_s.gMoveList = MoveListRec();
+    } else if (std::optional<GameRouter::Refusal> refused =
+                   router.replyRefusal(line, m_s.gPrompt)) {
+        // The refusal is the whole reply: its request ends, so the next list is not taken for
+        // it. The line stays in the console.
+        m_s.gMoveList = MoveListRec();
+        m_s.gAwaitMoves = router.movesPending();
+        add(DispatchEffect::ListingDone, ReplyKind::Moves, refused->words).movesTarget =
+            refused->target;
+        return;
     }
     if (!m_parsers[size_t(ReplyKind::Moves)](m_batch, i)) // the parser hides what it takes
         return;
     // The list goes out with the effect: the next reply in this batch refills the record
     // before the effects are applied.
-    DispatchEffect &done =
-        add(DispatchEffect::ListingDone, ReplyKind::Moves, QString(), zMovesAnswered(m_s));
+    DispatchEffect &done = add(DispatchEffect::ListingDone, ReplyKind::Moves);
+    done.movesTarget = router.listEnded();
     done.moves = std::make_shared<const MoveListRec>(std::move(m_s.gMoveList));
     m_s.gMoveList = MoveListRec();
-    m_batch.zClearLines(i + 1);
-    m_batch.zClearLines(i + 2);
+    m_s.gAwaitMoves = router.movesPending();
+    // The blank line and the prompt after the list; a reply that follows the prompt on its line
+    // is read in its turn.
+    for (qsizetype j = i + 1; j <= i + 2 && j < m_batch.count(); ++j) {
+        if (!GameRouter::startsReply(m_batch.lines.at(j), m_s.gPrompt))
+            m_batch.zClearLines(j);
+    }
 }
 
 void LineDispatcher::tellLine(qsizetype i)

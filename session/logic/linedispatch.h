@@ -43,15 +43,17 @@ struct DispatchEffect
         Holdings, // the board of gStyle12.GameNumber: zSetBughouse(text)
         UnloadSeekGraph, // unload the seek graph window (gSeekWindowOpen is already false)
         // The board of gStyle12.GameNumber, when one shows it: zSetPosition(false); when the
-        // line opened a new game (gNewGame): zExitMove, zGetMoves with the board's relation and
-        // game number, then AwaitedReplies::zNewGameMoves(sent), gMovesTarget := GameNumber,
-        // and the board is shown and given the focus.
+        // line opened a new game (gNewGame): zExitMove, gMovesTarget := the board of the game,
+        // zGetMoves with the board's relation and game number, then
+        // AwaitedReplies::zNewGameMoves(sent), and the board is shown and given the focus.
+        // Nothing when the board line before was dropped (no board could take it).
         ShowPosition,
         ShowSeekGraph,
         // The awaited listing of kind `number` has ended: its window's display operation.
         // Game list: number2 is gGameListKind (0 history, 1 journal, else stored). Moves:
-        // `moves` is the list read, number2 its target (-2 review on a free board, -1 zSavePGN
-        // to gPGNFile, else the board of that game's zParseMoves).
+        // `moves` is the list read and `movesTarget` where it goes (modChess::zMovesArrived);
+        // without `moves` the server refused the request in the words of `text`
+        // (modChess::zMovesRefused).
         ListingDone,
         // Game `number` ended (text: the server's line): zFindBoardOrIdle, then what
         // zEndGameReaction says.
@@ -69,6 +71,7 @@ struct DispatchEffect
     bool bold = false;
     QString text;
     std::shared_ptr<const MoveListRec> moves; // a move list read to its end
+    MovesTarget movesTarget; // where the move list of a ListingDone goes
 
     bool operator==(const DispatchEffect &) const = default;
 };
@@ -162,7 +165,8 @@ private:
     void boardLine(qsizetype i);
     void holdingsLine(qsizetype i);
     void awaitedReply(qsizetype i);
-    // Line i of an awaited move list; a finished list goes out with its target.
+    // Line i while a move list is awaited: a finished list, or a refusal, goes out with the
+    // target of the request it answers (GameRouter).
     void movesLine(qsizetype i);
     void tellLine(qsizetype i);
     void passTwo(qsizetype i);

@@ -6,19 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "session/logic/gamerouter.h"
 #include "session/logic/records.h"
 #include "session/logic/timings.h"
 
 // Settings and session state every window shares, with their start-up values.
 // Options held as integers count as on for any value other than 0.
-// A move list asked for: the game its reply names ("Movelist for game N:"; 0 for a reply that
-// names none, as "smoves" gives) and where it goes (the gMovesTarget of the request).
-struct MovesRequest
-{
-    int game = 0;
-    int target = 0;
-};
-
 struct SharedState
 {
     // Settings of section "Client" (menu ticks and window geometry live on the main window).
@@ -78,11 +71,10 @@ struct SharedState
     bool gAwaitVars = false;
     bool gAwaitNotes = false;
     bool gAwaitGameList = false;
-    // The move lists asked for and not yet read, oldest first, and the game the reply being
-    // read names in its title (0 while none does). Several lists can be on their way at once
-    // (a burst of new games); each reply goes where its own request said.
-    QList<MovesRequest> movesRequests;
-    int movesReplyGame = 0;
+    // Which board takes a board line, and the move lists asked for and not yet read: several
+    // can be on their way at once (a burst of new games), and each reply goes where its own
+    // request said.
+    GameRouter gameRouter;
 
     // Collected replies.
     Style12Rec gStyle12;
@@ -106,7 +98,8 @@ struct SharedState
     QString gPendingBuddy;
     bool gMatchMode = false;
     int gPGNChoice = 0;
-    int gMovesTarget = 0;
+    // Where the next move list asked for goes; while a list is handed over, where it goes.
+    MovesTarget gMovesTarget;
     QString gPGNFile;
     QString gExamineHandle;
     QString gExamineGame;

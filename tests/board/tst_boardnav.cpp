@@ -229,7 +229,7 @@ void TestBoardNav::reviewOnAFreeBoard()
 {
     Live l;
     const QList<pieces::BoardArray> at = positionsOf(kRuyLopez);
-    l.client.mod.gMovesTarget = -2;
+    l.client.mod.gMovesTarget = MovesTarget::review();
     QVERIFY(l.client.mod.zGetMoves(100, u"GuestAAAA 3"_s));
     QCOMPARE(l.socket.sent.last(), u"smoves GuestAAAA 3"_s);
     l.client.fx.sound.played.clear();
@@ -381,7 +381,7 @@ void TestBoardNav::screenshot()
     QCOMPARE(at.size(), 81);
 
     Live l;
-    l.client.mod.gMovesTarget = -2;
+    l.client.mod.gMovesTarget = MovesTarget::review();
     QVERIFY(l.client.mod.zGetMoves(100, u"Euwe 1"_s));
     movelistlines::Game game;
     game.white = u"Euwe"_s;

@@ -63,8 +63,6 @@ private slots:
     void connectionChangeClearsEverything();
     void requestWhileDisconnectedIsNotAwaited();
     void newGameWithoutMoveListIsNotPending();
-    void moveListFindsItsRequest_data();
-    void moveListFindsItsRequest();
 };
 
 void TestAwaitedReply::setstate_data()
@@ -205,45 +203,6 @@ void TestAwaitedReply::newGameWithoutMoveListIsNotPending()
     QVERIFY(replies.zAwaitingReply());
     QVERIFY(replies.onReplyTimer(5000));
     QVERIFY(!replies.zAwaitingReply());
-}
-
-void TestAwaitedReply::moveListFindsItsRequest_data()
-{
-    // Requests as "game:target" pairs, oldest first; the game the reply names (0: none).
-    QTest::addColumn<QStringList>("requests");
-    QTest::addColumn<int>("named");
-    QTest::addColumn<int>("target");
-    QTest::addColumn<int>("left"); // requests still awaited
-    const QStringList four{u"918:918"_s, u"924:924"_s, u"930:930"_s, u"944:944"_s};
-    QTest::newRow("the first of four, in order") << four << 918 << 918 << 3;
-    QTest::newRow("the last of four, out of order") << four << 944 << 944 << 3;
-    QTest::newRow("a review names no game: its own target")
-        << QStringList{u"918:918"_s, u"0:-2"_s} << 0 << -2 << 1;
-    QTest::newRow("an examined game's list with a title answers the request without a name")
-        << QStringList{u"0:33"_s} << 33 << 33 << 0;
-    QTest::newRow("a reply without a title answers the oldest request")
-        << QStringList{u"918:918"_s, u"924:924"_s} << 0 << 918 << 1;
-    QTest::newRow("a game nobody asked for goes to its own board, not to another")
-        << QStringList{u"918:918"_s} << 950 << 950 << 1;
-    QTest::newRow("nothing asked: the last target") << QStringList{} << 0 << 7 << 0;
-}
-
-void TestAwaitedReply::moveListFindsItsRequest()
-{
-    QFETCH(QStringList, requests);
-    QFETCH(int, named);
-    QFETCH(int, target);
-    QFETCH(int, left);
-    SharedState s;
-    s.gMovesTarget = 7;
-    for (const QString &r : requests)
-        zMovesRequested(s, r.section(u':', 0, 0).toInt(), r.section(u':', 1, 1).toInt());
-    s.gAwaitMoves = true;
-    s.movesReplyGame = named;
-    QCOMPARE(zMovesAnswered(s), target);
-    QCOMPARE(s.movesRequests.size(), left);
-    QCOMPARE(s.gAwaitMoves, left > 0);
-    QCOMPARE(s.movesReplyGame, 0);
 }
 
 QTEST_APPLESS_MAIN(TestAwaitedReply)

@@ -736,13 +736,14 @@ void TestLineDispatch::moveListEndHidesTwoLines()
         batch.zClearLines(i);
         return end;
     });
+    t.s.gameRouter.movesRequested(u"moves 12"_s, MovesTarget::board(12));
     t.s.gAwaitMoves = true;
-    t.s.gMovesTarget = 12;
     const DispatchResult r = t.parse({u"  1.  e4      (0:00)     e5      (0:00)\r\n"_s,
                                       u"      {Still in progress} *\r\n"_s, u"\r\n"_s,
                                       kPrompt + u"\r\n"_s, u"Bob has arrived.\r\n"_s});
     QCOMPARE(describe(r),
-             (QStringList{u"listing done 4 12"_s, u"beep"_s, u"write 0: Bob has arrived.\r\n"_s}));
+             (QStringList{u"listing done 4 0"_s, u"beep"_s, u"write 0: Bob has arrived.\r\n"_s}));
+    QVERIFY(r.effects.first().movesTarget == MovesTarget::board(12));
     QVERIFY(!t.s.gAwaitMoves);
 }
 

@@ -27,6 +27,9 @@ private slots:
     void storedGameHoldsEveryMove();
     void eachMoveListToItsBoard_data();
     void eachMoveListToItsBoard();
+    void listAfterARefusalReachesItsBoard_data();
+    void listAfterARefusalReachesItsBoard();
+    void boardLinesPastTheLastBoardAskNothing();
     void reusedBoardStartsClean();
 
 private:
@@ -148,16 +151,24 @@ void TestLiveGames::eachMoveListToItsBoard_data()
 {
     QTest::addColumn<QList<int>>("order"); // the games whose lists the server sends, in order
     QTest::addColumn<bool>("together"); // all replies in one arrival
-    QTest::newRow("answered in order, one arrival") << QList<int>{918, 924, 930, 944} << true;
-    QTest::newRow("answered in order, one by one") << QList<int>{918, 924, 930, 944} << false;
-    QTest::newRow("answered out of order, one arrival") << QList<int>{944, 924, 918, 930} << true;
-    QTest::newRow("answered out of order, one by one") << QList<int>{930, 944, 918, 924} << false;
+    QTest::addColumn<bool>("glued"); // each reply right after the prompt before it, on its line
+    QTest::newRow("answered in order, one arrival")
+        << QList<int>{918, 924, 930, 944} << true << false;
+    QTest::newRow("answered in order, one by one")
+        << QList<int>{918, 924, 930, 944} << false << false;
+    QTest::newRow("answered out of order, one arrival")
+        << QList<int>{944, 924, 918, 930} << true << false;
+    QTest::newRow("answered out of order, one by one")
+        << QList<int>{930, 944, 918, 924} << false << false;
+    QTest::newRow("answered out of order, one arrival, each after the prompt")
+        << QList<int>{944, 924, 918, 930} << true << true;
 }
 
 void TestLiveGames::eachMoveListToItsBoard()
 {
     QFETCH(QList<int>, order);
     QFETCH(bool, together);
+    QFETCH(bool, glued);
     ServerSession s;
     modChess &mod = s.client.mod;
     // Four games, each with its own opening, the observer joining after its moves.
@@ -190,7 +201,9 @@ void TestLiveGames::eachMoveListToItsBoard()
     for (int game : order) {
         movelistlines::Game listed;
         listed.number = game;
-        const QString reply = movelistlines::listing(listed, moves[game]);
+        QString reply = movelistlines::listing(listed, moves[game]);
+        if (glued)
+            reply = reply.sliced(2) + u"fics% "_s;
         if (together) {
             replies += reply;
         } else {
@@ -217,6 +230,83 @@ void TestLiveGames::eachMoveListToItsBoard()
         QCOMPARE(lettersOf(b->boardState().board()), boards[game]);
     }
     QTRY_VERIFY(!mod.gAwaitMoves);
+}
+
+void TestLiveGames::listAfterARefusalReachesItsBoard_data()
+{
+    QTest::addColumn<bool>("glued"); // the list right after the refusal's prompt, on its line
+    QTest::newRow("the title on a line of its own") << false;
+    QTest::newRow("the title right after the prompt") << true;
+}
+
+// Two new games ask for their lists; the first has ended meanwhile and is refused. The second
+// list reaches its own board, and nothing is left awaited.
+void TestLiveGames::listAfterARefusalReachesItsBoard()
+{
+    QFETCH(bool, glued);
+    ServerSession s;
+    modChess &mod = s.client.mod;
+    GameLines g6(6, 0);
+    GameLines g14(14, 0);
+    s.send(g6.play(u"e2e4"_s, u"e4"_s) + g14.play(u"d2d4"_s, u"d4"_s));
+    QVERIFY(s.server.waitForLine(u"moves 14"_s));
+    QTRY_VERIFY(mod.zFindGameBoard(14));
+    QCOMPARE(s.server.received(), (QStringList{u"moves 6"_s, u"moves 14"_s}));
+    frmChessBoard *board6 = mod.zFindGameBoard(6);
+    QVERIFY(board6);
+
+    movelistlines::Game listed;
+    listed.number = 14;
+    listed.white = u"Walter"_s;
+    QString list = movelistlines::listing(listed, {u"d4"_s});
+    if (glued)
+        list = list.sliced(2);
+    s.send(u"\n\rThere is no such game.\n\rfics% "_s + list);
+    frmChessBoard *board14 = mod.zFindGameBoard(14);
+    QTRY_COMPARE(board14->grdMoves->text(1, 1), u"d4"_s);
+    QCOMPARE(board14->windowTitle(), u"Walter (1501) vs. GuestBBBB (1499) - Observing"_s);
+    QTRY_VERIFY(!mod.gAwaitMoves);
+    QVERIFY(mod.gameRouter.movesRequests().isEmpty());
+    QCOMPARE(board6->grdMoves->text(1, 1), QString());
+    QVERIFY(!board6->windowTitle().contains(u"Walter"_s));
+    QVERIFY(s.client.console().contains(u"There is no such game."_s));
+}
+
+// A server that starts more games than the client has boards for: the lines past the last
+// board are only said in the console. Nothing is asked for them, and no step of the line
+// before them runs again.
+void TestLiveGames::boardLinesPastTheLastBoardAskNothing()
+{
+    ServerSession s;
+    modChess &mod = s.client.mod;
+    QString lines;
+    for (int game = 1; game <= 69; ++game)
+        lines += GameLines(game, 0).start();
+    s.send(lines);
+    QTRY_COMPARE_WITH_TIMEOUT(mod.windowsOf<frmChessBoard>().size(), modChess::kMaxBoards, 30000);
+    QVERIFY(s.server.waitForLine(u"moves 64"_s));
+    // The dropped games once more, then a move of a game with a board: once it shows, every
+    // line before it has been dealt with.
+    lines.clear();
+    for (int game = 65; game <= 69; ++game)
+        lines += GameLines(game, 0).start();
+    GameLines g3(3, 0);
+    s.send(lines + g3.play(u"e2e4"_s, u"e4"_s));
+    frmChessBoard *board3 = mod.zFindGameBoard(3);
+    QVERIFY(board3);
+    QTRY_COMPARE(lettersOf(board3->boardState().board()), g3.board());
+
+    const QStringList sent = s.server.received();
+    for (int game = 1; game <= 69; ++game) {
+        const QString ask = u"moves "_s + QString::number(game);
+        QVERIFY2(sent.count(ask) == (game <= modChess::kMaxBoards ? 1 : 0), qPrintable(ask));
+    }
+    const QString console = s.client.console();
+    for (int game = 65; game <= 69; ++game) {
+        QCOMPARE(console.count(u"Board line for game %1 dropped: 64 boards are open."_s.arg(game)),
+                 1);
+    }
+    QVERIFY(!mod.zFindGameBoard(65));
 }
 
 void TestLiveGames::reusedBoardStartsClean()
@@ -248,7 +338,7 @@ void TestLiveGames::reusedBoardStartsClean()
                             .toLatin1()
                             .replace("initial time: 3 minutes", "initial time: 5 minutes")
                         + "fics% ");
-    mod.gMovesTarget = -2;
+    mod.gMovesTarget = MovesTarget::review();
     mod.zGetMoves(100, u"GuestAAAA 5"_s);
     QTRY_VERIFY(b->reviewMode && b->gameLoaded);
     QCOMPARE(b->grdMoves->text(1, 1), u"d4"_s);

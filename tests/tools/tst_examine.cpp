@@ -132,7 +132,7 @@ void TestExamine::savePgnAsksThroughTheBoard()
     QVERIFY(w);
     if (!boardOpen)
         w->frmCBid = -5; // no board has this id
-    c.mod.gMovesTarget = 7;
+    c.mod.gMovesTarget = MovesTarget::board(7);
     c.fx.dialogs.fileAnswers = {answer};
     socket.sent.clear();
     QTest::mouseClick(w->cmdPGN, Qt::LeftButton);
@@ -145,11 +145,11 @@ void TestExamine::savePgnAsksThroughTheBoard()
     QCOMPARE(c.mod.gPGNFile, answer);
     if (answer.isEmpty()) {
         QVERIFY(socket.sent.isEmpty());
-        QCOMPARE(c.mod.gMovesTarget, 7);
+        QCOMPARE(c.mod.gMovesTarget, MovesTarget::board(7));
         return;
     }
     QCOMPARE(socket.sent, QStringList{u"smoves Alpha 12"_s});
-    QCOMPARE(c.mod.gMovesTarget, -1);
+    QCOMPARE(c.mod.gMovesTarget, MovesTarget::saveTo(answer));
     QVERIFY(c.mod.gAwaitMoves);
 }
 

@@ -34,6 +34,7 @@ private slots:
     void reviewOpensTheFetchedGameOnAFreeBoard_data();
     void reviewOpensTheFetchedGameOnAFreeBoard();
     void savePgnAppendsTheFetchedGame();
+    void refusedSaveWritesNothingAndTheReviewShows();
     void requestWaitsForAPendingReply_data();
     void requestWaitsForAPendingReply();
     void typedHistoryOpensAndRequests();
@@ -344,7 +345,7 @@ void TestGameLists::removeAsksFirst()
     c.fx.dialogs.fileAnswers = {pgn};
     w->mnuSavePGN_Click();
     QCOMPARE(socket.sent, QStringList{u"smoves Alpha 12"_s});
-    QCOMPARE(c.mod.gMovesTarget, -1);
+    QCOMPARE(c.mod.gMovesTarget, MovesTarget::saveTo(pgn));
 }
 
 void TestGameLists::reviewOpensTheFetchedGameOnAFreeBoard_data()
@@ -412,6 +413,46 @@ void TestGameLists::savePgnAppendsTheFetchedGame()
     QCOMPARE(h.s.client.mod.windowsOf<frmChessBoard>().size(), boards);
     for (const frmChessBoard *b : h.s.client.mod.windowsOf<frmChessBoard>())
         QVERIFY(!b->reviewMode);
+}
+
+// Save PGN with the player's name mistyped: the server refuses it. The file keeps what it held,
+// the console says why, and the review asked for next shows on a board, not in that file.
+void TestGameLists::refusedSaveWritesNothingAndTheReviewShows()
+{
+    ServedHistory h;
+    QVERIFY(h.listed);
+    modChess &mod = h.s.client.mod;
+    const QString file = m_dir.filePath(u"refused.pgn"_s);
+    const QByteArray earlier = "[Event \"Earlier\"]\n\n1. d4 d5 *\n\n";
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    const QString refusal = u"There is no player matching the name Alpah."_s;
+    h.s.server.answer(u"smoves Alpah 12"_s, "\n\r" + refusal.toLatin1() + "\n\rfics% ");
+    h.w->txtPlayer->setText(u"Alpah"_s);
+    h.w->lvwHistory->topLevelItem(1)->setSelected(true);
+    QVERIFY(h.w->takeSelection());
+    h.s.client.fx.dialogs.fileAnswers = {file};
+    menuItem(*h.w, u"Save PGN"_s)->trigger();
+    QTRY_VERIFY(h.s.client.console().contains(refusal));
+    QVERIFY(h.s.client.console().contains(u"Game was not saved to "_s + file + u": "_s + refusal));
+
+    frmChessBoard *board =
+        mod.firstWindow<frmChessBoard>() ? mod.firstWindow<frmChessBoard>() : mod.zNewBoard();
+    h.w->txtPlayer->setText(u"Alpha"_s);
+    h.serveGame(u"smoves Alpha 12"_s);
+    menuItem(*h.w, u"Review"_s)->trigger();
+    QTRY_VERIFY(board->reviewMode);
+    QCOMPARE(board->windowTitle(), u"GuestAAAA (1501) vs. GuestBBBB (1499) - Reviewing"_s);
+    QCOMPARE(board->grdMoves->text(3, 1), u"Bb5"_s);
+    QTRY_VERIFY(!mod.gAwaitMoves);
+    QCOMPARE(h.s.server.received(), (QStringList{u"smoves Alpah 12"_s, u"smoves Alpha 12"_s}));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), earlier);
+    QVERIFY(!h.s.client.console().contains(u"Game was saved"_s));
 }
 
 void TestGameLists::requestWaitsForAPendingReply_data()
