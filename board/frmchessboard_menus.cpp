@@ -390,6 +390,11 @@ void frmChessBoard::zExamine()
 
 void frmChessBoard::mnuNew_Click()
 {
+    // The new game starts clean, as a game read from a file does: the clocks, the title and
+    // message in the status bar and the pieces in hand of a finished or loaded game go. A live
+    // game goes on, and its next position brings it all back.
+    if (!icsMode)
+        clearPreviousGame(m_state.flipped);
     zBoardSetup(true);
     // Nothing of an earlier game is left to step into: its texts would replay as moves of this
     // one, its positions show for this one's plies.
