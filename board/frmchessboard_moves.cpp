@@ -23,10 +23,14 @@ void frmChessBoard::applyNavigation(const NavStep &step)
         zSetTop(step.scrollTo);
     if (step.label)
         lblMove->setText(*step.label);
-    if (step.clean)
+    if (step.clean) {
         mnuClean_Click();
-    else if (step.repaint != 0)
+    } else if (step.repaint != 0) {
         picChess->zUpdate(step.repaint);
+        // Back at the newest position of a live game: its last move is framed again.
+        if (icsMode && m_play.newestOnView())
+            frameAgain();
+    }
 }
 
 void frmChessBoard::zFillMoveList()
@@ -128,6 +132,7 @@ void frmChessBoard::backToLivePosition(const MoveListMarks &before)
     }
     movelistload::followBoard(m_state.movesRec, m_state, m_marks.lastMoveNo, m_marks.lastColumn);
     picChess->zUpdate(BoardState::kAllSquares);
+    frameAgain();
     grdMoves->setCurrentCell(1, 1);
     grdMoves->setTopRow(1);
     if (rec.Relation != relation::kExamining)
