@@ -96,6 +96,10 @@ void frmChessBoard::buildMouse()
         if (frmSelfCheck *check = m_mod.firstWindow<frmSelfCheck>())
             check->zReset();
     };
+    // Shown until the game's position is on view again, or the game ends.
+    hooks.notice = [this](const QString &text) {
+        stbGame->showMessage(text);
+    };
     m_mouse = new BoardMouse(*picChess, m_entry, m_mod, m_mod.platform().dialogs,
                              m_mod.platform().sound, std::move(hooks), this);
 }

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 
 #include "board/frmchessboard.h"
 #include "board/logic/movelistload.h"
@@ -31,6 +32,9 @@ void frmChessBoard::applyNavigation(const NavStep &step)
         if (icsMode && m_play.newestOnView())
             frameAgain();
     }
+    // Moves can be made again: what said they could not is past.
+    if (icsMode && m_play.newestOnView())
+        stbGame->clearMessage();
 }
 
 void frmChessBoard::zFillMoveList()
