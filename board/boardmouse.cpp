@@ -216,6 +216,10 @@ void BoardMouse::apply(const MoveEntry::Effects &effects)
             if (m_hooks.resetSelfCheck)
                 m_hooks.resetSelfCheck();
             break;
+        case EntryEffect::Notice:
+            if (m_hooks.notice)
+                m_hooks.notice(fx.text);
+            break;
         }
     }
     // Only painted squares are shown: a commit would also settle the floating piece.

@@ -44,6 +44,8 @@ public:
         std::function<void()> focusCommandLine;
         // A put-down while the self-check window is open starts its checklist afresh.
         std::function<void()> resetSelfCheck;
+        // Tells the user why a press lifted nothing.
+        std::function<void(const QString &)> notice;
     };
 
     // Opacity of the piece in the hand; a piece put down is drawn opaque.

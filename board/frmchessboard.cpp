@@ -202,6 +202,8 @@ void frmChessBoard::zEndParms()
     if (!currentGame.isEmpty())
         setPanelText(2, u"Was "_s + currentGame);
     setPanelText(3, QString());
+    // A word about the game's moves is past with the game.
+    stbGame->clearMessage();
     setWindowTitle(kCaption);
     currentGame.clear();
     reviewMode = true;
@@ -226,6 +228,7 @@ void frmChessBoard::clearPreviousGame(bool blackBelow)
     currentGame.clear();
     setPanelText(2, QString());
     setPanelText(3, QString());
+    stbGame->clearMessage();
     showReadingStop(QString());
     holdings = Holdings();
     m_play.holdings = {};

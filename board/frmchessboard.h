@@ -286,6 +286,9 @@ private:
     int menuTop() const;
     void followBottom();
     void applyLayout();
+    // Every square was painted afresh: a live game's last move gets its frame back, and so do
+    // a stored premove's squares and a lifted piece's square.
+    void frameAgain();
     // The steps of a live position: a new game forgets the one before and begins; the move
     // list and label take the position; the clocks follow it.
     void forgetEarlierGame(const Style12Rec &rec);

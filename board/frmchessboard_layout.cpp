@@ -87,16 +87,20 @@ void frmChessBoard::zBoardSetup(bool zp)
     // The width follows from the height alone.
     resize(m_layout.inner.width(), m_layout.inner.height() + top);
     applyLayout();
-    // A live game keeps its last move framed through a new layout.
-    if (icsMode)
-        picChess->zHighlightMove(m_state.boardRec.VerboseMove,
-                                 m_state.boardRec.SideFlag != 0 ? 1 : 0);
-    if (m_mouse)
-        m_mouse->relaid();
+    frameAgain();
     zFindBottomRow();
     zUpdate();
     if (zp)
         reviewMode = false;
+}
+
+void frmChessBoard::frameAgain()
+{
+    // A live game keeps its last move framed whenever its position is drawn afresh.
+    if (icsMode)
+        zHighlightMove(m_state.boardRec.VerboseMove);
+    if (m_mouse)
+        m_mouse->relaid();
 }
 
 void frmChessBoard::applyLayout()

@@ -96,6 +96,10 @@ void frmChessBoard::buildMouse()
         if (frmSelfCheck *check = m_mod.firstWindow<frmSelfCheck>())
             check->zReset();
     };
+    // Shown until the game's position is on view again, or the game ends.
+    hooks.notice = [this](const QString &text) {
+        stbGame->showMessage(text);
+    };
     m_mouse = new BoardMouse(*picChess, m_entry, m_mod, m_mod.platform().dialogs,
                              m_mod.platform().sound, std::move(hooks), this);
 }
@@ -390,6 +394,11 @@ void frmChessBoard::zExamine()
 
 void frmChessBoard::mnuNew_Click()
 {
+    // The new game starts clean, as a game read from a file does: the clocks, the title and
+    // message in the status bar and the pieces in hand of a finished or loaded game go. A live
+    // game goes on, and its next position brings it all back.
+    if (!icsMode)
+        clearPreviousGame(m_state.flipped);
     zBoardSetup(true);
     // Nothing of an earlier game is left to step into: its texts would replay as moves of this
     // one, its positions show for this one's plies.

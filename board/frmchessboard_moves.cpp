@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 
 #include "board/frmchessboard.h"
 #include "board/logic/movelistload.h"
@@ -23,10 +24,17 @@ void frmChessBoard::applyNavigation(const NavStep &step)
         zSetTop(step.scrollTo);
     if (step.label)
         lblMove->setText(*step.label);
-    if (step.clean)
+    if (step.clean) {
         mnuClean_Click();
-    else if (step.repaint != 0)
+    } else if (step.repaint != 0) {
         picChess->zUpdate(step.repaint);
+        // Back at the newest position of a live game: its last move is framed again.
+        if (icsMode && m_play.newestOnView())
+            frameAgain();
+    }
+    // Moves can be made again: what said they could not is past.
+    if (icsMode && m_play.newestOnView())
+        stbGame->clearMessage();
 }
 
 void frmChessBoard::zFillMoveList()
@@ -128,6 +136,7 @@ void frmChessBoard::backToLivePosition(const MoveListMarks &before)
     }
     movelistload::followBoard(m_state.movesRec, m_state, m_marks.lastMoveNo, m_marks.lastColumn);
     picChess->zUpdate(BoardState::kAllSquares);
+    frameAgain();
     grdMoves->setCurrentCell(1, 1);
     grdMoves->setTopRow(1);
     if (rec.Relation != relation::kExamining)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "board/boardmouse.h"
@@ -70,6 +71,8 @@ void frmChessBoard::zSetPosition(bool init, bool noShow)
         zHighlightMove(rec.VerboseMove);
         m_state.zStorePos(m_play.newestCode - 2);
         followClocks(rec);
+        // The newest position is on view: moves can be made again.
+        stbGame->clearMessage();
     }
 
     // A stored premove is played now, or kept, or dropped; a piece in the hand floats again.

@@ -31,6 +31,11 @@ MoveEntry::MoveEntry(BoardState &state, PlayState &play, const SharedState &shar
     , m_shared(shared)
 { }
 
+QString MoveEntry::olderPositionNotice()
+{
+    return u"An earlier position is on view: press End to go back to the game and move."_s;
+}
+
 int MoveEntry::antiSlipDelay(int index)
 {
     static constexpr std::array<int, 12> kDelays = {0,   165, 220,  275,  330,  440,
@@ -67,13 +72,18 @@ bool MoveEntry::dragMode() const
 
 int MoveEntry::zMoveOK(int sq) const
 {
+    return permission(sq, m_play.newestOnView());
+}
+
+int MoveEntry::permission(int sq, bool newestOnView) const
+{
     if (m_play.noPlay || !onBoard(sq))
         return 0;
     const int side = m_state.sideToMove;
     const int owner = sign(m_state.pieceAt(sq));
     if (!m_play.icsMode)
         return owner != 0 && owner == side ? -1 : 0;
-    const bool ready = m_play.newestOnView() && !m_fromArmed;
+    const bool ready = newestOnView && !m_fromArmed;
     const int relation = m_state.boardRec.Relation;
     if (relation == relation::kMyMove || relation == relation::kExamining)
         return ready && owner != 0 && owner == side ? -1 : 0;
@@ -134,6 +144,14 @@ MoveEntry::Effects MoveEntry::press(int sq, Qt::MouseButton button)
         return fx;
     }
     m_premoveMode = zMoveOK(sq);
+    if (button == Qt::LeftButton && m_premoveMode == 0 && m_play.icsMode && !m_play.newestOnView()
+        && permission(sq, true) != 0) {
+        // The piece could move if the game's position were on view: moves are made only on
+        // that position, never on an older one the user steps through, so the user is told.
+        EntryEffect notice = effect(EntryEffect::Notice, sq);
+        notice.text = olderPositionNotice();
+        fx.push_back(notice);
+    }
     if (button == Qt::LeftButton && m_premoveMode != 0) {
         m_dragging = true;
         m_liftedFrom = sq;

@@ -49,6 +49,9 @@ struct EntryEffect
         // window is open, its checklist starts afresh.
         FocusCommandLine,
         ResetSelfCheck,
+        // Nothing was lifted, for a reason the user is told in text: a live game's piece
+        // pressed while an earlier position of the game is on view.
+        Notice,
     };
 
     Kind kind = Paint;
@@ -103,6 +106,9 @@ public:
 
     // -1 the piece on a board square may move now, 1 it may be premoved, 0 neither.
     int zMoveOK(int sq) const;
+    // What a press on a piece that could move, but for the earlier position on view of a live
+    // game, tells the user.
+    static QString olderPositionNotice();
 
     Effects press(int sq, Qt::MouseButton button);
     Effects move(int sq, Qt::MouseButtons buttons);
@@ -141,6 +147,8 @@ public:
 
 private:
     bool dragMode() const;
+    // zMoveOK as it would be with or without the newest position of a live game on view.
+    int permission(int sq, bool newestOnView) const;
     // How a square looks at rest: framed while it belongs to the stored premove.
     int restingHighlight(int sq) const;
     void paint(Effects &fx, int sq, int highlight) const;

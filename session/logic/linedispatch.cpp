@@ -15,7 +15,7 @@ namespace {
 // Lines up to this length after a board or holdings line are prompts and blank lines.
 constexpr qsizetype kShortLine = 15;
 
-// A board line: "<12> " and fields 0 to 30 after it, for a game number in range.
+// A board line: "<12> " and fields 0 to 30 after it, each of the shape its place has.
 bool isBoardLine(QStringView line)
 {
     Style12Fields fields;

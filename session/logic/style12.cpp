@@ -1,5 +1,6 @@
 #include "session/logic/style12.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "session/logic/textnum.h"
@@ -48,12 +49,76 @@ void readBoard(const Style12Fields &fields, QString &board)
     }
 }
 
-// A game number the server gives: a whole number from 0 to the top of the int range. Anything
-// else would be clamped or wrapped onto another game's board.
-bool gameNumberInRange(QStringView field)
+// Shapes of the fields that have one. A line whose fields don't all have their shape is no
+// board line: a token too many or too few among its fields (a prompt glued in) would otherwise
+// be read with every field after it shifted onto the wrong one.
+
+bool isDigits(QStringView text)
 {
-    const std::optional<double> number = textnum::tryLeadingNumber(field);
-    return number && *number >= 0 && *number <= std::numeric_limits<int>::max();
+    return !text.isEmpty()
+           && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A whole number, optionally negative: "-1", "39", "180000".
+bool isInteger(QStringView text)
+{
+    return isDigits(text.startsWith(u'-') ? text.sliced(1) : text);
+}
+
+// A whole number or one with a fraction: a clock ("180", "178.5", "-7.5").
+bool isDecimal(QStringView text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    return point < 0 ? isInteger(text)
+                     : isInteger(text.first(point)) && isDigits(text.sliced(point + 1));
+}
+
+// Eight squares, each empty ("-") or a piece letter.
+bool isRank(QStringView text)
+{
+    constexpr QStringView kSquares = u"-PNBRQKpnbrqk";
+    return text.size() == 8 && std::all_of(text.begin(), text.end(), [kSquares](QChar c) {
+               return kSquares.contains(c);
+           });
+}
+
+// A game number the server gives: a whole number from 1 to the top of the int range. Anything
+// else would take an idle board for a game that does not exist, or be clamped or wrapped onto
+// another game's board.
+bool isGameNumber(QStringView text)
+{
+    if (!isDigits(text))
+        return false;
+    const std::optional<double> number = textnum::tryLeadingNumber(text);
+    return number && *number >= 1 && *number <= std::numeric_limits<int>::max();
+}
+
+bool isFlag(QStringView text)
+{
+    return text == u"0" || text == u"1";
+}
+
+// The time the last move took: "(0:02)", "(0:02.662)".
+bool isMoveTime(QStringView text)
+{
+    return text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')');
+}
+
+bool haveTheirShapes(const Style12Fields &fields)
+{
+    const auto &f = fields.field;
+    const auto all = [&f](int first, int last, bool (*shape)(QStringView)) {
+        return std::all_of(f.begin() + first, f.begin() + last + 1, shape);
+    };
+    // The last field of a line runs to its end: its line break is no part of it.
+    QStringView flip = f[30];
+    while (flip.endsWith(u'\r') || flip.endsWith(u'\n'))
+        flip.chop(1);
+    return all(1, 8, isRank) && (f[9] == u"W" || f[9] == u"B") && isInteger(f[10])
+           && all(11, 14, isFlag) && isInteger(f[15]) && isGameNumber(f[16]) && !f[17].isEmpty()
+           && !f[18].isEmpty() && all(19, 23, isInteger) && all(24, 25, isDecimal)
+           && isInteger(f[26]) && !f[27].isEmpty() && isMoveTime(f[28]) && !f[29].isEmpty()
+           && isInteger(flip);
 }
 
 } // namespace
@@ -119,7 +184,7 @@ void readStyle12(const Style12Fields &fields, Style12Rec &rec, bool full)
 
 bool splitBoardLine(QStringView line, Style12Fields &fields)
 {
-    return splitStyle12(line, fields) && gameNumberInRange(fields.field[16]);
+    return splitStyle12(line, fields) && haveTheirShapes(fields);
 }
 
 bool parseStyle12(QStringView line, Style12Rec &rec, bool full)

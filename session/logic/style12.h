@@ -19,8 +19,13 @@ struct Style12Fields
 // line ends before field 30; field 30 may run to the end of the line (line break included).
 bool splitStyle12(QStringView line, Style12Fields &fields);
 
-// splitStyle12 for a line from the server: false also when the game number (field 16) is not
-// a number from 0 to the top of the int range, for such a line would take another game's board.
+// splitStyle12 for a line from the server: false also when a field with a fixed shape does not
+// have it, for the line would then be read with its fields shifted (a prompt glued in among
+// them) or take a board that is not its game's. The shapes: eight ranks of eight squares, each
+// "-" or one of "PNBRQKpnbrqk"; the side "W" or "B"; the castling rights "0" or "1"; whole
+// numbers where numbers stand, the clocks with a fraction allowed; a game number from 1 to the
+// top of the int range; players and moves not empty; the move's time in brackets. The values
+// themselves are readStyle12's to judge.
 bool splitBoardLine(QStringView line, Style12Fields &fields);
 
 // Reads split fields into rec: every field, or only Board, SideFlag and Flip when full is false.

@@ -13,6 +13,9 @@
 #include "board/boardtools.h"
 #include "tests/support/boardlines.h"
 #include "tests/support/clientfixture.h"
+#include "tests/support/gamelines.h"
+#include "tests/support/movelistlines.h"
+#include "tests/support/serversession.h"
 #include "tools/frmchat.h"
 #include "tools/frmchesshelp.h"
 #include "tools/toolwindows.h"
@@ -95,6 +98,7 @@ private slots:
     void menuKeysFromAnyControl();
     void holdings();
     void endParms();
+    void newGameAfterAGameStartsClean();
     void aboutBox();
 
 private:
@@ -592,6 +596,46 @@ void TestBoardFrame::endParms()
     QCOMPARE(board->panelText(2), u"Was GuestAAAA - GuestBBBB    [3 0]"_s);
     QCOMPARE(board->panelText(0), QString());
     QCOMPARE(board->panelText(4), QString());
+}
+
+// A game played on the board and finished, then New Game: nothing of that game stays on the
+// board, as when a game is read from a file: no clocks, no title or "Was" in the status bar,
+// no pieces in hand, no last-move frame, an empty move list.
+void TestBoardFrame::newGameAfterAGameStartsClean()
+{
+    ServerSession s;
+    s.server.answer(u"moves 21"_s,
+                    movelistlines::listing(movelistlines::Game(), {}).toLatin1() + "fics% ");
+    GameLines g(21, 1);
+    s.send(g.start());
+    QVERIFY(s.server.waitForLine(u"moves 21"_s));
+    QPointer<frmChessBoard> b;
+    QTRY_VERIFY((b = s.client.mod.zFindGameBoard(21)));
+    QTRY_VERIFY(s.client.console().contains(u"Movelist for game 21:"_s));
+    s.send(g.play({{u"e2e4"_s, u"e4"_s}, {u"e7e5"_s, u"e5"_s}})
+           + u"<b1> game 21 white [N] black [] <- BN\n\r"_s
+           + u"{Game 21 (GuestAAAA vs. GuestBBBB) GuestBBBB resigns} 1-0\n\r"_s);
+    QTRY_COMPARE(b->xMyRel(), u"-100"_s);
+    QCOMPARE(b->panelText(2), u"Was GuestAAAA - GuestBBBB    [3 0]   Rated"_s);
+    QVERIFY(!b->lblTime[0]->text().isEmpty() && !b->lblTime[1]->text().isEmpty());
+    QVERIFY(b->lblBug[0]->isVisibleTo(b));
+    QVERIFY(b->picChess->lastMove().lastTo() != MoveHighlight::kNone);
+
+    b->mnuNew->trigger();
+    QCOMPARE(b->windowTitle(), u"New Board"_s);
+    QCOMPARE(b->panelText(2), QString());
+    QCOMPARE(b->panelText(3), QString());
+    QCOMPARE(b->lblTime[0]->text(), QString());
+    QCOMPARE(b->lblTime[1]->text(), QString());
+    QVERIFY(!b->lblBug[0]->isVisibleTo(b) && !b->lblBug[1]->isVisibleTo(b));
+    QVERIFY(!b->dropGame);
+    QCOMPARE(b->picChess->lastMove().lastFrom(), int(MoveHighlight::kNone));
+    QCOMPARE(b->picChess->lastMove().lastTo(), int(MoveHighlight::kNone));
+    QCOMPARE(b->boardState().boardRec.Board, GameLines(21, 1).board());
+    QCOMPARE(b->grdMoves->text(1, 1), QString());
+    QVERIFY(!b->mnuStorePGN->isEnabled());
+    // The panel of the user's handle stays.
+    QCOMPARE(b->panelText(1), s.client.mod.gMyHandle);
 }
 
 void TestBoardFrame::aboutBox()

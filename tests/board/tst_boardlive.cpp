@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include "board/clocklabel.h"
 #include "board/clockticker.h"
@@ -14,6 +15,8 @@
 #include "tests/support/boardlines.h"
 #include "tests/support/clientfixture.h"
 #include "tests/support/gamelines.h"
+#include "tests/support/movelistlines.h"
+#include "tests/support/serversession.h"
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +38,8 @@ private slots:
     void twelveBoardsShareOneTick();
     void pastMove200();
     void dropFramesItsTarget();
+    void joinedGameFramesItsLastMove_data();
+    void joinedGameFramesItsLastMove();
     void holdingsLine();
     void premove_data();
     void premove();
@@ -109,6 +114,17 @@ int inkOn(const frmChessBoard &b, int sq)
 QRgb moveFrame(const Live &l)
 {
     return textnum::rgbFromBgr(l.client.mod.gColorMove);
+}
+
+// The squares the drawn board shows framed in the last-move colour, by name.
+QStringList framedSquares(const frmChessBoard &b, const SharedState &colours)
+{
+    QStringList framed;
+    for (int sq = 0; sq < 64; ++sq) {
+        if (pixelOf(b, sq, 0, 0) == textnum::rgbFromBgr(colours.gColorMove))
+            framed << pieces::squareName(sq);
+    }
+    return framed;
 }
 
 } // namespace
@@ -456,6 +472,52 @@ void TestBoardLive::dropFramesItsTarget()
         if (sq != kF3)
             QVERIFY2(pixelOf(*b, sq, 0, 0) != moveFrame(l), qPrintable(pieces::squareName(sq)));
     }
+}
+
+void TestBoardLive::joinedGameFramesItsLastMove_data()
+{
+    QTest::addColumn<bool>("listAfterPause"); // the move list comes after the new game's pause
+    QTest::newRow("the move list comes during the pause") << false;
+    QTest::newRow("the move list comes after the pause") << true;
+}
+
+// An observer joins a game after its third move: the last move is framed from the moment the
+// board shows the position, through the pause a new game takes and the move list the board
+// fetches, until the next move takes the frame along.
+void TestBoardLive::joinedGameFramesItsLastMove()
+{
+    QFETCH(bool, listAfterPause);
+    ServerSession s;
+    const SharedState &colours = s.client.mod;
+    s.client.mod.timings.newGamePauseMs = listAfterPause ? 50 : 60000;
+    GameLines g(21, 0);
+    g.play(u"e2e4"_s, u"e4"_s);
+    g.play(u"e7e5"_s, u"e5"_s);
+    s.send(g.play(u"g1f3"_s, u"Nf3"_s));
+    QVERIFY(s.server.waitForLine(u"moves 21"_s));
+    QPointer<frmChessBoard> b;
+    QTRY_VERIFY((b = s.client.mod.zFindGameBoard(21)));
+    QCOMPARE(b->boardState().boardRec.Board, g.board());
+    QCOMPARE(framedSquares(*b, colours), (QStringList{u"g1"_s, u"f3"_s}));
+    if (listAfterPause) {
+        QTRY_VERIFY(!b->tmrNoPlay->isActive() && !b->noPlay);
+        QCOMPARE(framedSquares(*b, colours), (QStringList{u"g1"_s, u"f3"_s}));
+    }
+
+    s.send(movelistlines::listing(movelistlines::Game(), {u"e4"_s, u"e5"_s, u"Nf3"_s}));
+    QTRY_COMPARE(b->grdMoves->text(2, 1), u"Nf3"_s);
+    QCOMPARE(b->boardState().boardRec.Board, g.board());
+    QCOMPARE(framedSquares(*b, colours), (QStringList{u"g1"_s, u"f3"_s}));
+    // Stepping back shows an earlier position; back at the game's position, the frame is too.
+    QTest::mouseClick(b->cmdScroll[1], Qt::LeftButton);
+    QCOMPARE(framedSquares(*b, colours), QStringList{});
+    QTest::mouseClick(b->cmdScroll[3], Qt::LeftButton);
+    QVERIFY(b->playState().newestOnView());
+    QCOMPARE(framedSquares(*b, colours), (QStringList{u"g1"_s, u"f3"_s}));
+
+    s.send(g.play(u"b8c6"_s, u"Nc6"_s));
+    QTRY_COMPARE(b->grdMoves->text(2, 2), u"Nc6"_s);
+    QCOMPARE(framedSquares(*b, colours), (QStringList{u"c6"_s, u"b8"_s}));
 }
 
 void TestBoardLive::holdingsLine()

@@ -55,6 +55,8 @@ QString describe(const EntryEffect &fx)
         return u"focus"_s;
     case EntryEffect::ResetSelfCheck:
         return u"selfcheck"_s;
+    case EntryEffect::Notice:
+        return u"notice "_s + nameOf(fx.square);
     }
     return u"?"_s;
 }
@@ -200,6 +202,23 @@ void TestMoveEntry::entry_data()
         << u"live 1 blocked"_s << kStart << u"press e2; release e4"_s << moves << QStringList{};
     QTest::newRow("browsing back: every piece is unmovable")
         << u"live 1 back"_s << kStart << u"press e2; release e4"_s << moves << QStringList{};
+    QTest::newRow("browsing back: a press on a piece that could move says why it does not")
+        << u"live 1 back"_s << kStart << u"press e2; release e4"_s << u"notice lift send"_s
+        << QStringList{u"notice e2"_s};
+    QTest::newRow("browsing back: a piece that could be premoved says so too")
+        << u"live -1 premove back"_s << kStartBlack << u"press e2; release e4"_s
+        << u"notice lift send"_s << QStringList{u"notice e2"_s};
+    QTest::newRow("browsing back: the opponent's piece says nothing")
+        << u"live 1 back"_s << kStart << u"press e7; release e5"_s << u"notice lift send"_s
+        << QStringList{};
+    QTest::newRow("browsing back while observing says nothing")
+        << u"live 0 back"_s << kStart << u"press e2; release e4"_s << u"notice lift send"_s
+        << QStringList{};
+    QTest::newRow("browsing back: a right press says nothing")
+        << u"live 1 back"_s << kStart << u"rpress e2; rrelease e4"_s << u"notice lift send"_s
+        << QStringList{};
+    QTest::newRow("the newest position on view says nothing")
+        << u"live 1"_s << kStart << u"press e2; release e4"_s << u"notice"_s << QStringList{};
     QTest::newRow("no play for a moment: nothing is lifted")
         << u"live 1 noplay"_s << kStart << u"press e2; release e4"_s << moves << QStringList{};
 

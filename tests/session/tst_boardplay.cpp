@@ -1,8 +1,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include "board/boardmouse.h"
 #include "tests/support/boardlines.h"
@@ -24,6 +26,7 @@ private slots:
     void liveMoves_data();
     void liveMoves();
     void newGamePausesMoveEntry();
+    void dragOnAnEarlierPosition();
     void localMoves_data();
     void localMoves();
     void dragInProgress();
@@ -206,6 +209,37 @@ void TestBoardPlay::newGamePausesMoveEntry()
     l.run(u"press e2; drag e3; release e4"_s);
     QVERIFY(l.s.server.waitForLine(u"e2-e4"_s));
     QCOMPARE(l.s.server.received(), QStringList{u"e2-e4"_s});
+}
+
+// With an earlier position of the game on view, a drag sends nothing and the status bar says
+// why; back at the game's position the same drag is sent and the word is gone.
+void TestBoardPlay::dragOnAnEarlierPosition()
+{
+    GameLines g(kGame, 1);
+    LiveBoard l(g.start());
+    QVERIFY(l.board);
+    frmChessBoard &b = *l.board;
+    l.s.send(g.play({{u"e2e4"_s, u"e4"_s}, {u"e7e5"_s, u"e5"_s}}));
+    QTRY_COMPARE(b.grdMoves->text(1, 2), u"e5"_s);
+    QTest::mouseClick(b.cmdScroll[1], Qt::LeftButton);
+    QVERIFY(!b.playState().newestOnView());
+    const pieces::BoardArray shown = b.boardState().board();
+
+    l.run(u"press d2; drag d3; release d4"_s);
+    QCOMPARE(b.stbGame->currentMessage(), MoveEntry::olderPositionNotice());
+    QVERIFY(!b.moveEntry().dragging());
+    QVERIFY(!b.picChess->floating());
+    QVERIFY(!b.playState().newestOnView());
+    QCOMPARE(b.boardState().board(), shown);
+    // The game's title stays in its panel beneath the word.
+    QCOMPARE(b.panelText(2), u"GuestAAAA - GuestBBBB    [3 0]"_s);
+
+    QTest::mouseClick(b.cmdScroll[3], Qt::LeftButton);
+    QVERIFY(b.playState().newestOnView());
+    QCOMPARE(b.stbGame->currentMessage(), QString());
+    l.run(u"press d2; drag d3; release d4"_s);
+    QVERIFY(l.s.server.waitForLine(u"d2-d4"_s));
+    QCOMPARE(l.s.server.received(), QStringList{u"d2-d4"_s});
 }
 
 void TestBoardPlay::localMoves_data()

@@ -4,6 +4,8 @@
 
 #include "tests/support/boardlines.h"
 #include "tests/support/clientfixture.h"
+#include "tests/support/gamelines.h"
+#include "tests/support/serversession.h"
 
 using namespace Qt::StringLiterals;
 
@@ -30,8 +32,9 @@ private slots:
     void noBoardLineIsNotRouted();
     void unreadableFieldKeepsTheBoardsOwnValue_data();
     void unreadableFieldKeepsTheBoardsOwnValue();
-    void outOfRangeGameNumberTakesNoBoard_data();
-    void outOfRangeGameNumberTakesNoBoard();
+    void misshapenLineTakesNoBoard_data();
+    void misshapenLineTakesNoBoard();
+    void shiftedLineIsConsoleText();
     void boardWindowsAreBounded();
     void lookups();
     void closedBoardIsNeverFound();
@@ -105,11 +108,10 @@ void TestBoardRouting::unreadableFieldKeepsTheBoardsOwnValue_data()
 {
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("White's clock that is no number") << 24 << u"x"_s;
+    QTest::newRow("White's clock past 9999:59") << 24 << u"600000"_s;
     QTest::newRow("Black's clock near the 32-bit limit") << 25 << u"2147483647"_s;
     QTest::newRow("White's clock far below zero") << 24 << u"-2147483648"_s;
     QTest::newRow("a negative move number") << 26 << u"-6"_s;
-    QTest::newRow("relation that is no number") << 19 << u"?"_s;
 }
 
 void TestBoardRouting::unreadableFieldKeepsTheBoardsOwnValue()
@@ -149,24 +151,31 @@ void TestBoardRouting::unreadableFieldKeepsTheBoardsOwnValue()
     QCOMPARE(fresh.Relation, field == 19 ? 0 : 1);
 }
 
-void TestBoardRouting::outOfRangeGameNumberTakesNoBoard_data()
+void TestBoardRouting::misshapenLineTakesNoBoard_data()
 {
-    QTest::addColumn<QString>("number");
-    QTest::newRow("negative") << u"-1"_s;
-    QTest::newRow("above the 32-bit range") << u"4294967303"_s;
-    QTest::newRow("just above the int range") << u"2147483648"_s;
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a negative game number") << 16 << u"-1"_s;
+    QTest::newRow("a game number above the 32-bit range") << 16 << u"4294967303"_s;
+    QTest::newRow("a game number just above the int range") << 16 << u"2147483648"_s;
+    QTest::newRow("game number 0") << 16 << u"0"_s;
+    QTest::newRow("White's clock that is no number") << 24 << u"x"_s;
+    QTest::newRow("relation that is no number") << 19 << u"?"_s;
+    QTest::newRow("a rank that is a prompt") << 4 << u"fics%"_s;
 }
 
-// A line for a game number no game can have is no board line: the board of another game keeps
-// its game, names and position, and no board is made for it.
-void TestBoardRouting::outOfRangeGameNumberTakesNoBoard()
+// A line for a game number no game can have, or with a field that lacks the shape of its
+// place, is no board line: the board of another game keeps its game, names and position, the
+// game's own board keeps them too, and no board is made for it.
+void TestBoardRouting::misshapenLineTakesNoBoard()
 {
-    QFETCH(QString, number);
+    QFETCH(int, field);
+    QFETCH(QString, text);
     ClientFixture c;
     frmChessBoard *first = c.mod.firstWindow<frmChessBoard>();
     QVERIFY(c.mod.zRouteStyle12(gameLine(7, 1), true));
     const QString hostile =
-        withFields(kHead, {{16, number}, {17, u"Intruder"_s}, {7, u"--------"_s}})
+        withFields(kHead, {{17, u"Intruder"_s}, {7, u"--------"_s}, {field, text}})
         + u" 0 0 0\r\n"_s;
     QVERIFY(!c.mod.zRouteStyle12(hostile, true));
     QCOMPARE(c.mod.gStyle12.GameNumber, 7);
@@ -174,6 +183,31 @@ void TestBoardRouting::outOfRangeGameNumberTakesNoBoard()
     QCOMPARE(first->boardState().boardRec.WhiteName, u"GuestAAAA"_s);
     QCOMPARE(first->boardState().boardRec.Board, QString(boardlines::kStartBoard));
     QCOMPARE(c.mod.windowsOf<frmChessBoard>().size(), 1);
+}
+
+// A board line with a prompt glued in among its fields, from the scripted server, is console
+// text: no board takes it, as "Game 0" or otherwise, and no move list is asked for; the next
+// good line is read as it stands.
+void TestBoardRouting::shiftedLineIsConsoleText()
+{
+    ServerSession s;
+    s.server.clearReceived();
+    QStringList fields = GameLines(21, 1).start().split(u' ');
+    fields.insert(5, u"fics%"_s);
+    s.send(fields.join(u' '));
+    QTRY_VERIFY(s.client.console().contains(u"<12> rnbqkbnr pppppppp -------- -------- fics% "_s));
+    s.send(GameLines(22, 0).start());
+    QVERIFY(s.server.waitForLine(u"moves 22"_s));
+    QVERIFY(!s.server.received().contains(u"moves 0"_s));
+    QVERIFY(!s.server.received().contains(u"moves 21"_s));
+    const QList<frmChessBoard *> boards = s.client.mod.windowsOf<frmChessBoard>();
+    QCOMPARE(boards.size(), 1);
+    const Style12Rec &rec = boards.first()->boardState().boardRec;
+    QCOMPARE(boards.first()->gameIndex, 22);
+    QCOMPARE(rec.WhiteName, u"GuestAAAA"_s);
+    QCOMPARE(rec.BlackName, u"GuestBBBB"_s);
+    QCOMPARE(rec.Board, QString(boardlines::kStartBoard));
+    QCOMPARE(rec.WhiteClock, 180);
 }
 
 // A server that sends lines for ever new games opens boards up to the bound and no further;

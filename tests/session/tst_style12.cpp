@@ -1,4 +1,6 @@
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 #include <QFile>
 #include <QTest>
@@ -30,6 +32,26 @@ Style12Rec priorRecord()
     return rec;
 }
 
+// A whole line of the start position with its line break.
+QString line(std::initializer_list<std::pair<int, QString>> changes = {})
+{
+    return withFields(kHead + u" 0 0 0"_s, changes) + u"\r\n"_s;
+}
+
+// The line with a token put in before field k, or with field k left out.
+QString withTokenBefore(int k, const QString &token)
+{
+    QStringList fields = line().split(u' ');
+    fields.insert(k, token);
+    return fields.join(u' ');
+}
+QString withoutField(int k)
+{
+    QStringList fields = line().split(u' ');
+    fields.removeAt(k);
+    return fields.join(u' ');
+}
+
 } // namespace
 
 class TestStyle12 : public QObject
@@ -40,8 +62,11 @@ private slots:
     void parse();
     void clockRunning_data();
     void clockRunning();
+    void misshapenLineIsNoBoardLine_data();
+    void misshapenLineIsNoBoardLine();
     void everyFieldLandsInItsRecordField();
     void everyCutOfALine();
+    void realServerLines_data();
     void realServerLines();
 };
 
@@ -80,17 +105,9 @@ void TestStyle12::parse_data()
         << 11 << 22 << 33 << true;
     QTest::newRow("an empty line is no board line")
         << QString() << true << false << u"prior"_s << 1 << 99 << 5 << 11 << 22 << 33 << true;
-    QTest::newRow("a blank after field 29 gives an empty flip field that keeps the flip")
-        << (kHead + u" "_s) << true << true << b << 0 << 7 << 1 << 180 << 180 << 1 << true;
     QTest::newRow("side B is Black to move")
         << withFields(kHead + u" 0 0 0"_s, {{9, u"B"_s}}) << true << true << b << 1 << 7 << 1 << 180
         << 180 << 1 << false;
-    QTest::newRow("only an exact W is White to move")
-        << withFields(kHead + u" 0 0 0"_s, {{9, u"w"_s}}) << true << true << b << 1 << 7 << 1 << 180
-        << 180 << 1 << false;
-    QTest::newRow("non-numeric fields keep the previous values")
-        << withFields(kHead + u" x 0 0"_s, {{19, u"-"_s}, {24, u"--"_s}, {25, u""_s}, {26, u"."_s}})
-        << true << true << b << 0 << 7 << 5 << 11 << 22 << 33 << true;
     QTest::newRow("a game number that is no number is no board line")
         << withFields(kHead + u" 0 0 0"_s, {{16, u"game"_s}}) << true << false << u"prior"_s << 1
         << 99 << 5 << 11 << 22 << 33 << true;
@@ -103,9 +120,6 @@ void TestStyle12::parse_data()
     QTest::newRow("the largest int is a game number")
         << withFields(kHead + u" 0 0 0"_s, {{16, u"2147483647"_s}}) << true << true << b << 0
         << std::numeric_limits<int>::max() << 1 << 180 << 180 << 1 << false;
-    QTest::newRow("a number with text after it is its leading number")
-        << withFields(kHead + u" 1x 0 0"_s, {{16, u"12abc"_s}, {26, u"3."_s}}) << true << true << b
-        << 0 << 12 << 1 << 180 << 180 << 3 << true;
     QTest::newRow("clocks rounded half to even")
         << withFields(kHead + u" 0 0 0"_s, {{24, u"178.5"_s}, {25, u"179.5"_s}}) << true << true
         << b << 0 << 7 << 1 << 178 << 180 << 1 << false;
@@ -136,10 +150,6 @@ void TestStyle12::parse_data()
     QTest::newRow("a move number beyond the int range is clamped")
         << withFields(kHead + u" 0 0 0"_s, {{26, u"99999999999999"_s}}) << true << true << b << 0
         << 7 << 1 << 180 << 180 << std::numeric_limits<int>::max() << false;
-    QTest::newRow("a short rank is filled with empty squares, a long one cut")
-        << withFields(kHead + u" 0 0 0"_s, {{8, u"RNB"_s}, {1, u"rnbqkbnrXX"_s}}) << true << true
-        << (u"RNB-----PPPPPPPP"_s + QString(32, u'-') + u"pppppppprnbqkbnr"_s) << 0 << 7 << 1 << 180
-        << 180 << 1 << false;
     QTest::newRow("board only: Board, SideFlag and Flip, nothing else")
         << withFields(kHead + u" 0 0 0"_s, {{9, u"B"_s}}) << false << true << b << 1 << 99 << 5
         << 11 << 22 << 33 << false;
@@ -184,6 +194,59 @@ void TestStyle12::clockRunning()
     QTEST(rec.ClockRunning, "running");
 }
 
+// A line whose fields don't all have the shape of their place is no board line, and the record
+// keeps what it held: a token too many or too few (a prompt glued in) shifts every field after it.
+void TestStyle12::misshapenLineIsNoBoardLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a prompt glued in among the ranks") << withTokenBefore(5, u"fics%"_s);
+    QTest::newRow("a prompt glued in before the first rank") << withTokenBefore(1, u"fics%"_s);
+    QTest::newRow("a prompt glued in between the names") << withTokenBefore(18, u"fics%"_s);
+    QTest::newRow("a prompt glued in before the move's time") << withTokenBefore(28, u"fics%"_s);
+    QTest::newRow("a prompt glued in before the flip field") << withTokenBefore(30, u"fics%"_s);
+    QTest::newRow("a rank left out") << withoutField(4);
+    QTest::newRow("a player left out") << withoutField(17);
+    QTest::newRow("a rank of seven squares") << line({{8, u"RNBQKBN"_s}});
+    QTest::newRow("a rank of nine squares") << line({{1, u"rnbqkbnrr"_s}});
+    QTest::newRow("a rank with a letter that is no piece") << line({{4, u"---x----"_s}});
+    QTest::newRow("side w in lower case") << line({{9, u"w"_s}});
+    QTest::newRow("an empty side") << line({{9, QString()}});
+    QTest::newRow("a double-push file that is no number") << line({{10, u"e"_s}});
+    QTest::newRow("a castling right of 2") << line({{12, u"2"_s}});
+    QTest::newRow("a castling right that is empty") << line({{14, QString()}});
+    QTest::newRow("game number 0") << line({{16, u"0"_s}});
+    QTest::newRow("a game number with a sign") << line({{16, u"+7"_s}});
+    QTest::newRow("a game number with text after it") << line({{16, u"12abc"_s}});
+    QTest::newRow("a game number with a fraction") << line({{16, u"7.0"_s}});
+    QTest::newRow("an empty name") << line({{18, QString()}});
+    QTest::newRow("a relation that is no number") << line({{19, u"-"_s}});
+    QTest::newRow("an initial time with text after it") << line({{20, u"3m"_s}});
+    QTest::newRow("material that is no number") << line({{23, u"x"_s}});
+    QTest::newRow("a clock of two hyphens") << line({{24, u"--"_s}});
+    QTest::newRow("an empty clock") << line({{25, QString()}});
+    QTest::newRow("a clock as minutes and seconds") << line({{25, u"3:00"_s}});
+    QTest::newRow("a clock with a bare point") << line({{24, u"178."_s}});
+    QTest::newRow("a move number with a point") << line({{26, u"3."_s}});
+    QTest::newRow("an empty move") << line({{27, QString()}});
+    QTest::newRow("a move time without brackets") << line({{28, u"0:00"_s}});
+    QTest::newRow("an empty move in algebraic form") << line({{29, QString()}});
+    QTest::newRow("a flip field that is no number") << (kHead + u" x 0 0"_s);
+    QTest::newRow("a flip field with text after it") << (kHead + u" 1x"_s);
+    QTest::newRow("a blank after field 29 leaves the flip field empty") << (kHead + u" "_s);
+}
+
+void TestStyle12::misshapenLineIsNoBoardLine()
+{
+    QFETCH(QString, line);
+    Style12Rec rec = priorRecord();
+    QVERIFY(!parseStyle12(line, rec));
+    QCOMPARE(rec.Board, u"prior"_s);
+    QCOMPARE(rec.GameNumber, 99);
+    QCOMPARE(rec.Relation, 5);
+    QCOMPARE(rec.WhiteClock, 11);
+    QCOMPARE(rec.Flip, true);
+}
+
 void TestStyle12::everyFieldLandsInItsRecordField()
 {
     const QString line = u"<12> rnbqkbnr pppppppp -------- -------- ----P--- -------- PPPP-PPP "
@@ -217,7 +280,7 @@ void TestStyle12::everyFieldLandsInItsRecordField()
 }
 
 // A line cut anywhere, as a broken connection leaves it, is a board line exactly when it still
-// holds 31 fields, and its board is always 64 squares.
+// holds 31 fields and its flip field is not cut away, and its board is always 64 squares.
 void TestStyle12::everyCutOfALine()
 {
     const QString line = kHead + u" 1 0 0\r\n"_s;
@@ -225,16 +288,34 @@ void TestStyle12::everyCutOfALine()
         const QStringView cut = QStringView(line).first(n);
         Style12Rec rec;
         const bool ok = parseStyle12(cut, rec);
-        QCOMPARE(ok, cut.count(u' ') >= 30);
+        const qsizetype blanks = cut.count(u' ');
+        QCOMPARE(ok, blanks > 30 || (blanks == 30 && !cut.endsWith(u' ')));
         QCOMPARE(rec.Board.size(), ok ? 64 : 0);
     }
 }
 
 // Every board line of the captured server text parses, as it stands and with the CR LF the
 // input road leaves on each line; the board reads a1 first and the numbers come through whole.
+// The shapes a board line's fields must have reject none of them.
+void TestStyle12::realServerLines_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("count"); // board lines in the file
+    QTest::newRow("board lines") << u"style12.txt"_s << 96;
+    QTest::newRow("game starts and ends") << u"game-start-end.txt"_s << 82;
+    QTest::newRow("examining and observing") << u"examine-observe.txt"_s << 39;
+    QTest::newRow("challenges and offers") << u"challenges-offers.txt"_s << 21;
+    QTest::newRow("tells among board lines") << u"tells-chat.txt"_s << 21;
+    QTest::newRow("seeks among board lines") << u"seeks-sought.txt"_s << 15;
+    QTest::newRow("whole sessions") << u"raw-captures.txt"_s << 10;
+    QTest::newRow("holdings") << u"holdings-b1.txt"_s << 1;
+}
+
 void TestStyle12::realServerLines()
 {
-    QFile file(realdata::path(u"fics-samples/style12.txt"_s));
+    QFETCH(QString, fileName);
+    QFETCH(int, count);
+    QFile file(realdata::path(u"fics-samples/"_s + fileName));
     QUORV_SKIP_WITHOUT_REALDATA();
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     int boardLines = 0;
@@ -274,7 +355,7 @@ void TestStyle12::realServerLines()
         QCOMPARE(withLineBreak.Flip, rec.Flip);
         QCOMPARE(withLineBreak.BlackClock, rec.BlackClock);
     }
-    QCOMPARE(boardLines, 96);
+    QCOMPARE(boardLines, count);
 }
 
 QTEST_APPLESS_MAIN(TestStyle12)
