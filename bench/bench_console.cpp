@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTextStream>
 
 #include "widgets/consoleview.h"
@@ -62,7 +63,9 @@ int main(int argc, char *argv[])
             << "  last 16 pieces: " << f.last << " ms each\n"
             << "  slowest piece: " << f.slowest << " ms\n";
     }
-    {
+    // The reader either follows the end or has scrolled up to read, where the view stays on the
+    // same text while the oldest lines are cut.
+    for (const bool scrolledUp : {false, true}) {
         ConsoleView view;
         view.resize(800, 600);
         view.show();
@@ -78,10 +81,15 @@ int main(int argc, char *argv[])
             writer.write(text, Qt::white);
             QCoreApplication::processEvents();
             nanos << t.nsecsElapsed();
+            if (scrolledUp && i == 1000) {
+                QScrollBar *bar = view.verticalScrollBar();
+                bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+            }
         }
         const Figures f = measure(nanos, 500);
         out << lines << " lines, 20 per append, into a console of "
-            << ConsoleWriter::kDefaultMaxLines << " lines\n"
+            << ConsoleWriter::kDefaultMaxLines << " lines"
+            << (scrolledUp ? ", the reader scrolled up" : ", following the end") << "\n"
             << "  first 10,000 lines: " << f.first << " ms per append\n"
             << "  last 10,000 lines (full, trimming): " << f.last << " ms per append\n"
             << "  slowest append: " << f.slowest << " ms\n";

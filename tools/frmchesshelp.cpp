@@ -1,9 +1,11 @@
 #include "tools/frmchesshelp.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,9 +63,11 @@ frmChessHelp::frmChessHelp(modChess &mod)
         lblRcvData->show();
     });
 
-    resizeOuterTwips(8505 + kFrameWidthTwips, 5265 + kFrameHeightTwips);
-    usePlacement(u"Help"_s, u"chesshelp.def"_s, placement::Keys::PositionAndSize);
     applyStyle();
+    // The designed client size, made wider where the log's font needs more room for a page's
+    // widest lines; a size the user stored stays as it was.
+    resize(std::max(pixelsFromTwips(8505), widthForColumns(kPageColumns)), pixelsFromTwips(5265));
+    usePlacement(u"Help"_s, u"chesshelp.def"_s, placement::Keys::PositionAndSize);
     startOneShot(tmrHelp, u"tmrHelp"_s, 100, &frmChessHelp::tmrHelp_Timer);
 }
 
@@ -145,6 +149,20 @@ void frmChessHelp::zShowHelp(const QStringList &lines, int n)
     lblRcvData->hide();
 }
 
+int frmChessHelp::widthForColumns(int columns) const
+{
+    // A column is as wide as a digit (the pages are laid out for a fixed-width font). The line
+    // stands between the document's margins (the right one leaves room for the caret after its
+    // last character); the log adds its frame and the scroll bar of a page longer than the
+    // view; the window is wider than the log by the layout's allowance.
+    const QFontMetricsF metrics(txtHelpInfo->font());
+    const qreal line = metrics.horizontalAdvance(QString(columns, u'0'));
+    const qreal margins = 2 * txtHelpInfo->document()->documentMargin();
+    const int log = int(std::ceil(line + margins)) + 2 * txtHelpInfo->frameWidth()
+                    + txtHelpInfo->verticalScrollBar()->sizeHint().width();
+    return log + pixelsFromTwips(kLogAllowanceTwips - kFrameWidthTwips);
+}
+
 int frmChessHelp::xpOffsetTwips() const
 {
     return m_mod.xpStyle ? 135 : 0;
@@ -161,7 +179,8 @@ void frmChessHelp::resizeEvent(QResizeEvent *event)
     // The bottom row is as tall as the font needs; the log takes the rest, never less than a line.
     const int rowHeight = std::max(txtHelp->sizeHint().height(), cmdGo->sizeHint().height());
     const int rowTop = std::max(pixelsFromTwips(h - 780 - x), rowHeight);
-    txtHelpInfo->setGeometry(0, 0, pixelsFromTwips(w - 120), std::max(rowTop - 1, rowHeight));
+    txtHelpInfo->setGeometry(0, 0, pixelsFromTwips(w - kLogAllowanceTwips),
+                             std::max(rowTop - 1, rowHeight));
     const int topicWidth = std::max(pixelsFromTwips(1935), txtHelp->sizeHint().width());
     txtHelp->setGeometry(0, rowTop, topicWidth, rowHeight);
     // Each control at its design place, or just after the one before when the font is wider.

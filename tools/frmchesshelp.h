@@ -44,6 +44,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The widest line of a help page, in columns.
+    static constexpr int kPageColumns = 79;
+    // The log is narrower than the window's outer width by this many twips.
+    static constexpr int kLogAllowanceTwips = 120;
+
+    // The client width at which the log shows lines of so many columns of its font whole.
+    int widthForColumns(int columns) const;
     void tmrHelp_Timer();
     void cmdGo_Click();
     void showState();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QEvent>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -241,13 +242,33 @@ void ConsoleWriter::flush()
 // line by line to find them, laying each one out on its way (as much work as showing it). Cut
 // by position in an edit block of its own (so that its change ends where the cut ends, and the
 // layout forgets only those lines), no line is laid out.
+//
+// The view keeps its scroll value while the text above it goes, so the text would slide up
+// under a user who scrolled up to read. Unless the view follows the end, the value moves up by
+// what was cut: in display lines for a plain text view (the document counts them in front of
+// each line, so the count costs the same however long the log is), in pixels for a rich one
+// (the oldest lines are laid out long since). A view that showed cut lines stays at the top.
 void ConsoleWriter::dropOldest(int count)
 {
+    const QTextBlock firstKept = m_document->findBlockByNumber(count);
+    QScrollBar *bar = scrollBar();
+    const int keptAt = m_followEnd ? 0 : bar->value() - heightAbove(firstKept);
     QTextCursor cursor(m_document);
     cursor.beginEditBlock();
-    cursor.setPosition(m_document->findBlockByNumber(count).position(), QTextCursor::KeepAnchor);
+    cursor.setPosition(firstKept.position(), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.endEditBlock();
+    if (!m_followEnd)
+        bar->setValue(std::max(keptAt, 0));
+}
+
+int ConsoleWriter::heightAbove(const QTextBlock &block) const
+{
+    QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    if (qobject_cast<QPlainTextDocumentLayout *>(layout))
+        return block.firstLineNumber();
+    return qRound(layout->blockBoundingRect(block).top()
+                  - layout->blockBoundingRect(m_document->begin()).top());
 }
 
 void ConsoleWriter::showAppended()

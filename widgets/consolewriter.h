@@ -12,6 +12,7 @@ class ConsoleView;
 class QAbstractScrollArea;
 class QPlainTextEdit;
 class QScrollBar;
+class QTextBlock;
 class QTextDocument;
 class QTextEdit;
 
@@ -71,6 +72,9 @@ private:
     void takeKeyScroll();
     void stickToEnd();
     void dropOldest(int count);
+    // The height of the text above the block in the scroll bar's units: display lines in a
+    // plain text view, pixels in a rich one.
+    int heightAbove(const QTextBlock &block) const;
     ConsoleWriter(QAbstractScrollArea *view, QTextDocument *document, int maxLines,
                   int maxLineLength);
     void flush();

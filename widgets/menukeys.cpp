@@ -3,7 +3,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
+
+namespace {
+
+// Whether the key copies text the control holds selected; a password's text is never copied.
+bool copiesSelection(const QObject *control, const QKeyEvent &key)
+{
+    if (!key.matches(QKeySequence::Copy))
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(control))
+        return line->hasSelectedText() && line->echoMode() == QLineEdit::Normal;
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(control))
+        return plain->textCursor().hasSelection();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(control))
+        return rich->textCursor().hasSelection();
+    return false;
+}
+
+} // namespace
 
 MenuKeys::MenuKeys(QWidget *window)
     : QObject(window)
@@ -38,9 +59,12 @@ bool MenuKeys::isMenuKey(const QKeyEvent &key) const
 
 bool MenuKeys::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride && isMenuKey(*static_cast<QKeyEvent *>(event))) {
-        event->ignore();
-        return true;
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        if (isMenuKey(key) && !copiesSelection(watched, key)) {
+            event->ignore();
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

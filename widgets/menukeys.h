@@ -11,8 +11,10 @@ class QWidget;
 // Ctrl+K, ...), so the window's "&Eval Player" (Ctrl+E) never fired from the board's command
 // line. This filter sits on the window's focused control and refuses the override for a key
 // that an enabled, visible action of the window has as its shortcut; every other key stays the
-// control's. It relies on QShortcutMap trying the shortcuts when no widget on the focus chain
-// accepts the ShortcutOverride event.
+// control's. The copy key (Ctrl+C, also the board's "Self &Check") stays a text control's while
+// it holds a selection, so that selected text is copied; without one the menu item has it. It
+// relies on QShortcutMap trying the shortcuts when no widget on the focus chain accepts the
+// ShortcutOverride event.
 class MenuKeys : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -480,40 +481,67 @@ void TestBoardFrame::quickCommands()
 void TestBoardFrame::menuKeysFromAnyControl_data()
 {
     QTest::addColumn<bool>("board"); // a board window, else the main window
+    QTest::addColumn<bool>("selfCheck"); // the board shows "Self &Check" (Ctrl+C)
     QTest::addColumn<int>("key"); // pressed with Ctrl in the window's command line
+    QTest::addColumn<bool>("selected"); // part of the line is selected
     QTest::addColumn<QString>("item"); // the menu item it triggers; empty: none
-    QTest::newRow("board: Ctrl+E is Eval Player") << true << int(Qt::Key_E) << u"mnuEval"_s;
-    QTest::newRow("board: Ctrl+F is Flip") << true << int(Qt::Key_F) << u"mnuFlip"_s;
-    QTest::newRow("board: Ctrl+A stays the line's") << true << int(Qt::Key_A) << QString();
-    QTest::newRow("main window: Ctrl+H is History") << false << int(Qt::Key_H) << u"mnuHistory"_s;
+    QTest::newRow("board: Ctrl+E is Eval Player")
+        << true << false << int(Qt::Key_E) << false << u"mnuEval"_s;
+    QTest::newRow("board: Ctrl+F is Flip")
+        << true << false << int(Qt::Key_F) << false << u"mnuFlip"_s;
+    QTest::newRow("board: Ctrl+F with a selection is Flip")
+        << true << false << int(Qt::Key_F) << true << u"mnuFlip"_s;
+    QTest::newRow("board: Ctrl+A stays the line's")
+        << true << false << int(Qt::Key_A) << false << QString();
+    QTest::newRow("board, Self Check shown: Ctrl+C with a selection copies")
+        << true << true << int(Qt::Key_C) << true << QString();
+    QTest::newRow("board, Self Check shown: Ctrl+C without a selection is Self Check")
+        << true << true << int(Qt::Key_C) << false << u"mnuSelfCheck"_s;
+    QTest::newRow("board, Self Check hidden: Ctrl+C with a selection copies")
+        << true << false << int(Qt::Key_C) << true << QString();
+    QTest::newRow("main window: Ctrl+H is History")
+        << false << false << int(Qt::Key_H) << false << u"mnuHistory"_s;
 }
 
 void TestBoardFrame::menuKeysFromAnyControl()
 {
     QFETCH(bool, board);
+    QFETCH(bool, selfCheck);
     QFETCH(int, key);
+    QFETCH(bool, selected);
     QFETCH(QString, item);
     ClientFixture c;
     QWidget *window = board ? static_cast<QWidget *>(firstBoard(c)) : c.window.get();
+    if (selfCheck)
+        firstBoard(c)->mnuSelfCheck->setVisible(true);
     QLineEdit *line = window->findChild<QLineEdit *>(u"txtSend"_s);
     QVERIFY(line);
     // Under X11 key bindings a line edit claims Ctrl and a letter for its editing (Ctrl+E end
-    // of line, Ctrl+F forward, ...); this stands in for those bindings on any platform.
+    // of line, Ctrl+F forward, ...); this stands in for those bindings on any platform. The
+    // copy key it claims itself everywhere.
     ClaimsCtrlLetters claims;
-    line->installEventFilter(&claims);
+    if (key != Qt::Key_C)
+        line->installEventFilter(&claims);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     line->setFocus();
     QTRY_VERIFY(line->hasFocus());
     line->setText(u"abc"_s);
+    if (selected)
+        line->setSelection(1, 2);
+    QGuiApplication::clipboard()->setText(u"before"_s);
     QStringList triggered;
     for (QAction *a : window->actions()) {
         connect(a, &QAction::triggered, line, [&triggered, a] { triggered << a->objectName(); });
     }
     QTest::keyClick(line, Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(triggered, item.isEmpty() ? QStringList{} : QStringList{item});
-    if (item.isEmpty())
+    if (item.isEmpty() && key == Qt::Key_A)
         QCOMPARE(line->selectedText(), u"abc"_s);
+    if (key == Qt::Key_C) {
+        QCOMPARE(QGuiApplication::clipboard()->text(), selected ? u"bc"_s : u"before"_s);
+        QCOMPARE(c.mod.firstWindow<frmSelfCheck>() != nullptr, item == u"mnuSelfCheck");
+    }
 }
 
 void TestBoardFrame::menus()

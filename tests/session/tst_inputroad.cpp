@@ -3,8 +3,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTimer>
 
 #include "platform/qt/qtrelay.h"
@@ -12,6 +15,8 @@
 #include "session/connection/serverconnection.h"
 #include "tests/support/clientfixture.h"
 #include "tests/support/scriptedserver.h"
+#include "tests/support/serversession.h"
+#include "widgets/consolewriter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +29,8 @@ private slots:
     void parseTimingAndPrompt();
     void passwordMakesFiveImmediateParses();
     void manyLinesInOrder();
+    void consoleAtItsLimitScrolledUp_data();
+    void consoleAtItsLimitScrolledUp();
     void splitLineArrivesWhole();
     void throughTheRelay();
 
@@ -105,6 +112,62 @@ void TestInputRoad::manyLinesInOrder()
     QTRY_COMPARE(readNumbered(), 2500);
     for (int i = 0; i < 2500; ++i)
         QCOMPARE(numbered.at(i), u"line %1"_s.arg(i));
+}
+
+void TestInputRoad::consoleAtItsLimitScrolledUp_data()
+{
+    QTest::addColumn<bool>("plainQt"); // the painting helpers off
+    QTest::newRow("painting helpers on") << false;
+    QTest::newRow("painting helpers off") << true;
+}
+
+// The console holds its most recent lines. A user who scrolled up to read keeps the same text
+// in view while a burst arrives and the oldest lines are cut beneath it.
+void TestInputRoad::consoleAtItsLimitScrolledUp()
+{
+    QFETCH(bool, plainQt);
+    if (plainQt)
+        qputenv("QUORV_PLAIN_QT", "1");
+    ServerSession s;
+    qunsetenv("QUORV_PLAIN_QT");
+    QPlainTextEdit *console = s.client.window->txtOutput;
+    QScrollBar *bar = console->verticalScrollBar();
+    int next = 0;
+    // Lines the server sends at once, and the wait until the last is shown.
+    const auto burst = [&](int lines) {
+        QByteArray text;
+        for (int i = 0; i < lines; ++i, ++next)
+            text += "chatter line " + QByteArray::number(next) + " from the server\n\r";
+        s.server.send(text + "fics% ");
+        const QString last = u"chatter line %1 "_s.arg(next - 1);
+        return QTest::qWaitFor(
+            [&] { return console->document()->lastBlock().previous().text().startsWith(last); },
+            60000);
+    };
+    const auto firstShown = [console] {
+        return console->cursorForPosition(QPoint(1, 1)).block().text();
+    };
+    QVERIFY(burst(ConsoleWriter::kDefaultMaxLines + 100));
+    QCOMPARE(console->blockCount(), ConsoleWriter::kDefaultMaxLines);
+    // The user pages up a few times with the scroll bar.
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    for (int i = 0; i < 3; ++i)
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    QCoreApplication::processEvents();
+    const QString reading = firstShown();
+    QVERIFY(reading.startsWith(u"chatter line "_s));
+    const int readingAt = bar->value();
+
+    const QString oldest = console->document()->firstBlock().text();
+    QVERIFY(burst(2000));
+    QTest::qWait(50);
+    QVERIFY(console->document()->firstBlock().text() != oldest);
+    QCOMPARE(firstShown(), reading);
+    QCOMPARE(bar->value(), readingAt - 2000);
+    // The window shows what a fresh paint of the console shows.
+    const QImage shown = console->screen()->grabWindow(s.client.window->winId()).toImage();
+    const QImage fresh = s.client.window->grab().toImage().convertToFormat(shown.format());
+    QCOMPARE(shown.copy(console->geometry()), fresh.copy(console->geometry()));
 }
 
 void TestInputRoad::splitLineArrivesWhole()

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 
 #include "session/logic/awaitedreply.h"
@@ -33,6 +35,8 @@ private slots:
     void notesSendOnlyTheMarkedNotes();
     void helpPagesAppendAtTheEnd();
     void helpTopicAskedWhileAPageArrives();
+    void helpLinesShownWhole_data();
+    void helpLinesShownWhole();
 };
 
 void TestServerForms::variablesSendOnlyWhatChanged()
@@ -476,6 +480,51 @@ void TestServerForms::helpTopicAskedWhileAPageArrives()
     // the wait, and the new page follow each other whole.
     QCOMPARE(help->txtHelpInfo->toPlainText(),
              u"mate\nfirst block text\nsecond block text\ndraw\ndraw text\ndraw, second block"_s);
+}
+
+void TestServerForms::helpLinesShownWhole_data()
+{
+    QTest::addColumn<QString>("storedWidth"); // the settings' Width in twips; empty: none
+    QTest::addColumn<bool>("whole"); // a line of 79 columns shows whole
+    QTest::newRow("the panel's default size") << QString() << true;
+    // The user's size wins, though the lines then scroll sideways.
+    QTest::newRow("a narrow size the user stored") << u"6000"_s << false;
+}
+
+// A page of the server's help, 79 columns wide and longer than the view, at the panel's size.
+void TestServerForms::helpLinesShownWhole()
+{
+    QFETCH(QString, storedWidth);
+    QFETCH(bool, whole);
+    ClientFixture c([&](fakes::Services &fx) {
+        if (storedWidth.isEmpty())
+            return;
+        fx.settings.values[{u"Client"_s, u"Registry_OK"_s}] = u"Yes"_s;
+        for (const auto &[key, value] :
+             {std::pair(u"Left"_s, u"300"_s), std::pair(u"Top"_s, u"300"_s),
+              std::pair(u"Width"_s, storedWidth), std::pair(u"Height"_s, u"5670"_s)})
+            fx.settings.values[{u"Help"_s, key}] = value;
+    });
+    frmChessHelp *help = c.mod.showTool<frmChessHelp>();
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    if (storedWidth.isEmpty())
+        QVERIFY(help->width() >= 567); // never narrower than designed
+    else
+        QCOMPARE(help->outerWidthTwips(), storedWidth.toInt());
+    QString wide = u"  Special information: the widest line a help page holds, ending in"_s;
+    wide += QString(79 - 3 - wide.size(), u'.') + u"END"_s;
+    QCOMPARE(wide.size(), 79);
+    QStringList page;
+    for (int i = 0; i < 60; ++i)
+        page << (i == 5 ? wide : u"line %1 of the page"_s.arg(i)) + u"\r\n"_s;
+    help->zShowHelp(page, int(page.size()));
+    QCoreApplication::processEvents();
+    QPlainTextEdit *log = help->txtHelpInfo;
+    QVERIFY(log->verticalScrollBar()->isVisible());
+    QTextCursor endOfWide(log->document()->findBlockByNumber(5));
+    endOfWide.movePosition(QTextCursor::EndOfBlock);
+    QCOMPARE(log->viewport()->rect().contains(log->cursorRect(endOfWide)), whole);
+    QCOMPARE(log->horizontalScrollBar()->maximum() == 0, whole);
 }
 
 QTEST_MAIN(TestServerForms)

@@ -116,6 +116,8 @@ private slots:
     void cutsLongLines();
     void dropsTheOldestLines_data();
     void dropsTheOldestLines();
+    void keepsTheTextReadAtTheLimit_data();
+    void keepsTheTextReadAtTheLimit();
     void showsWhatItAppended_data();
     void showsWhatItAppended();
     void outlivesItsView();
@@ -454,6 +456,123 @@ void TestConsoleWriter::dropsTheOldestLines()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+void TestConsoleWriter::keepsTheTextReadAtTheLimit_data()
+{
+    QTest::addColumn<bool>("rich");
+    QTest::addColumn<bool>("plainQt"); // built with QUORV_PLAIN_QT set
+    QTest::addColumn<int>(
+        "readAt"); // the line the user scrolls to the top of the view; -1: the end
+    QTest::addColumn<QList<int>>("bursts"); // lines per write, the event loop turning between
+    QTest::addColumn<int>("firstShown"); // the line then at the top; -1: the view shows the end
+
+    // The log holds 200 lines, lines 0 to 199; the next are 200, 201, ...
+    const QList<int> oneBurst{30};
+    const QList<int> trickle{3, 1, 5, 2, 1, 4, 1};
+    QTest::newRow("plain log, one burst") << false << false << 100 << oneBurst << 100;
+    QTest::newRow("plain log, a line at a time") << false << false << 100 << trickle << 100;
+    QTest::newRow("plain log, helpers off") << false << true << 100 << oneBurst << 100;
+    QTest::newRow("plain log, helpers off, a line at a time")
+        << false << true << 100 << trickle << 100;
+    QTest::newRow("rich log") << true << false << 100 << oneBurst << 100;
+    QTest::newRow("rich log, a line at a time") << true << false << 100 << trickle << 100;
+    // What was read is cut: the view stays at the top of what remains.
+    QTest::newRow("plain log, the lines read are cut") << false << false << 20 << oneBurst << 30;
+    QTest::newRow("plain log, helpers off, the lines read are cut")
+        << false << true << 20 << oneBurst << 30;
+    QTest::newRow("rich log, the lines read are cut") << true << false << 20 << oneBurst << 30;
+    QTest::newRow("plain log at the top") << false << false << 0 << trickle << 17;
+    QTest::newRow("plain log at its end") << false << false << -1 << oneBurst << -1;
+    QTest::newRow("plain log at its end, helpers off") << false << true << -1 << oneBurst << -1;
+    QTest::newRow("rich log at its end") << true << false << -1 << oneBurst << -1;
+}
+
+// A log at its largest count of lines, the user scrolled up to read: as lines come and the
+// oldest are cut, the text read stays in place (the scroll value moves up by what was cut);
+// at the end, the view follows the newest line. Every fourth line wraps over several display
+// lines, which a plain log counts in its scroll value.
+void TestConsoleWriter::keepsTheTextReadAtTheLimit()
+{
+    QFETCH(bool, rich);
+    QFETCH(bool, plainQt);
+    QFETCH(int, readAt);
+    QFETCH(QList<int>, bursts);
+    QFETCH(int, firstShown);
+    if (plainQt)
+        qputenv("QUORV_PLAIN_QT", "1");
+    const int maxLines = 201; // 200 lines and the empty one after the last line end
+    Log log(rich, maxLines);
+    qunsetenv("QUORV_PLAIN_QT");
+    log.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(log.view.get()));
+    QScrollBar *bar = log.view->verticalScrollBar();
+    const auto textCursorAt = [&](QPoint at) {
+        return rich ? static_cast<QTextEdit *>(log.view.get())->cursorForPosition(at)
+                    : static_cast<QPlainTextEdit *>(log.view.get())->cursorForPosition(at);
+    };
+    const auto rectOf = [&](const QTextCursor &cursor) {
+        return rich ? static_cast<QTextEdit *>(log.view.get())->cursorRect(cursor)
+                    : static_cast<QPlainTextEdit *>(log.view.get())->cursorRect(cursor);
+    };
+    // The line at the top of the view, and how far down its first display line stands.
+    const auto topLine = [&] {
+        QTextCursor top = textCursorAt(QPoint(1, 1));
+        top.movePosition(QTextCursor::StartOfBlock);
+        return std::pair(top.block().text().section(u' ', 0, 1), rectOf(top).top());
+    };
+    const auto showsLastLine = [&] {
+        QTextCursor end(log.document);
+        end.movePosition(QTextCursor::End);
+        end.movePosition(QTextCursor::PreviousBlock);
+        return log.view->viewport()->rect().contains(rectOf(end).center());
+    };
+    int next = 0;
+    const auto write = [&](int lines) {
+        QString text;
+        for (int i = 0; i < lines; ++i, ++next)
+            text += u"line %1 %2\n"_s.arg(next).arg(next % 4 ? QString() : QString(120, u'w'));
+        log.writer->write(text, kRed);
+    };
+    write(200);
+    QTRY_VERIFY(showsLastLine());
+    if (readAt >= 0) {
+        // The user scrolls up, here by dragging the slider, until the line is at the top.
+        bar->setSliderDown(true);
+        for (int value = bar->value(); value >= 0 && topLine().first != u"line %1"_s.arg(readAt);
+             --value)
+            bar->setSliderPosition(value);
+        bar->setSliderDown(false);
+        QCOMPARE(topLine().first, u"line %1"_s.arg(readAt));
+    }
+    const auto before = topLine();
+    for (int lines : bursts) {
+        write(lines);
+        QCoreApplication::processEvents();
+    }
+    // Once the view has heard of it all.
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    QCOMPARE(log.document->begin().text().section(u' ', 0, 1),
+             u"line %1"_s.arg(next - (maxLines - 1)));
+    // The window shows what a fresh paint of the log shows.
+    const QImage shown = log.view->screen()->grabWindow(log.view->winId()).toImage();
+    QCOMPARE(shown, log.view->grab().toImage().convertToFormat(shown.format()));
+    if (firstShown < 0) {
+        QVERIFY(showsLastLine());
+        QCOMPARE(bar->value(), bar->maximum());
+        return;
+    }
+    QVERIFY(!showsLastLine());
+    QCOMPARE(topLine().first, u"line %1"_s.arg(firstShown));
+    if (firstShown == readAt)
+        QCOMPARE(topLine().second, before.second);
+    else
+        QCOMPARE(bar->value(), 0);
+    // The view still stays where the user left it.
+    write(1);
+    QTest::qWait(50);
+    QVERIFY(!showsLastLine());
 }
 
 // Sums the pixels of the paint events a widget receives.
