@@ -165,6 +165,8 @@ private:
     // Line i of an awaited move list; a finished list goes out with its target.
     void movesLine(qsizetype i);
     void tellLine(qsizetype i);
+    // The prompt alone, with or without its line break, or a line with nothing but blanks.
+    bool isPromptOrBlank(QStringView line) const;
     void passTwo(qsizetype i);
     void recognisedLine(const QString &line);
     void loginPrompt(int login);
