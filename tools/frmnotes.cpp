@@ -1,5 +1,7 @@
 #include "tools/frmnotes.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
