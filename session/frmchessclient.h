@@ -217,6 +217,7 @@ private:
     void applyChatEffect(const DispatchEffect &effect);
     void endGame(int gameNo, const QString &notice);
     void listingDone(const DispatchEffect &effect);
+    void writeHeldBackLines(const QString &lines);
     // A board line was routed: the board shows it; a new game also asks for its move list.
     void showPosition();
     void connectionChanged();

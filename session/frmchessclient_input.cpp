@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
@@ -273,6 +275,7 @@ void frmChessClient::listingDone(const DispatchEffect &effect)
     // for it.
     m_mod.toolStates().listingEnded(effect.number, m_mod, effect.number2);
     if (effect.number == ReplyKind::GameList) {
+        writeHeldBackLines(m_mod.toolStates().gameList.notice);
         if (auto *history = m_mod.firstWindow<frmHistory>()) {
             if (effect.number2 == 1)
                 history->zJournalList();
@@ -290,6 +293,19 @@ void frmChessClient::listingDone(const DispatchEffect &effect)
             m_mod.zMovesRefused(effect.movesTarget, effect.text);
         }
     }
+}
+
+// Server lines the dispatcher kept out of the console with the reply they came in, that the
+// console shows after all, as it shows an ordinary line (Verbose Mode has shown them already).
+void frmChessClient::writeHeldBackLines(const QString &lines)
+{
+    if (lines.isEmpty() || mnuStupid->isChecked())
+        return;
+    m_dispatcher.lastWasPrompt = false;
+    if (mnuBlocked->isChecked())
+        m_mod.gHeldText += lines;
+    else
+        writeConsole(std::exchange(m_mod.gHeldText, QString()) + lines, m_mod.gColorMain);
 }
 
 void frmChessClient::showPosition()

@@ -226,6 +226,7 @@ void frmHistory::zGo(const QString &a)
     mod.zRequestListing(9, a + u' ' + player, [&mod, self, caption] {
         mod.gGameListCount = 0;
         mod.gGameListPlayer.clear();
+        mod.gameListNotice.clear();
         GameListState &state = mod.toolStates().gameList;
         state.player.clear();
         state.caption.clear();
@@ -249,9 +250,13 @@ void frmHistory::showListing()
 void frmHistory::fill(int kind)
 {
     lvwHistory->clear();
-    const QList<GameListRow> &rows = m_mod.toolStates().gameList.rows;
+    const GameListState &state = m_mod.toolStates().gameList;
+    const QList<GameListRow> &rows = state.rows;
     if (rows.isEmpty()) {
-        m_mod.platform().dialogs.message(txtPlayer->text() + kEmpty[size_t(kind)]);
+        // A refusal (no such player...) in the server's own words; else the player has none.
+        const QString notice = state.notice.trimmed().replace(u"\r\n"_s, u"\n"_s);
+        m_mod.platform().dialogs.message(notice.isEmpty() ? txtPlayer->text() + kEmpty[size_t(kind)]
+                                                          : notice);
         return;
     }
     const auto &layout = kLayouts[size_t(kind)];

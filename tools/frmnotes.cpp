@@ -1,5 +1,7 @@
 #include "tools/frmnotes.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "session/frmchessclient.h"
 #include "session/logic/awaitedreply.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
@@ -21,6 +24,7 @@ frmNotes::frmNotes(modChess &mod)
     , cmdOK(new QPushButton(u"OK"_s, this))
     , cmdCancel(new QPushButton(u"Cancel"_s, this))
     , cmdCurrent(new QPushButton(u"Current"_s, this))
+    , lblNoReply(new QLabel(this))
 {
     // The caption is the variables editor's, as the window has always had it.
     setWindowTitle(u"Variables"_s);
@@ -44,6 +48,10 @@ frmNotes::frmNotes(modChess &mod)
     grid->addWidget(cmdOK, 0, 2);
     grid->addWidget(cmdCancel, 1, 2);
     grid->addWidget(cmdCurrent, 4, 2);
+    lblNoReply->setObjectName(u"lblNoReply"_s);
+    lblNoReply->setWordWrap(true);
+    lblNoReply->hide();
+    grid->addWidget(lblNoReply, 10, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     setUpFormButtons(cmdOK, &frmNotes::cmdOK_Click, cmdCancel, cmdCurrent, &frmNotes::zSetDisp);
     connect(&m_mod.toolStates().notes, &ToolState::changed, this, &frmNotes::zParseNotes);
@@ -57,17 +65,58 @@ frmNotes::frmNotes(modChess &mod)
 void frmNotes::requestNotes()
 {
     // The table the reply fills is emptied once the request goes out, so a note the server no
-    // longer has comes back empty. When nothing goes out, the notes of an earlier opening stay
-    // for "Current"; the empty boxes can still be edited, and only what the user marks is sent.
+    // longer has comes back empty.
     QPointer<frmNotes> self(this);
     modChess &mod = m_mod;
     const bool sent = mod.zRequestListing(ReplyKind::Notes, u"Fi"_s, [&mod] { mod.gNotes = {}; });
-    if (!sent && self)
-        setEditable(true);
+    if (!self)
+        return;
+    if (!sent) {
+        gaveUp(mod.isConnected() ? u"Another reply did not end in time: the notes were not "
+                                   u"asked for."_s
+                                 : u"Not connected: the notes were not asked for."_s);
+        return;
+    }
+    m_awaiting = true;
+    // The main window announces when awaited replies end or are given up; the reply itself
+    // comes through the notes' state (zParseNotes), before that announcement.
+    if (frmChessClient *main = mod.mainWindow()) {
+        connect(main, &frmChessClient::awaitedRepliesChanged, this,
+                &frmNotes::awaitedRepliesChanged);
+    }
+}
+
+void frmNotes::awaitedRepliesChanged()
+{
+    if (!m_awaiting || *zAwaitFlag(m_mod, ReplyKind::Notes))
+        return;
+    gaveUp(m_mod.isConnected() ? u"The server did not send the notes."_s
+                               : u"The connection closed before the notes came."_s);
+}
+
+// The boxes stay empty and changes are marked against that: with the server's notes unknown, a
+// box the user types in is sent, and no note is emptied on the server for a box that was empty
+// here. "Current" puts back the notes an earlier opening read, if one did, and marks against
+// those.
+void frmNotes::gaveUp(const QString &why)
+{
+    m_awaiting = false;
+    lblNoReply->setText(why
+                        + u" The boxes do not show the server's notes; OK sends the notes "
+                          u"you change."_s);
+    lblNoReply->show();
+    // The window grows to show the whole text under the boxes.
+    if (QLayout *grid = layout(); grid && grid->hasHeightForWidth()) {
+        grid->activate();
+        resize(width(), std::max(height(), grid->totalHeightForWidth(width())));
+    }
+    setEditable(true);
 }
 
 void frmNotes::zParseNotes()
 {
+    m_awaiting = false;
+    lblNoReply->hide();
     zSetDisp();
     setEditable(true);
 }

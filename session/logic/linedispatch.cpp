@@ -294,15 +294,24 @@ void LineDispatcher::tellLine(qsizetype i)
         m_batch.zClearLines(i);
         add(DispatchEffect::PlaySound, m_s.gSoundTell, sound);
     }
-    // The line after a tell (its prompt, as a rule) is hidden; continuation lines are passed
-    // over, and the batch's last line is left alone.
+    // The prompt after a tell (or a blank line in its place) is hidden with it; continuation
+    // lines are passed over, and the batch's last line is left alone. Any other line there is
+    // the server's: "(You're not listening to channel 50.)" after the echo of the user's own
+    // channel message, a tell from someone else.
     for (qsizetype j = i + 1; j < m_batch.count() - 1; ++j) {
         const QString &next = m_batch.lines.at(j);
-        if (!next.isEmpty() && !next.startsWith(u'\\')) {
+        if (next.isEmpty() || next.startsWith(u'\\'))
+            continue;
+        if (isPromptOrBlank(next))
             m_batch.zClearLines(j);
-            break;
-        }
+        break;
     }
+}
+
+bool LineDispatcher::isPromptOrBlank(QStringView line) const
+{
+    const QStringView text = withoutLineBreak(line);
+    return text.trimmed().isEmpty() || text == m_s.gPrompt;
 }
 
 bool LineDispatcher::zChatBox(QStringView line)

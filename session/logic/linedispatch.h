@@ -169,6 +169,8 @@ private:
     // target of the request it answers (GameRouter).
     void movesLine(qsizetype i);
     void tellLine(qsizetype i);
+    // The prompt alone, with or without its line break, or a line with nothing but blanks.
+    bool isPromptOrBlank(QStringView line) const;
     void passTwo(qsizetype i);
     void recognisedLine(const QString &line);
     void loginPrompt(int login);

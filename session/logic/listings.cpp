@@ -57,6 +57,17 @@ constexpr int kMaxSeekAds = 1000;
 constexpr int kMaxHelpLines = 20000;
 constexpr qsizetype kMaxVarsText = 64 * 1024;
 constexpr int kGameListKinds = 3;
+// What the server says instead of a listing is a line or two; a server that never ends a
+// listing can't grow it past this.
+constexpr qsizetype kMaxGameListNotice = 1024;
+
+// "Alpha has no history games.", "tester has no adjourned games.": the listing is empty, the
+// player has nothing of the kind.
+bool saysNoGames(QStringView text)
+{
+    const qsizetype blank = text.indexOf(u' ');
+    return blank > 0 && text.sliced(blank + 1).startsWith(u"has no ");
+}
 
 } // namespace
 
@@ -241,14 +252,40 @@ bool ListingParsers::gameListLine(const QString &hLine, int kind)
             F[10] = field(line, 53, 17) + u' ' + field(line, 77, 2);
         }
         ++m_s.gGameListCount;
+        m_s.gameListNotice.clear();
         return false;
     }
     if (hLine == m_s.gPrompt)
         return true;
     static constexpr std::array<QStringView, kGameListKinds> kTitles{kHistoryTitle, kJournalTitle,
                                                                      kStoredTitle};
-    zCheckHistHandle(kTitles[size_t(kind)].toString(), hLine);
+    const QStringView title = kTitles[size_t(kind)];
+    zCheckHistHandle(title.toString(), hLine);
+    gameListWords(hLine, title);
     return false;
+}
+
+// A short line before any header or entry is what the server says instead of a listing (no
+// such player...), unless it says the player has no games, which is an empty listing. From a
+// header on, the lines are the listing's own (its column titles).
+void ListingParsers::gameListWords(const QString &hLine, QStringView title)
+{
+    QString &notice = m_s.gameListNotice;
+    if (hLine.contains(title) || !m_s.gGameListPlayer.isEmpty() || m_s.gGameListCount > 0) {
+        notice.clear();
+        return;
+    }
+    const QStringView text = QStringView(hLine).trimmed();
+    if (text.isEmpty())
+        return;
+    if (saysNoGames(text)) {
+        notice.clear();
+        return;
+    }
+    if (notice.size() + text.size() + 2 <= kMaxGameListNotice) {
+        notice += text;
+        notice += u"\r\n";
+    }
 }
 
 void ListingParsers::zCheckHistHandle(const QString &tLine, const QString &hLine)

@@ -39,6 +39,8 @@ public:
     static bool readSeekAd(QStringView line, bool longHandles, SeekAd &ad);
 
     // Game lists: fill gGameList (the first ten rows); end at a short line equal to gPrompt.
+    // A reply with no header and no entries that does not say the player has no games (no such
+    // player...) leaves its lines in gameListNotice.
     bool zHistoryLines(const QString &hLine);
     bool zJournalLines(const QString &hLine);
     bool zStoredLines(const QString &hLine);
@@ -62,6 +64,8 @@ public:
 
 private:
     bool gameListLine(const QString &hLine, int kind);
+    // Collects into gameListNotice what the server said instead of a listing.
+    void gameListWords(const QString &hLine, QStringView title);
 
     SharedState &m_s;
     Hooks m_hooks;

@@ -86,6 +86,10 @@ struct SharedState
     int gGameListCount = 0;
     int gGameListKind = 0;
     QString gGameListPlayer;
+    // What the server said instead of a listing ("There is no player matching the name zzz."),
+    // its lines with their line breaks; empty for a listing, or for one that says the player
+    // has no games of the kind.
+    QString gameListNotice;
     QStringList gHelpLines; // grows as a page needs; rows from gHelpLineCount on are stale
     int gHelpLineCount = 0;
     int gHelpBlocks = 0;

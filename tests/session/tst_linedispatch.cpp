@@ -136,6 +136,8 @@ private slots:
     void continuationFollowsTellIntoChat();
     void continuationKeepsColour();
     void ownChannelEchoNotWrittenAgain();
+    void lineAfterATell_data();
+    void lineAfterATell();
     void confirmedPartnerTakesExactHandleOnly();
     void toldEcho_data();
     void toldEcho();
@@ -280,6 +282,48 @@ void TestLineDispatch::ownChannelEchoNotWrittenAgain()
                                        u"write 0: fics% "_s}));
     QCOMPARE(t.s.gChannelSender, u"Gorgonian"_s);
     QCOMPARE(t.s.gTellPartner, u"50"_s);
+}
+
+void TestLineDispatch::lineAfterATell_data()
+{
+    // The user is Alpha; the batch is the tell, the line after it and the prompt.
+    QTest::addColumn<QString>("chat"); // the open chat window's partner, empty: none
+    QTest::addColumn<QString>("tell");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("console");
+    const QString echo = u"Alpha(50): hi all\r\n"_s;
+    const QString notListening = u"(You're not listening to channel 50.)\r\n"_s;
+    const QString tell = u"Bravo tells you: hello\r\n"_s;
+    QTest::newRow("own channel message into its window: the notice after it stays")
+        << u"50"_s << echo << notListening << notListening + kPrompt;
+    QTest::newRow("own channel message in the console: the notice after it stays")
+        << QString() << echo << notListening << echo + notListening + kPrompt;
+    QTest::newRow("the prompt after a tell into its window is hidden")
+        << u"Bravo"_s << tell << kPrompt + u"\r\n"_s << kPrompt;
+    QTest::newRow("the prompt after a tell in the console is hidden")
+        << QString() << tell << kPrompt + u"\r\n"_s << tell + kPrompt;
+    QTest::newRow("a blank line after a tell is hidden")
+        << u"Bravo"_s << tell << u"\r\n"_s << kPrompt;
+    QTest::newRow("someone else's tell after a tell stays")
+        << u"Bravo"_s << tell << u"Kilo tells you: me too\r\n"_s
+        << u"Kilo tells you: me too\r\n"_s + kPrompt;
+    QTest::newRow("a notice after a tell stays")
+        << u"Bravo"_s << tell << u"Bravo is now observing game 5.\r\n"_s
+        << u"Bravo is now observing game 5.\r\n"_s + kPrompt;
+}
+
+void TestLineDispatch::lineAfterATell()
+{
+    QFETCH(QString, chat);
+    QFETCH(QString, tell);
+    QFETCH(QString, after);
+    QFETCH(QString, console);
+    Session t;
+    t.s.gMyHandle = u"Alpha"_s;
+    if (!chat.isEmpty())
+        t.c.chats = {ChatPartner{chat, true}};
+    const DispatchResult r = t.parse({tell, after, kPrompt});
+    QCOMPARE(::console(r), console);
 }
 
 void TestLineDispatch::confirmedPartnerTakesExactHandleOnly()

@@ -292,21 +292,37 @@ void TestListings::gameListEnds_data()
     QTest::addColumn<qsizetype>("endsAt");
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("player");
+    QTest::addColumn<QString>("notice"); // what the server said instead of a listing
     const QString row =
         u" 5: + 1500 W 1600 Opponent      [ br  5   0] B01 Res Mon Jan  1, 12:00 EST 2024\r\n"_s;
+    const QString noPlayer = u"There is no player matching the name zzz.\r\n"_s;
+    const QString arrival = u"Notification: Bob has arrived.\r\n"_s;
     QStringList twelve{u"History for Alpha:\r\n"_s};
     for (int i = 0; i < 12; ++i)
         twelve << row;
     QTest::newRow("twelve entries keep the first ten")
-        << (twelve << kPrompt) << qsizetype(13) << 10 << u"Alpha"_s;
-    QTest::newRow("no games: the prompt ends it")
+        << (twelve << kPrompt) << qsizetype(13) << 10 << u"Alpha"_s << QString();
+    QTest::newRow("no games: the prompt ends it, nothing to say")
         << QStringList{u"Alpha has no history games.\r\n"_s, kPrompt} << qsizetype(1) << 0
-        << QString();
+        << QString() << QString();
     QTest::newRow("a prompt with a line break does not end it")
         << QStringList{u"History for Bob:\r\n"_s, row, u"fics% \r\n"_s} << qsizetype(-1) << 1
-        << u"Bob"_s;
+        << u"Bob"_s << QString();
     QTest::newRow("a colon right after the title names nobody")
-        << QStringList{u"History for :\r\n"_s, kPrompt} << qsizetype(1) << 0 << QString();
+        << QStringList{u"History for :\r\n"_s, kPrompt} << qsizetype(1) << 0 << QString()
+        << QString();
+    QTest::newRow("no such player: the server's words are kept")
+        << QStringList{u"\r\n"_s, noPlayer, kPrompt} << qsizetype(2) << 0 << QString() << noPlayer;
+    QTest::newRow("a line before a header without entries is not the reply")
+        << QStringList{arrival, u"History for Alpha:\r\n"_s, kPrompt} << qsizetype(2) << 0
+        << u"Alpha"_s << QString();
+    QTest::newRow("a line before \"has no games\" is not the reply")
+        << QStringList{arrival, u"Alpha has no history games.\r\n"_s, kPrompt} << qsizetype(2) << 0
+        << QString() << QString();
+    QTest::newRow("column titles of a listing without its header are not the reply")
+        << QStringList{u"                  Opponent      Type         ECO End Date\r\n"_s, row,
+                       kPrompt}
+        << qsizetype(2) << 1 << QString() << QString();
 }
 
 void TestListings::gameListEnds()
@@ -315,6 +331,7 @@ void TestListings::gameListEnds()
     QFETCH(qsizetype, endsAt);
     QFETCH(int, count);
     QFETCH(QString, player);
+    QFETCH(QString, notice);
     Parsers p;
     LineBatch batch;
     batch.lines = lines;
@@ -323,6 +340,7 @@ void TestListings::gameListEnds()
     QCOMPARE(end, endsAt);
     QCOMPARE(p.state.gGameListCount, count);
     QCOMPARE(p.state.gGameListPlayer, player);
+    QCOMPARE(p.state.gameListNotice, notice);
     QCOMPARE(p.rec.headers, player.isEmpty() ? 0 : 1);
 }
 

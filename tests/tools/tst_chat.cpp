@@ -25,6 +25,8 @@ private slots:
     void recall();
     void typingInTheLog();
     void serverTextReachesItsWindow();
+    void noticeAfterOwnChannelMessage_data();
+    void noticeAfterOwnChannelMessage();
 
 private:
     // A chat window whose question the fake dialogs answer with buddy.
@@ -250,6 +252,39 @@ void TestChat::serverTextReachesItsWindow()
     QTRY_VERIFY(channel->txtChat->toPlainText().contains(u"Delta(50): hi all"_s));
     QVERIFY(!bravo->txtChat->toPlainText().contains(u"hi all"_s));
     QVERIFY(!c.console().contains(u"hi all"_s));
+}
+
+void TestChat::noticeAfterOwnChannelMessage_data()
+{
+    QTest::addColumn<bool>("chatWindow"); // sent from channel 50's chat window, else typed
+    QTest::newRow("from the channel's chat window") << true;
+    QTest::newRow("typed in the command line") << false;
+}
+
+// The user, not in channel 50, sends to it: the server echoes the message and says the user is
+// not listening. The echo goes where the message was written; the notice reaches the console.
+void TestChat::noticeAfterOwnChannelMessage()
+{
+    QFETCH(bool, chatWindow);
+    ServerSession s;
+    ClientFixture &c = s.client;
+    c.mod.gMyHandle = u"Alpha"_s;
+    QPointer<frmChat> channel;
+    if (chatWindow) {
+        channel = openChat(c, u"50"_s);
+        QVERIFY(channel);
+        channel->txtTell->setText(u"hi all"_s);
+        QTest::keyClick(channel->txtTell, Qt::Key_Return);
+    } else {
+        c.window->txtSend->setText(u"tell 50 hi all"_s);
+        QTest::keyClick(c.window->txtSend, Qt::Key_Return);
+    }
+    QVERIFY(s.server.waitForLine(chatWindow ? u"Tell 50 hi all"_s : u"tell 50 hi all"_s));
+    s.send(u"Alpha(50): hi all\n\r(You're not listening to channel 50.)\n\r"_s);
+    QTRY_VERIFY(c.console().contains(u"(You're not listening to channel 50.)"_s));
+    QCOMPARE(c.console().contains(u"Alpha(50): hi all"_s), !chatWindow);
+    if (chatWindow) // the window showed the message when it was sent, and only then
+        QCOMPARE(channel->txtChat->toPlainText().count(u"hi all"_s), 1);
 }
 
 QTEST_MAIN(TestChat)

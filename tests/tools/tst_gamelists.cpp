@@ -38,6 +38,8 @@ private slots:
     void requestWaitsForAPendingReply_data();
     void requestWaitsForAPendingReply();
     void typedHistoryOpensAndRequests();
+    void noListingInTheServersWords_data();
+    void noListingInTheServersWords();
 
 private:
     QTemporaryDir m_dir;
@@ -235,7 +237,7 @@ void TestGameLists::secondListingNamesItsPlayer_data()
                               << u"Bravo has no games in the journal."_s << 0;
     QTest::newRow("no such player")
         << QByteArray("\n\rThere is no player matching the name Bravo.\n\rfics% ")
-        << u"Bravo has no games in the journal."_s << 0;
+        << u"There is no player matching the name Bravo."_s << 0;
     QTest::newRow("a full listing")
         << QByteArray("\n\rJournal for Bravo:\n\r"
                       "%01: Bravo         1500    Alpha         1600    [ br  5   0] B01 Agr "
@@ -510,6 +512,68 @@ void TestGameLists::typedHistoryOpensAndRequests()
     QCOMPARE(w->txtPlayer->text(), u"bob"_s);
     QVERIFY(s.client.mod.gPendingTopic.isEmpty());
     QCOMPARE(s.server.received(), QStringList{u"History bob"_s}); // "hi bob" itself is not sent
+}
+
+void TestGameLists::noListingInTheServersWords_data()
+{
+    QTest::addColumn<int>("kind"); // 0: "hi" and the player typed, 2: the Stored button
+    QTest::addColumn<QString>("player");
+    QTest::addColumn<QString>("reply"); // the server's line; empty: the real data is missing
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("inConsole"); // the reply's line is in the console
+    QTest::newRow("no such player: its words, in the window and the console")
+        << 0 << u"zzz"_s << u"There is no player matching the name zzz."_s
+        << u"There is no player matching the name zzz."_s << true;
+    // The server finds the player for every command the same way.
+    const QString realNoPlayer =
+        realdata::ficsLine(u"finger-notes.txt"_s, u"There is no player matching the name"_s);
+    QTest::newRow("no such player, real words")
+        << 0 << realNoPlayer.section(u' ', -1).remove(u'.') << realNoPlayer << realNoPlayer << true;
+    QTest::newRow("no games: the window says so in its own words")
+        << 0 << u"zzz"_s << u"zzz has no history games."_s << u"zzz has played no games."_s
+        << false;
+    QTest::newRow("no stored games, real words: the window's own words")
+        << 2 << u"tester"_s
+        << realdata::ficsLine(u"history-journal-stored.txt"_s, u"tester has no adjourned"_s)
+        << u"tester has no stored games."_s << false;
+}
+
+// The server answers without a listing: a player who has none of the games asked for gets the
+// window's empty-list text; any other answer (no such player) is shown as the server said it.
+void TestGameLists::noListingInTheServersWords()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, player);
+    QFETCH(QString, reply);
+    QFETCH(QString, message);
+    QFETCH(bool, inConsole);
+    if (reply.isEmpty())
+        QSKIP(qPrintable(u"real data not found: "_s + realdata::dir()));
+    ServerSession s;
+    ClientFixture &c = s.client;
+    const QString command = (kind == 2 ? u"Stored "_s : u"History "_s) + player;
+    s.server.answer(command, reply.toLatin1() + "\n\rfics% ");
+    if (kind == 2) {
+        frmHistory *w = c.mod.showTool<frmHistory>();
+        QTRY_VERIFY(!w->tmrHist->isActive());
+        w->txtPlayer->setText(player);
+        QTest::mouseClick(w->cmdStored, Qt::LeftButton);
+    } else {
+        c.window->txtSend->setText(u"hi "_s + player);
+        QTest::keyClick(c.window->txtSend, Qt::Key_Return);
+    }
+    QVERIFY(s.server.waitForLine(command));
+    QTRY_COMPARE(c.fx.dialogs.messages, QStringList{message});
+    QVERIFY(!c.mod.gAwaitGameList);
+    frmHistory *w = c.mod.firstWindow<frmHistory>();
+    QVERIFY(w);
+    QCOMPARE(w->lvwHistory->topLevelItemCount(), 0);
+    QCOMPARE(w->txtPlayer->text(), player);
+    QCOMPARE(c.console().contains(reply), inConsole);
+    // What the server says next reaches the console as before.
+    s.send(u"\n\rBravo tells you: hello\n\r"_s);
+    QTRY_VERIFY(c.console().contains(u"Bravo tells you: hello"_s));
+    QCOMPARE(c.console().count(reply), inConsole ? 1 : 0);
 }
 
 QTEST_MAIN(TestGameLists)

@@ -11,14 +11,15 @@
 #include <QTimer>
 
 #include "session/logic/awaitedreply.h"
-#include "tests/support/clientfixture.h"
+#include "tests/support/serversession.h"
 #include "tools/frmchesshelp.h"
 #include "tools/pacedsender.h"
 #include "tools/toolwindows.h"
 
 using namespace Qt::StringLiterals;
 
-// The variables editor, the notes editor and the help panel against the fake server.
+// The variables editor, the notes editor and the help panel against the fake and the scripted
+// server.
 class TestServerForms : public QObject
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ private slots:
     void notesMarksAndWhatTheyShow();
     void notesSendOnlyTheMarkedNotes_data();
     void notesSendOnlyTheMarkedNotes();
+    void notesUsableWhenNoReplyComes_data();
+    void notesUsableWhenNoReplyComes();
     void helpPagesAppendAtTheEnd();
     void helpTopicAskedWhileAPageArrives();
     void helpLinesShownWhole_data();
@@ -417,6 +420,63 @@ void TestServerForms::notesSendOnlyTheMarkedNotes()
     QCOMPARE(serverNotes(kept, sent, true, false), wanted);
     QCOMPARE(serverNotes(kept, sent, false, true), wanted);
     QCOMPARE(serverNotes(kept, sent, true, true), wanted);
+}
+
+void TestServerForms::notesUsableWhenNoReplyComes_data()
+{
+    QTest::addColumn<QString>("how"); // "unanswered", "slot" (never asked), "closed"
+    QTest::addColumn<QString>("says");
+    QTest::newRow("\"Fi\" never answered: the reply timer gives up")
+        << u"unanswered"_s << u"The server did not send the notes."_s;
+    QTest::newRow("another reply never ends: the request gives up")
+        << u"slot"_s << u"Another reply did not end in time: the notes were not asked for."_s;
+    QTest::newRow("the connection closes before the reply")
+        << u"closed"_s << u"The connection closed before the notes came."_s;
+}
+
+// However the wait for the notes ends without them, the window says so and the user can work:
+// the boxes take typing, OK sends what was changed, Current is there.
+void TestServerForms::notesUsableWhenNoReplyComes()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, says);
+    ServerSession s;
+    ClientFixture &c = s.client;
+    c.mod.timings.replyTimeoutMs = 300;
+    c.mod.timings.replySlotMs = 200;
+    if (how == u"slot")
+        c.window->zSetstate(ReplyKind::Help); // a reply that never ends holds the request
+    frmNotes *notes = c.mod.showTool<frmNotes>();
+    QVERIFY(QTest::qWaitForWindowExposed(notes));
+    if (how != u"slot") {
+        QVERIFY(s.server.waitForLine(u"Fi"_s));
+        QVERIFY(notes->txtNote[4]->isReadOnly()); // while the reply is awaited
+        QVERIFY(!notes->lblNoReply->isVisible());
+        if (how == u"closed")
+            s.server.disconnectClient();
+    }
+    QTRY_VERIFY(!notes->txtNote[4]->isReadOnly());
+    QVERIFY(notes->cmdOK->isEnabled());
+    QVERIFY(notes->cmdCurrent->isEnabled());
+    QVERIFY(notes->lblNoReply->isVisible());
+    QVERIFY2(notes->lblNoReply->text().startsWith(says), qPrintable(notes->lblNoReply->text()));
+
+    QTest::keyClicks(notes->txtNote[4], u"five"_s);
+    QVERIFY(notes->isMarked(4));
+    QVERIFY(!notes->isMarked(3));
+    QTest::mouseClick(notes->cmdOK, Qt::LeftButton);
+    if (how == u"closed") {
+        // Nothing can go out: the window keeps the change and says why.
+        QCOMPARE(c.fx.dialogs.messages,
+                 QStringList{u"Not connected: the changes were not sent."_s});
+        QCOMPARE(notes->txtNote[4]->text(), u"five"_s);
+        QVERIFY(c.mod.firstWindow<frmNotes>());
+        return;
+    }
+    QVERIFY(s.server.waitForLine(u"Set 5 five"_s));
+    QTRY_VERIFY(!c.mod.firstWindow<frmNotes>());
+    QCOMPARE(s.server.received(), how == u"slot" ? QStringList{u"Set 5 five"_s}
+                                                 : (QStringList{u"Fi"_s, u"Set 5 five"_s}));
 }
 
 void TestServerForms::helpPagesAppendAtTheEnd()

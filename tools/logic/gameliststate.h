@@ -16,4 +16,7 @@ public:
     int kind = 0; // 0 history, 1 journal, 2 stored
     QString player; // as the server spells the name in the listing's header
     QString caption; // the header's words and the player, e.g. "History for Alpha"
+    // What the server said instead of a listing, with its line breaks ("There is no player
+    // matching the name zzz.\r\n"); empty for a listing, also an empty one.
+    QString notice;
 };

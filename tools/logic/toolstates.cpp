@@ -16,6 +16,7 @@ bool ToolStates::listingEnded(int kind, const SharedState &s, int gameListKind)
         const int count = std::clamp(s.gGameListCount, 0, SharedState::kGameListRows);
         gameList.rows = QList<GameListRow>(s.gGameList.begin(), s.gGameList.begin() + count);
         gameList.kind = std::clamp(gameListKind, 0, 2);
+        gameList.notice = count > 0 ? QString() : s.gameListNotice;
         emit gameList.changed();
         return true;
     }
