@@ -70,10 +70,9 @@ LineDispatcher::LineDispatcher(SharedState &state)
     : m_s(state)
 { }
 
-void LineDispatcher::setListingParser(int kind, ListingParser parser)
+void LineDispatcher::setListingParser(ReplyKind kind, ListingParser parser)
 {
-    if (kind >= 0 && kind < int(m_parsers.size()))
-        m_parsers[size_t(kind)] = std::move(parser);
+    m_parsers[replyIndex(kind)] = std::move(parser);
 }
 
 void LineDispatcher::setSoughtLineTest(SoughtLineTest test)
@@ -197,18 +196,15 @@ void LineDispatcher::hideShortLinesAfter(qsizetype i, bool holdings)
 void LineDispatcher::awaitedReply(qsizetype i)
 {
     // The first awaited kind that has a parser takes the line.
-    static constexpr std::array<int, 6> kOrder{ReplyKind::Help,     ReplyKind::Moves,
-                                               ReplyKind::GameList, ReplyKind::Sought,
-                                               ReplyKind::Vars,     ReplyKind::Notes};
-    for (int kind : kOrder) {
-        bool &awaited = *zAwaitFlag(m_s, kind);
-        if (!awaited)
+    for (const ReplyKindRow &row : kReplyKinds) {
+        const ReplyKind kind = row.kind;
+        if (!m_s.awaiting(kind))
             continue;
         if (kind == ReplyKind::Sought && m_s.gLastSent != u"sought") {
-            awaited = false; // the ads were not asked for last: the line is not taken
+            m_s.setAwaiting(kind, false); // the ads were not asked for last: the line is not taken
             return;
         }
-        const ListingParser &parse = m_parsers[size_t(kind)];
+        const ListingParser &parse = m_parsers[replyIndex(kind)];
         if (!parse)
             continue;
         if (kind == ReplyKind::Moves) {
@@ -217,22 +213,19 @@ void LineDispatcher::awaitedReply(qsizetype i)
         }
         const bool done = parse(m_batch, i);
         if (done)
-            awaited = false;
-        switch (kind) {
-        case ReplyKind::Sought:
+            m_s.setAwaiting(kind, false);
+        if (kind == ReplyKind::Sought) {
             if (done) {
                 if (m_s.gSeekWindowOpen)
-                    add(DispatchEffect::ListingDone, kind);
+                    add(DispatchEffect::ListingDone, int(kind));
                 m_batch.zClearLines(i + 1);
             }
-            break;
-        default: // every line of these replies stays out of the console
+        } else { // every line of these replies stays out of the console
             if (done) {
-                add(DispatchEffect::ListingDone, kind, QString(),
+                add(DispatchEffect::ListingDone, int(kind), QString(),
                     kind == ReplyKind::GameList ? m_s.gGameListKind : 0);
             }
             m_batch.zClearLines(i);
-            break;
         }
         return;
     }
@@ -246,12 +239,12 @@ void LineDispatcher::movesLine(qsizetype i)
         m_s.movesReplyGame = game;
         m_s.gMoveList = MoveListRec();
     }
-    if (!m_parsers[size_t(ReplyKind::Moves)](m_batch, i)) // the parser hides what it takes
+    if (!m_parsers[replyIndex(ReplyKind::Moves)](m_batch, i)) // the parser hides what it takes
         return;
     // The list goes out with the effect: the next reply in this batch refills the record
     // before the effects are applied.
     DispatchEffect &done =
-        add(DispatchEffect::ListingDone, ReplyKind::Moves, QString(), zMovesAnswered(m_s));
+        add(DispatchEffect::ListingDone, int(ReplyKind::Moves), QString(), zMovesAnswered(m_s));
     done.moves = std::make_shared<const MoveListRec>(std::move(m_s.gMoveList));
     m_s.gMoveList = MoveListRec();
     m_batch.zClearLines(i + 1);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "session/logic/replykind.h"
 #include "session/logic/sharedstate.h"
 #include "session/logic/tells.h"
 
@@ -48,7 +49,8 @@ struct DispatchEffect
         // and the board is shown and given the focus.
         ShowPosition,
         ShowSeekGraph,
-        // The awaited listing of kind `number` has ended: its window's display operation.
+        // The awaited listing of kind `number` (a ReplyKind) has ended: its window's display
+        // operation.
         // Game list: number2 is gGameListKind (0 history, 1 journal, else stored). Moves:
         // `moves` is the list read, number2 its target (-2 review on a free board, -1 zSavePGN
         // to gPGNFile, else the board of that game's zParseMoves).
@@ -125,9 +127,9 @@ public:
 
     explicit LineDispatcher(SharedState &state);
 
-    // A listing parser for a reply kind (ReplyKind). An awaited kind without one is passed
-    // over: its lines go on to the rest of the dispatch.
-    void setListingParser(int kind, ListingParser parser);
+    // The listing parser of a reply kind (ListingParsers::install registers them all). An
+    // awaited kind without one is passed over: its lines go on to the rest of the dispatch.
+    void setListingParser(ReplyKind kind, ListingParser parser);
     void setSoughtLineTest(SoughtLineTest test);
     // Lines that contain this text are hidden with the line after them; empty: none.
     void setFilterText(const QString &text);
@@ -178,7 +180,7 @@ private:
     void write(const QString &text);
 
     SharedState &m_s;
-    std::array<ListingParser, 10> m_parsers;
+    std::array<ListingParser, kReplyKindCount> m_parsers;
     SoughtLineTest m_soughtLine;
     QString m_filterText;
     bool m_sessionStarted = false;

@@ -44,8 +44,13 @@ QString describe(const DispatchEffect &e)
         return u"show position"_s;
     case DispatchEffect::ShowSeekGraph:
         return u"show seek graph"_s;
-    case DispatchEffect::ListingDone:
-        return u"listing done "_s + n + u' ' + QString::number(e.number2);
+    case DispatchEffect::ListingDone: {
+        static constexpr std::array<QStringView, kReplyKindCount> kNames{
+            u"help", u"moves", u"game list", u"sought", u"vars", u"notes"};
+        const auto kind = size_t(e.number);
+        return u"listing done "_s + (kind < kNames.size() ? kNames[kind].toString() : n) + u' '
+               + QString::number(e.number2);
+    }
     case DispatchEffect::EndGame:
         return u"end game "_s + n;
     case DispatchEffect::SetLogin:
@@ -695,22 +700,22 @@ void TestLineDispatch::awaitedListingTakenToItsEnd()
         seen << batch.lines.at(i);
         return batch.lines.at(i).contains(u"No more");
     });
-    t.s.gAwaitHelp = true;
+    t.s.setAwaiting(ReplyKind::Help, true);
     const DispatchResult r = t.parse(
         {u"style12\r\n"_s, u"Type [next] to see next page.\r\n"_s, u"No more\r\n"_s, kPrompt});
     QCOMPARE(seen, (QStringList{u"style12\r\n"_s, u"Type [next] to see next page.\r\n"_s,
                                 u"No more\r\n"_s}));
-    QCOMPARE(describe(r), (QStringList{u"listing done 8 0"_s, u"write 0: fics% "_s}));
-    QVERIFY(!t.s.gAwaitHelp);
+    QCOMPARE(describe(r), (QStringList{u"listing done help 0"_s, u"write 0: fics% "_s}));
+    QVERIFY(!t.s.awaiting(ReplyKind::Help));
 }
 
 void TestLineDispatch::awaitedKindWithoutParserNotTaken()
 {
     Session t;
-    t.s.gAwaitVars = true;
+    t.s.setAwaiting(ReplyKind::Vars, true);
     QCOMPARE(console(t.parse({u"Variable settings of Bob:\r\n"_s, kPrompt})),
              u"Variable settings of Bob:\r\n"_s + kPrompt);
-    QVERIFY(t.s.gAwaitVars);
+    QVERIFY(t.s.awaiting(ReplyKind::Vars));
 }
 
 void TestLineDispatch::soughtNotAskedLastIsNotTaken()
@@ -721,11 +726,11 @@ void TestLineDispatch::soughtNotAskedLastIsNotTaken()
         ++calls;
         return false;
     });
-    t.s.gAwaitSought = true;
+    t.s.setAwaiting(ReplyKind::Sought, true);
     t.s.gLastSent = u"finger"_s;
     QCOMPARE(console(t.parse({u"Finger of Bob:\r\n"_s})), u"Finger of Bob:\r\n"_s);
     QCOMPARE(calls, 0);
-    QVERIFY(!t.s.gAwaitSought);
+    QVERIFY(!t.s.awaiting(ReplyKind::Sought));
 }
 
 void TestLineDispatch::moveListEndHidesTwoLines()
@@ -736,14 +741,14 @@ void TestLineDispatch::moveListEndHidesTwoLines()
         batch.zClearLines(i);
         return end;
     });
-    t.s.gAwaitMoves = true;
+    t.s.setAwaiting(ReplyKind::Moves, true);
     t.s.gMovesTarget = 12;
     const DispatchResult r = t.parse({u"  1.  e4      (0:00)     e5      (0:00)\r\n"_s,
                                       u"      {Still in progress} *\r\n"_s, u"\r\n"_s,
                                       kPrompt + u"\r\n"_s, u"Bob has arrived.\r\n"_s});
-    QCOMPARE(describe(r),
-             (QStringList{u"listing done 4 12"_s, u"beep"_s, u"write 0: Bob has arrived.\r\n"_s}));
-    QVERIFY(!t.s.gAwaitMoves);
+    QCOMPARE(describe(r), (QStringList{u"listing done moves 12"_s, u"beep"_s,
+                                       u"write 0: Bob has arrived.\r\n"_s}));
+    QVERIFY(!t.s.awaiting(ReplyKind::Moves));
 }
 
 void TestLineDispatch::gameListAskedOfflineLeavesNextLoginAlone()
@@ -766,7 +771,7 @@ void TestLineDispatch::gameListAskedOfflineLeavesNextLoginAlone()
 
     // Asked for while connected, then the connection closes and a new one opens.
     replies.zSetstate(ReplyKind::GameList, 0, true);
-    QVERIFY(t.s.gAwaitGameList);
+    QVERIFY(t.s.awaiting(ReplyKind::GameList));
     replies.zConnectionChanged();
     t.d.zConnectionChanged();
     QCOMPARE(actions(t.parse({u"login: "_s})), (QStringList{u"login 1"_s, u"auto-logon"_s}));

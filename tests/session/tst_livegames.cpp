@@ -101,7 +101,7 @@ void TestLiveGames::storedGameHoldsEveryMove()
     QVERIFY(s.server.waitForLine(u"moves 21"_s));
     QPointer<frmChessBoard> b;
     QTRY_VERIFY((b = mod.zFindGameBoard(kGame)));
-    QTRY_VERIFY(!mod.gAwaitMoves);
+    QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
     for (qsizetype i = known; i < kRuyLopez.size(); ++i)
         s.send(g.play(kRuyLopez[i].squares, kRuyLopez[i].pretty));
     QTRY_COMPARE(b->boardState().moveText(6, 0), u"Re1"_s);
@@ -216,7 +216,7 @@ void TestLiveGames::eachMoveListToItsBoard()
         QCOMPARE(b->boardState().movesRec.WhiteMoves[1], own[0]);
         QCOMPARE(lettersOf(b->boardState().board()), boards[game]);
     }
-    QTRY_VERIFY(!mod.gAwaitMoves);
+    QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
 }
 
 void TestLiveGames::reusedBoardStartsClean()
@@ -232,7 +232,7 @@ void TestLiveGames::reusedBoardStartsClean()
     QPointer<frmChessBoard> b = mod.zFindGameBoard(kGame);
     QVERIFY(b);
     QTRY_VERIFY(b->boardState().flipped);
-    QTRY_VERIFY(!mod.gAwaitMoves);
+    QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
     s.send(g.play(u"e2e4"_s, u"e4"_s, 34));
     s.send(u"<b1> game 21 white [NP] black [q]\n\r"_s);
     QTRY_COMPARE(b->lblTime[0]->text(), u"29:26 "_s);

@@ -63,7 +63,7 @@ struct SeekSession
     // these ads; true when the graph has drawn them all.
     bool serve(const QList<SeekAd> &ads)
     {
-        if (!mod().gAwaitSought && !tickAndPoll())
+        if (!mod().awaiting(ReplyKind::Sought) && !tickAndPoll())
             return false;
         return answer(realseeks::soughtListing(ads))
                && seek->windowTitle() == seekchart::caption(ads.size());
@@ -143,7 +143,7 @@ void TestSeekGraph::opensThenPollsOnTheCadence()
     // The first poll goes out 0.1 s after opening and shows the Seek button.
     QVERIFY(s.tickAndPoll());
     QVERIFY(s.seek->cmdSeek->isVisible());
-    QVERIFY(s.mod().gAwaitSought);
+    QVERIFY(s.mod().awaiting(ReplyKind::Sought));
     // The real server's ads come back as a listing through the input road and are drawn.
     const QList<SeekAd> ads = realseeks::ads();
     QVERIFY(s.answer(realseeks::soughtListing(ads)));
@@ -293,7 +293,7 @@ void TestSeekGraph::unreadListingStopsThePolls()
         QVERIFY(s.tickAndPoll());
         s.session.send(u"\n\r"_s + adLine + u"\n\r"_s);
         QTRY_COMPARE(s.session.client.console().count(adLine), poll);
-        QTRY_VERIFY(!s.mod().gAwaitSought);
+        QTRY_VERIFY(!s.mod().awaiting(ReplyKind::Sought));
     }
     s.tick();
     QVERIFY(!s.seek->tmrSeek->isActive());
