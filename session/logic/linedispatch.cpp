@@ -195,40 +195,48 @@ void LineDispatcher::hideShortLinesAfter(qsizetype i, bool holdings)
 
 void LineDispatcher::awaitedReply(qsizetype i)
 {
-    // The first awaited kind that has a parser takes the line.
+    // The first awaited kind that has a parser takes the line. A reply whose parser picks out
+    // its own lines (a move list, the seek ads) leaves the line to the next such reply as well:
+    // the server answers in order, so the seek ads asked for before a move list or a typed
+    // command are still read when the other reply is awaited too, or was asked for later.
+    bool offered = false;
     for (const ReplyKindRow &row : kReplyKinds) {
         const ReplyKind kind = row.kind;
-        if (!m_s.awaiting(kind))
+        const ListingParser &parse = m_parsers[replyIndex(kind)];
+        if (!m_s.awaiting(kind) || !parse)
             continue;
-        if (kind == ReplyKind::Sought && m_s.gLastSent != u"sought") {
-            m_s.setAwaiting(kind, false); // the ads were not asked for last: the line is not taken
+        if (!row.picksOwnLines) {
+            if (offered)
+                return; // the line stays with the replies it was offered to
+            if (parse(m_batch, i))
+                replyEnded(kind, i);
+            m_batch.zClearLines(i); // every line of these replies stays out of the console
             return;
         }
-        const ListingParser &parse = m_parsers[replyIndex(kind)];
-        if (!parse)
-            continue;
+        offered = true;
         if (kind == ReplyKind::Moves) {
             movesLine(i);
-            return;
+            continue;
         }
-        const bool done = parse(m_batch, i);
-        if (done)
-            m_s.setAwaiting(kind, false);
-        if (kind == ReplyKind::Sought) {
-            if (done) {
-                if (m_s.gSeekWindowOpen)
-                    add(DispatchEffect::ListingDone, int(kind));
-                m_batch.zClearLines(i + 1);
-            }
-        } else { // every line of these replies stays out of the console
-            if (done) {
-                add(DispatchEffect::ListingDone, int(kind), QString(),
-                    kind == ReplyKind::GameList ? m_s.gGameListKind : 0);
-            }
-            m_batch.zClearLines(i);
-        }
+        if (kind == ReplyKind::Sought && !m_batch.lines.at(i).isEmpty())
+            m_s.soughtReplyHeard = true;
+        if (parse(m_batch, i))
+            replyEnded(kind, i);
+    }
+}
+
+void LineDispatcher::replyEnded(ReplyKind kind, qsizetype i)
+{
+    m_s.setAwaiting(kind, false);
+    if (kind == ReplyKind::Sought) {
+        // The ads go to the seek graph while it is open; the line after the count is hidden.
+        if (m_s.gSeekWindowOpen)
+            add(DispatchEffect::ListingDone, int(kind));
+        m_batch.zClearLines(i + 1);
         return;
     }
+    add(DispatchEffect::ListingDone, int(kind), QString(),
+        kind == ReplyKind::GameList ? m_s.gGameListKind : 0);
 }
 
 void LineDispatcher::movesLine(qsizetype i)

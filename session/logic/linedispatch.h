@@ -164,6 +164,8 @@ private:
     void boardLine(qsizetype i);
     void holdingsLine(qsizetype i);
     void awaitedReply(qsizetype i);
+    // The awaited reply of this kind has ended at line i: its window takes the listing.
+    void replyEnded(ReplyKind kind, qsizetype i);
     // Line i of an awaited move list; a finished list goes out with its target.
     void movesLine(qsizetype i);
     void tellLine(qsizetype i);

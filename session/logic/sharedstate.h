@@ -77,6 +77,9 @@ struct SharedState
     bool awaiting(ReplyKind kind) const { return m_awaiting[replyIndex(kind)]; }
     void setAwaiting(ReplyKind kind, bool awaited) { m_awaiting[replyIndex(kind)] = awaited; }
     bool gNewGame = false;
+    // The server has sent text while the seek ads were awaited, since the seek graph's latest
+    // poll: the poll's reply has come, whether or not it held a listing the graph reads.
+    bool soughtReplyHeard = false;
     // The move lists asked for and not yet read, oldest first, and the game the reply being
     // read names in its title (0 while none does). Several lists can be on their way at once
     // (a burst of new games); each reply goes where its own request said.

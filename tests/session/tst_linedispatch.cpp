@@ -168,7 +168,8 @@ private slots:
     void newConnectionTakesPromptsAgain();
     void awaitedListingTakenToItsEnd();
     void awaitedKindWithoutParserNotTaken();
-    void soughtNotAskedLastIsNotTaken();
+    void awaitedRepliesInOrder_data();
+    void awaitedRepliesInOrder();
     void moveListEndHidesTwoLines();
     void gameListAskedOfflineLeavesNextLoginAlone();
 };
@@ -718,19 +719,55 @@ void TestLineDispatch::awaitedKindWithoutParserNotTaken()
     QVERIFY(t.s.awaiting(ReplyKind::Vars));
 }
 
-void TestLineDispatch::soughtNotAskedLastIsNotTaken()
+void TestLineDispatch::awaitedRepliesInOrder_data()
 {
+    QTest::addColumn<QList<ReplyKind>>("awaited");
+    QTest::addColumn<QString>("lastSent");
+    QTest::addColumn<QStringList>("offered"); // the parsers the line went to, in order
+    QTest::addColumn<bool>("shown"); // the line reached the console
+    const QString sought = u"sought"_s;
+    QTest::newRow("help before a move list takes the line alone")
+        << QList{ReplyKind::Help, ReplyKind::Moves} << sought << QStringList{u"help"_s} << false;
+    QTest::newRow("a move list and the seek ads both see a line neither takes")
+        << QList{ReplyKind::Moves, ReplyKind::Sought} << sought
+        << QStringList{u"moves"_s, u"sought"_s} << true;
+    QTest::newRow("the seek ads, asked before a typed command, are still read")
+        << QList{ReplyKind::Sought} << u"finger Bob"_s << QStringList{u"sought"_s} << true;
+    QTest::newRow("a game list before the seek ads takes the line alone")
+        << QList{ReplyKind::GameList, ReplyKind::Sought} << sought << QStringList{u"game list"_s}
+        << false;
+    QTest::newRow("variables wait behind the seek ads")
+        << QList{ReplyKind::Sought, ReplyKind::Vars} << sought << QStringList{u"sought"_s} << true;
+    QTest::newRow("notes wait behind a move list")
+        << QList{ReplyKind::Moves, ReplyKind::Notes} << sought << QStringList{u"moves"_s} << true;
+    QTest::newRow("variables before notes")
+        << QList{ReplyKind::Vars, ReplyKind::Notes} << sought << QStringList{u"vars"_s} << false;
+}
+
+void TestLineDispatch::awaitedRepliesInOrder()
+{
+    QFETCH(QList<ReplyKind>, awaited);
+    QFETCH(QString, lastSent);
+    QFETCH(QStringList, offered);
+    QFETCH(bool, shown);
+    static constexpr std::array<QStringView, kReplyKindCount> kNames{
+        u"help", u"moves", u"game list", u"sought", u"vars", u"notes"};
     Session t;
-    int calls = 0;
-    t.d.setListingParser(ReplyKind::Sought, [&calls](LineBatch &, qsizetype) {
-        ++calls;
-        return false;
-    });
-    t.s.setAwaiting(ReplyKind::Sought, true);
-    t.s.gLastSent = u"finger"_s;
-    QCOMPARE(console(t.parse({u"Finger of Bob:\r\n"_s})), u"Finger of Bob:\r\n"_s);
-    QCOMPARE(calls, 0);
-    QVERIFY(!t.s.awaiting(ReplyKind::Sought));
+    QStringList seen;
+    for (const ReplyKindRow &row : kReplyKinds) {
+        t.d.setListingParser(row.kind, [&seen, row](LineBatch &, qsizetype) {
+            seen << kNames[replyIndex(row.kind)].toString();
+            return false;
+        });
+    }
+    for (ReplyKind kind : awaited)
+        t.s.setAwaiting(kind, true);
+    t.s.gLastSent = lastSent;
+    const QString line = u"Finger of Bob:\r\n"_s;
+    QCOMPARE(console(t.parse({line})), shown ? line : QString());
+    QCOMPARE(seen, offered);
+    for (ReplyKind kind : awaited)
+        QVERIFY(t.s.awaiting(kind)); // no reply has ended
 }
 
 void TestLineDispatch::moveListEndHidesTwoLines()
