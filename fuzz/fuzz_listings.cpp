@@ -19,7 +19,7 @@ namespace {
 
 struct Listing
 {
-    int kind;
+    ReplyKind kind;
     int gameListKind;
     const char16_t *command;
 };
@@ -33,7 +33,7 @@ constexpr std::array<Listing, 7> kListings{{
     {ReplyKind::Vars, 0, u"vars"},
 }};
 
-void takeListing(ToolStates &tools, const SharedState &state, int kind, int gameListKind)
+void takeListing(ToolStates &tools, const SharedState &state, ReplyKind kind, int gameListKind)
 {
     fuzz::check(tools.listingEnded(kind, state, gameListKind));
     if (kind == ReplyKind::Sought) {
@@ -70,10 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     state.gGameListKind = listing.gameListKind;
     ToolStates tools;
     ListingParsers parsers(state, {[](const QString &) { return true; },
-                                   [&state](int kind) {
-                                       if (bool *awaited = zAwaitFlag(state, kind))
-                                           *awaited = true;
-                                   },
+                                   [&state](ReplyKind kind) { state.setAwaiting(kind, true); },
                                    [&tools, &state] { tools.helpBlock(state); },
                                    [&tools, &state] {
                                        tools.gameListHeader(state);
@@ -86,12 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList lines = fuzz::latin1Lines(in.rest());
     for (qsizetype at = 0; at < lines.size(); at += batchLines) {
         // Each batch finds the listing awaited, as when it is asked for again and again.
-        *zAwaitFlag(state, listing.kind) = true;
+        state.setAwaiting(listing.kind, true);
         const DispatchResult result = dispatcher.zDataParse(lines.mid(at, batchLines), context);
         for (const DispatchEffect &effect : result.effects) {
             if (effect.kind != DispatchEffect::ListingDone)
                 continue;
-            takeListing(tools, state, effect.number, effect.number2);
+            takeListing(tools, state, ReplyKind(effect.number), effect.number2);
             // The windows start their tables afresh for the next listing.
             state.gSeekAdCount = 0;
             state.gGameListCount = 0;

@@ -66,10 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList lines = fuzz::latin1Lines(in.rest());
     for (qsizetype at = 0; at < lines.size(); at += batchLines) {
         // Each batch finds a list awaited, as after a "moves" sent for every game.
-        state.gAwaitMoves = true;
+        state.setAwaiting(ReplyKind::Moves, true);
         const DispatchResult result = dispatcher.zDataParse(lines.mid(at, batchLines), context);
         for (const DispatchEffect &effect : result.effects) {
-            if (effect.kind == DispatchEffect::ListingDone && effect.number == ReplyKind::Moves) {
+            if (effect.kind == DispatchEffect::ListingDone
+                && ReplyKind(effect.number) == ReplyKind::Moves) {
                 loadList(state.gMoveList, relation);
                 state.gMoveList = MoveListRec{};
             }

@@ -19,7 +19,6 @@
 #include <QTimer>
 
 #include "session/connection/serverconnection.h"
-#include "session/logic/movelist.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
 #include "tools/logic/placement.h"
@@ -60,7 +59,7 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     , m_dispatcher(mod)
     , m_replies(mod)
     , m_listings(mod, {[this](const QString &command) { return zSendMsg(command); },
-                       [this](int kind) { zSetstate(kind); },
+                       [this](ReplyKind kind) { zSetstate(kind); },
                        [this] { m_mod.toolStates().helpBlock(m_mod); },
                        [this] {
                            m_mod.toolStates().gameListHeader(m_mod);
@@ -71,9 +70,6 @@ frmChessClient::frmChessClient(modChess &mod, quint16 relayPort)
     setObjectName(u"frmChessClient"_s);
     setWindowTitle(u"Quorvalent - Client    No Connection"_s);
     mod.setMainWindow(this);
-    m_dispatcher.setListingParser(ReplyKind::Moves, [this](LineBatch &batch, qsizetype i) {
-        return zMovesLines(batch, i, m_mod.gMoveList);
-    });
     buildControls();
     buildMenus();
     connectTimers();

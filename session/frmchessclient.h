@@ -83,7 +83,7 @@ public:
     void zDataParse(QStringList &lineBatch);
 
     // Awaited replies: marks a listing kind as awaited and restarts the reply timer.
-    void zSetstate(int newState);
+    void zSetstate(ReplyKind newState);
     // The wait before a listing request: true when the request may be sent now, false when a
     // pending reply did not end within the reply-slot time of modChess::timings.
     bool waitForReplySlot();

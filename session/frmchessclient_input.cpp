@@ -273,8 +273,9 @@ void frmChessClient::listingDone(const DispatchEffect &effect)
 {
     // The window's state takes the listing; an open window shows it, a closed one is not opened
     // for it.
-    m_mod.toolStates().listingEnded(effect.number, m_mod, effect.number2);
-    if (effect.number == ReplyKind::GameList) {
+    const auto kind = ReplyKind(effect.number);
+    m_mod.toolStates().listingEnded(kind, m_mod, effect.number2);
+    if (kind == ReplyKind::GameList) {
         writeHeldBackLines(m_mod.toolStates().gameList.notice);
         if (auto *history = m_mod.firstWindow<frmHistory>()) {
             if (effect.number2 == 1)
@@ -285,7 +286,7 @@ void frmChessClient::listingDone(const DispatchEffect &effect)
                 history->zHistoryList();
         }
     }
-    if (effect.number == ReplyKind::Moves) {
+    if (kind == ReplyKind::Moves) {
         if (effect.moves) {
             m_mod.gMoveList = *effect.moves;
             m_mod.zMovesArrived(effect.movesTarget);
@@ -329,7 +330,7 @@ void frmChessClient::showPosition()
     }
 }
 
-void frmChessClient::zSetstate(int newState)
+void frmChessClient::zSetstate(ReplyKind newState)
 {
     m_replies.zSetstate(newState, m_clock.elapsed(),
                         tcpClient().state() == platform::Socket::Connected);

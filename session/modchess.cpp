@@ -107,7 +107,7 @@ bool modChess::zSendMsg(const QString &command)
     return m_main && m_main->zSendMsg(command);
 }
 
-bool modChess::zRequestListing(int kind, const QString &command,
+bool modChess::zRequestListing(ReplyKind kind, const QString &command,
                                const std::function<void()> &beforeSend)
 {
     if (!isConnected())

@@ -111,7 +111,7 @@ public:
     // once the slot is free, just before the kind is marked: what the request resets (the
     // tables the reply fills) is reset then, so a reply still arriving during the wait keeps
     // its own.
-    bool zRequestListing(int kind, const QString &command,
+    bool zRequestListing(ReplyKind kind, const QString &command,
                          const std::function<void()> &beforeSend = {});
 
     // What the single-instance tool windows keep between openings.

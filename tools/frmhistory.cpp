@@ -223,7 +223,7 @@ void frmHistory::zGo(const QString &a)
     // caption.
     modChess &mod = m_mod;
     QPointer<frmHistory> self(this);
-    mod.zRequestListing(9, a + u' ' + player, [&mod, self, caption] {
+    mod.zRequestListing(ReplyKind::GameList, a + u' ' + player, [&mod, self, caption] {
         mod.gGameListCount = 0;
         mod.gGameListPlayer.clear();
         mod.gameListNotice.clear();

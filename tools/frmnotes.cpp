@@ -88,7 +88,7 @@ void frmNotes::requestNotes()
 
 void frmNotes::awaitedRepliesChanged()
 {
-    if (!m_awaiting || *zAwaitFlag(m_mod, ReplyKind::Notes))
+    if (!m_awaiting || m_mod.awaiting(ReplyKind::Notes))
         return;
     gaveUp(m_mod.isConnected() ? u"The server did not send the notes."_s
                                : u"The connection closed before the notes came."_s);

@@ -67,6 +67,8 @@ frmSeek::frmSeek(modChess &mod)
     connect(mnuPlay, &QAction::triggered, this, [this] { send(u"Play "_s + m_selectedPlayer); });
     // Each complete listing is drawn.
     connect(&mod.toolStates().seek, &SeekState::changed, this, &frmSeek::zGraph);
+    if (frmChessClient *main = mod.mainWindow())
+        connect(&main->tcpClient(), &platform::Socket::connected, this, &frmSeek::pollAfresh);
 
     resizeOuterTwips(6000, 5000);
     formLoad();
@@ -158,13 +160,34 @@ void frmSeek::zGraph()
     setWindowTitle(seekchart::caption(m_drawn.size()));
     tmrSeek->start(seekchart::kAfterListingMs);
     m_unanswered = 0;
+    m_pollOut = false;
     m_mod.gSeekAdCount = 0;
     update();
+}
+
+void frmSeek::pollAfresh()
+{
+    m_unanswered = 0;
+    m_pollOut = false;
+    if (!tmrSeek->isActive()) {
+        m_statusText.clear();
+        stbSeek->clearMessage();
+        tmrSeek->start(seekchart::kPollMs);
+    }
 }
 
 void frmSeek::tmrSeek_Timer()
 {
     frmChessClient *main = m_mod.mainWindow();
+    // The latest poll is no longer awaited and drew nothing. The server answers in order, so
+    // its listing, had it held one this window reads, came before any later command's reply
+    // and was drawn; it counts as unanswered only when its reply came (the server has sent
+    // text since), not when the server has said nothing at all.
+    if (m_pollOut && !m_mod.awaiting(ReplyKind::Sought)) {
+        m_pollOut = false;
+        if (m_mod.soughtReplyHeard)
+            ++m_unanswered;
+    }
     const seekchart::PollStep step = seekchart::pollTick(
         tmrSeek->interval(), main && main->replies().zAwaitingReply(), m_unanswered);
     if (step.showSeekButton)
@@ -177,9 +200,9 @@ void frmSeek::tmrSeek_Timer()
     }
     tmrSeek->start(step.nextIntervalMs);
     if (step.sendSought && main) {
+        m_mod.soughtReplyHeard = false;
         main->zSetstate(ReplyKind::Sought);
-        if (main->zSendMsg(u"sought"_s))
-            ++m_unanswered;
+        m_pollOut = main->zSendMsg(u"sought"_s);
     }
 }
 

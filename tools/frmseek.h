@@ -69,6 +69,9 @@ protected:
 
 private:
     void formLoad();
+    // A connection has opened: nothing asked before is awaited, and a graph that had stopped
+    // asking asks again.
+    void pollAfresh();
     void setOuterSize(int widthTwips, int heightTwips);
     void applyColours();
     void send(const QString &command);
@@ -87,6 +90,9 @@ private:
     QSize m_fittedSize; // the client size zSize set last
     bool m_programClose = false;
     QString m_selectedPlayer;
-    int m_unanswered = 0; // polls sent in a row that no listing has answered
+    // Polls in a row whose own reply came with no listing this window reads; a new connection
+    // and a new opening start the count again.
+    int m_unanswered = 0;
+    bool m_pollOut = false; // the latest poll went out and no listing has been drawn since
     QString m_statusText; // the status bar off the markers
 };

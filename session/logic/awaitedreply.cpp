@@ -1,39 +1,22 @@
 #include "session/logic/awaitedreply.h"
 
-bool *zAwaitFlag(SharedState &state, int kind)
-{
-    switch (kind) {
-    case ReplyKind::Vars:
-        return &state.gAwaitVars;
-    case ReplyKind::Moves:
-        return &state.gAwaitMoves;
-    case ReplyKind::Sought:
-        return &state.gAwaitSought;
-    case ReplyKind::Notes:
-        return &state.gAwaitNotes;
-    case ReplyKind::Help:
-        return &state.gAwaitHelp;
-    case ReplyKind::GameList:
-        return &state.gAwaitGameList;
-    default:
-        return nullptr;
-    }
-}
-
 bool zAwaitingReply(const SharedState &state)
 {
-    return state.gAwaitNotes || state.gAwaitVars || state.gAwaitHelp || state.gAwaitSought
-           || state.gAwaitMoves || state.gNewGame;
+    for (const ReplyKindRow &row : kReplyKinds) {
+        if (row.holdsBack && state.awaiting(row.kind))
+            return true;
+    }
+    return state.gNewGame;
 }
 
 AwaitedReplies::AwaitedReplies(SharedState &state)
     : m_state(state)
 { }
 
-void AwaitedReplies::zSetstate(int newState, qint64 nowMs, bool connected)
+void AwaitedReplies::zSetstate(ReplyKind newState, qint64 nowMs, bool connected)
 {
-    if (bool *flag = zAwaitFlag(m_state, newState); flag && connected)
-        *flag = true;
+    if (connected)
+        m_state.setAwaiting(newState, true);
     m_running = true;
     m_dueMs = nowMs + m_state.timings.replyTimeoutMs;
 }
@@ -58,13 +41,9 @@ void AwaitedReplies::zConnectionChanged()
 
 void AwaitedReplies::abandon()
 {
-    m_state.gAwaitHelp = false;
-    m_state.gAwaitMoves = false;
-    m_state.gAwaitSought = false;
+    for (const ReplyKindRow &row : kReplyKinds)
+        m_state.setAwaiting(row.kind, false);
     m_state.gNewGame = false;
-    m_state.gAwaitVars = false;
-    m_state.gAwaitNotes = false;
-    m_state.gAwaitGameList = false;
     m_state.gameRouter.abandonMoves();
     m_running = false;
 }

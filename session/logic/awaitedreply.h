@@ -1,28 +1,79 @@
 #pragma once
 
+#include <array>
+
 #include <QtGlobal>
 
+#include "session/logic/listings.h"
+#include "session/logic/replykind.h"
 #include "session/logic/sharedstate.h"
 
 // The listings the client asks for and then reads out of the server's text, one kind at a
 // time. Times are milliseconds of a monotonic clock the caller passes in (QElapsedTimer in the
 // program, a plain number in tests), so no wait can cross midnight.
 
-// Reply kinds as windows name them to zSetstate.
-namespace ReplyKind {
-constexpr int Vars = 3;
-constexpr int Moves = 4;
-constexpr int Sought = 6;
-constexpr int Notes = 7;
-constexpr int Help = 8;
-constexpr int GameList = 9;
-} // namespace ReplyKind
+// What each reply kind does, one row per kind in dispatch order (the order of ReplyKind).
+// Adding a kind is a row here plus its parser in ListingParsers; its window takes the result in
+// ToolStates::listingEnded.
+struct ReplyKindRow
+{
+    ReplyKind kind;
+    // While awaited it holds a new request back (zAwaitingReply): a window asking for a listing
+    // waits until it has ended.
+    bool holdsBack;
+    // Its parser picks out the lines of its reply and leaves every other line to the console
+    // and to the other awaited replies of this sort. A reply without it takes every line that
+    // comes while it is awaited, and hides it.
+    bool picksOwnLines;
+    // Reads line i of the batch while the kind is awaited; true once the reply has ended.
+    bool (ListingParsers::*parse)(LineBatch &batch, qsizetype i);
+};
 
-// The flag of a reply kind; nullptr for a number that names none.
-bool *zAwaitFlag(SharedState &state, int kind);
+inline constexpr std::array<ReplyKindRow, kReplyKindCount> kReplyKinds{{
+    {.kind = ReplyKind::Help,
+     .holdsBack = true,
+     .picksOwnLines = false,
+     .parse = &ListingParsers::helpReply},
+    {.kind = ReplyKind::Moves,
+     .holdsBack = true,
+     .picksOwnLines = true,
+     .parse = &ListingParsers::movesReply},
+    // An awaited game list ends at a prompt line, so it never holds other requests back.
+    {.kind = ReplyKind::GameList,
+     .holdsBack = false,
+     .picksOwnLines = false,
+     .parse = &ListingParsers::gameListReply},
+    {.kind = ReplyKind::Sought,
+     .holdsBack = true,
+     .picksOwnLines = true,
+     .parse = &ListingParsers::soughtReply},
+    {.kind = ReplyKind::Vars,
+     .holdsBack = true,
+     .picksOwnLines = false,
+     .parse = &ListingParsers::varsReply},
+    {.kind = ReplyKind::Notes,
+     .holdsBack = true,
+     .picksOwnLines = false,
+     .parse = &ListingParsers::notesReply},
+}};
 
-// True while a reply is pending that holds back a new request: variables, moves, sought, notes,
-// help, or the move list of a new game. An awaited game list does not hold anything back.
+constexpr const ReplyKindRow &replyKindRow(ReplyKind kind)
+{
+    return kReplyKinds[replyIndex(kind)];
+}
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kReplyKinds.size(); ++i) {
+            if (replyIndex(kReplyKinds[i].kind) != i || !kReplyKinds[i].parse)
+                return false;
+        }
+        return true;
+    }(),
+    "one row per reply kind, in the order of ReplyKind, each with its parser");
+
+// True while a reply is pending that holds back a new request (a kind whose row says so), or
+// while the move list of a new game is on its way.
 bool zAwaitingReply(const SharedState &state);
 
 // The awaited-reply flags (kept in the shared state) and the reply timer tmrState.
@@ -36,10 +87,10 @@ class AwaitedReplies
 public:
     explicit AwaitedReplies(SharedState &state);
 
-    // Marks a kind as awaited and restarts the reply timer; an unlisted kind only restarts it.
-    // While not connected nothing is marked: the request cannot be sent, and a flag left set
-    // would take the next session's text.
-    void zSetstate(int newState, qint64 nowMs, bool connected);
+    // Marks a kind as awaited and restarts the reply timer. While not connected nothing is
+    // marked: the request cannot be sent, and a flag left set would take the next session's
+    // text.
+    void zSetstate(ReplyKind newState, qint64 nowMs, bool connected);
     bool zAwaitingReply() const { return ::zAwaitingReply(m_state); }
 
     // The reply timer: once the reply timeout (timings.replyTimeoutMs, 5 s) has passed since the

@@ -70,10 +70,9 @@ LineDispatcher::LineDispatcher(SharedState &state)
     : m_s(state)
 { }
 
-void LineDispatcher::setListingParser(int kind, ListingParser parser)
+void LineDispatcher::setListingParser(ReplyKind kind, ListingParser parser)
 {
-    if (kind >= 0 && kind < int(m_parsers.size()))
-        m_parsers[size_t(kind)] = std::move(parser);
+    m_parsers[replyIndex(kind)] = std::move(parser);
 }
 
 void LineDispatcher::setSoughtLineTest(SoughtLineTest test)
@@ -196,46 +195,48 @@ void LineDispatcher::hideShortLinesAfter(qsizetype i, bool holdings)
 
 void LineDispatcher::awaitedReply(qsizetype i)
 {
-    // The first awaited kind that has a parser takes the line.
-    static constexpr std::array<int, 6> kOrder{ReplyKind::Help,     ReplyKind::Moves,
-                                               ReplyKind::GameList, ReplyKind::Sought,
-                                               ReplyKind::Vars,     ReplyKind::Notes};
-    for (int kind : kOrder) {
-        bool &awaited = *zAwaitFlag(m_s, kind);
-        if (!awaited)
+    // The first awaited kind that has a parser takes the line. A reply whose parser picks out
+    // its own lines (a move list, the seek ads) leaves the line to the next such reply as well:
+    // the server answers in order, so the seek ads asked for before a move list or a typed
+    // command are still read when the other reply is awaited too, or was asked for later.
+    bool offered = false;
+    for (const ReplyKindRow &row : kReplyKinds) {
+        const ReplyKind kind = row.kind;
+        const ListingParser &parse = m_parsers[replyIndex(kind)];
+        if (!m_s.awaiting(kind) || !parse)
             continue;
-        if (kind == ReplyKind::Sought && m_s.gLastSent != u"sought") {
-            awaited = false; // the ads were not asked for last: the line is not taken
+        if (!row.picksOwnLines) {
+            if (offered)
+                return; // the line stays with the replies it was offered to
+            if (parse(m_batch, i))
+                replyEnded(kind, i);
+            m_batch.zClearLines(i); // every line of these replies stays out of the console
             return;
         }
-        const ListingParser &parse = m_parsers[size_t(kind)];
-        if (!parse)
-            continue;
+        offered = true;
         if (kind == ReplyKind::Moves) {
             movesLine(i);
-            return;
+            continue;
         }
-        const bool done = parse(m_batch, i);
-        if (done)
-            awaited = false;
-        switch (kind) {
-        case ReplyKind::Sought:
-            if (done) {
-                if (m_s.gSeekWindowOpen)
-                    add(DispatchEffect::ListingDone, kind);
-                m_batch.zClearLines(i + 1);
-            }
-            break;
-        default: // every line of these replies stays out of the console
-            if (done) {
-                add(DispatchEffect::ListingDone, kind, QString(),
-                    kind == ReplyKind::GameList ? m_s.gGameListKind : 0);
-            }
-            m_batch.zClearLines(i);
-            break;
-        }
+        if (kind == ReplyKind::Sought && !m_batch.lines.at(i).isEmpty())
+            m_s.soughtReplyHeard = true;
+        if (parse(m_batch, i))
+            replyEnded(kind, i);
+    }
+}
+
+void LineDispatcher::replyEnded(ReplyKind kind, qsizetype i)
+{
+    m_s.setAwaiting(kind, false);
+    if (kind == ReplyKind::Sought) {
+        // The ads go to the seek graph while it is open; the line after the count is hidden.
+        if (m_s.gSeekWindowOpen)
+            add(DispatchEffect::ListingDone, int(kind));
+        m_batch.zClearLines(i + 1);
         return;
     }
+    add(DispatchEffect::ListingDone, int(kind), QString(),
+        kind == ReplyKind::GameList ? m_s.gGameListKind : 0);
 }
 
 void LineDispatcher::movesLine(qsizetype i)
@@ -251,20 +252,20 @@ void LineDispatcher::movesLine(qsizetype i)
         // The refusal is the whole reply: its request ends, so the next list is not taken for
         // it. The line stays in the console.
         m_s.gMoveList = MoveListRec();
-        m_s.gAwaitMoves = router.movesPending();
-        add(DispatchEffect::ListingDone, ReplyKind::Moves, refused->words).movesTarget =
+        m_s.setAwaiting(ReplyKind::Moves, router.movesPending());
+        add(DispatchEffect::ListingDone, int(ReplyKind::Moves), refused->words).movesTarget =
             refused->target;
         return;
     }
-    if (!m_parsers[size_t(ReplyKind::Moves)](m_batch, i)) // the parser hides what it takes
+    if (!m_parsers[replyIndex(ReplyKind::Moves)](m_batch, i)) // the parser hides what it takes
         return;
     // The list goes out with the effect: the next reply in this batch refills the record
     // before the effects are applied.
-    DispatchEffect &done = add(DispatchEffect::ListingDone, ReplyKind::Moves);
+    DispatchEffect &done = add(DispatchEffect::ListingDone, int(ReplyKind::Moves));
     done.movesTarget = router.listEnded();
     done.moves = std::make_shared<const MoveListRec>(std::move(m_s.gMoveList));
     m_s.gMoveList = MoveListRec();
-    m_s.gAwaitMoves = router.movesPending();
+    m_s.setAwaiting(ReplyKind::Moves, router.movesPending());
     // The blank line and the prompt after the list; a reply that follows the prompt on its line
     // is read in its turn.
     for (qsizetype j = i + 1; j <= i + 2 && j < m_batch.count(); ++j) {

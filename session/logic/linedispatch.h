@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "session/logic/replykind.h"
 #include "session/logic/sharedstate.h"
 #include "session/logic/tells.h"
 
@@ -49,7 +50,8 @@ struct DispatchEffect
         // Nothing when the board line before was dropped (no board could take it).
         ShowPosition,
         ShowSeekGraph,
-        // The awaited listing of kind `number` has ended: its window's display operation.
+        // The awaited listing of kind `number` (a ReplyKind) has ended: its window's display
+        // operation.
         // Game list: number2 is gGameListKind (0 history, 1 journal, else stored). Moves:
         // `moves` is the list read and `movesTarget` where it goes (modChess::zMovesArrived);
         // without `moves` the server refused the request in the words of `text`
@@ -128,9 +130,9 @@ public:
 
     explicit LineDispatcher(SharedState &state);
 
-    // A listing parser for a reply kind (ReplyKind). An awaited kind without one is passed
-    // over: its lines go on to the rest of the dispatch.
-    void setListingParser(int kind, ListingParser parser);
+    // The listing parser of a reply kind (ListingParsers::install registers them all). An
+    // awaited kind without one is passed over: its lines go on to the rest of the dispatch.
+    void setListingParser(ReplyKind kind, ListingParser parser);
     void setSoughtLineTest(SoughtLineTest test);
     // Lines that contain this text are hidden with the line after them; empty: none.
     void setFilterText(const QString &text);
@@ -165,6 +167,8 @@ private:
     void boardLine(qsizetype i);
     void holdingsLine(qsizetype i);
     void awaitedReply(qsizetype i);
+    // The awaited reply of this kind has ended at line i: its window takes the listing.
+    void replyEnded(ReplyKind kind, qsizetype i);
     // Line i while a move list is awaited: a finished list, or a refusal, goes out with the
     // target of the request it answers (GameRouter).
     void movesLine(qsizetype i);
@@ -184,7 +188,7 @@ private:
     void write(const QString &text);
 
     SharedState &m_s;
-    std::array<ListingParser, 10> m_parsers;
+    std::array<ListingParser, kReplyKindCount> m_parsers;
     SoughtLineTest m_soughtLine;
     QString m_filterText;
     bool m_sessionStarted = false;

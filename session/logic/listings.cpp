@@ -1,6 +1,7 @@
 #include "session/logic/listings.h"
 
 #include "session/logic/awaitedreply.h"
+#include "session/logic/movelist.h"
 #include "session/logic/textnum.h"
 
 using namespace Qt::StringLiterals;
@@ -78,33 +79,53 @@ ListingParsers::ListingParsers(SharedState &state, Hooks hooks)
 
 void ListingParsers::install(LineDispatcher &dispatcher)
 {
-    // A line emptied by an earlier step of the dispatch is no line of any listing.
-    dispatcher.setListingParser(ReplyKind::Sought, [this](LineBatch &batch, qsizetype i) {
-        return !batch.lines.at(i).isEmpty() && zSoughtLines(batch, i);
-    });
+    for (const ReplyKindRow &row : kReplyKinds) {
+        dispatcher.setListingParser(row.kind,
+                                    [this, parse = row.parse](LineBatch &batch, qsizetype i) {
+                                        return (this->*parse)(batch, i);
+                                    });
+    }
     dispatcher.setSoughtLineTest(&ListingParsers::zSoughtLine);
-    dispatcher.setListingParser(ReplyKind::GameList, [this](LineBatch &batch, qsizetype i) {
-        const QString &line = batch.lines.at(i);
-        if (line.isEmpty())
-            return false;
-        switch (m_s.gGameListKind) {
-        case 0:
-            return zHistoryLines(line);
-        case 1:
-            return zJournalLines(line);
-        default:
-            return zStoredLines(line);
-        }
-    });
-    dispatcher.setListingParser(ReplyKind::Help, [this](LineBatch &batch, qsizetype i) {
-        return !batch.lines.at(i).isEmpty() && zHandleHelp(batch, i);
-    });
-    dispatcher.setListingParser(ReplyKind::Notes, [this](LineBatch &batch, qsizetype i) {
-        return !batch.lines.at(i).isEmpty() && zNotesLines(batch, i);
-    });
-    dispatcher.setListingParser(ReplyKind::Vars, [this](LineBatch &batch, qsizetype i) {
-        return !batch.lines.at(i).isEmpty() && zVarsLines(batch, i);
-    });
+}
+
+bool ListingParsers::helpReply(LineBatch &batch, qsizetype i)
+{
+    return !batch.lines.at(i).isEmpty() && zHandleHelp(batch, i);
+}
+
+bool ListingParsers::movesReply(LineBatch &batch, qsizetype i)
+{
+    return zMovesLines(batch, i, m_s.gMoveList);
+}
+
+bool ListingParsers::gameListReply(LineBatch &batch, qsizetype i)
+{
+    const QString &line = batch.lines.at(i);
+    if (line.isEmpty())
+        return false;
+    switch (m_s.gGameListKind) {
+    case 0:
+        return zHistoryLines(line);
+    case 1:
+        return zJournalLines(line);
+    default:
+        return zStoredLines(line);
+    }
+}
+
+bool ListingParsers::soughtReply(LineBatch &batch, qsizetype i)
+{
+    return !batch.lines.at(i).isEmpty() && zSoughtLines(batch, i);
+}
+
+bool ListingParsers::varsReply(LineBatch &batch, qsizetype i)
+{
+    return !batch.lines.at(i).isEmpty() && zVarsLines(batch, i);
+}
+
+bool ListingParsers::notesReply(LineBatch &batch, qsizetype i)
+{
+    return !batch.lines.at(i).isEmpty() && zNotesLines(batch, i);
 }
 
 // ---------------------------------------------------------------------------------------------

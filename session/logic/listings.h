@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include "session/logic/linedispatch.h"
+#include "session/logic/replykind.h"
 #include "session/logic/sharedstate.h"
 
 // The parsers of the listings tool windows ask for: the seek ads ("sought"), a player's
@@ -20,15 +21,25 @@ public:
     struct Hooks
     {
         std::function<bool(const QString &)> sendMsg; // zSendMsg
-        std::function<void(int)> setState; // zSetstate
+        std::function<void(ReplyKind)> setState; // zSetstate
         std::function<void()> helpBlock; // another block of a help page is on its way
         std::function<void()> gameListHeader; // gGameListPlayer was read from a header
     };
 
     ListingParsers(SharedState &state, Hooks hooks);
 
-    // Registers every parser but the move list's with the dispatcher.
+    // Registers the parser of every reply kind (kReplyKinds) with the dispatcher.
     void install(LineDispatcher &dispatcher);
+
+    // The parsers as the dispatcher calls them, one per reply kind: line i of the batch, true
+    // once the reply has ended. A line emptied by an earlier step of the dispatch is no line of
+    // any listing.
+    bool helpReply(LineBatch &batch, qsizetype i);
+    bool movesReply(LineBatch &batch, qsizetype i); // into gMoveList
+    bool gameListReply(LineBatch &batch, qsizetype i); // by gGameListKind
+    bool soughtReply(LineBatch &batch, qsizetype i);
+    bool varsReply(LineBatch &batch, qsizetype i);
+    bool notesReply(LineBatch &batch, qsizetype i);
 
     // Seek ads: fills gSeekAds from row gSeekAdCount on; ends at "ads displayed.".
     bool zSoughtLines(LineBatch &batch, qsizetype X);

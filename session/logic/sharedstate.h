@@ -8,6 +8,7 @@
 
 #include "session/logic/gamerouter.h"
 #include "session/logic/records.h"
+#include "session/logic/replykind.h"
 #include "session/logic/timings.h"
 
 // Settings and session state every window shares, with their start-up values.
@@ -63,14 +64,15 @@ struct SharedState
     std::array<QString, 21> gRecall; // 1 newest .. 20 oldest; 0 keeps the line being edited
     int gRecallPos = 0;
 
-    // Awaited replies.
+    // Awaited replies: whether the reply of a kind is awaited (AwaitedReplies marks them, the
+    // dispatcher ends them), and whether a board line has just opened a game whose move list is
+    // yet to come.
+    bool awaiting(ReplyKind kind) const { return m_awaiting[replyIndex(kind)]; }
+    void setAwaiting(ReplyKind kind, bool awaited) { m_awaiting[replyIndex(kind)] = awaited; }
     bool gNewGame = false;
-    bool gAwaitMoves = false;
-    bool gAwaitSought = false;
-    bool gAwaitHelp = false;
-    bool gAwaitVars = false;
-    bool gAwaitNotes = false;
-    bool gAwaitGameList = false;
+    // The server has sent text while the seek ads were awaited, since the seek graph's latest
+    // poll: the poll's reply has come, whether or not it held a listing the graph reads.
+    bool soughtReplyHeard = false;
     // Which board takes a board line, and the move lists asked for and not yet read: several
     // can be on their way at once (a burst of new games), and each reply goes where its own
     // request said.
@@ -122,4 +124,7 @@ struct SharedState
 
     // The timers' and waits' durations.
     Timings timings;
+
+private:
+    std::array<bool, kReplyKindCount> m_awaiting{};
 };

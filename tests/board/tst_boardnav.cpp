@@ -127,7 +127,7 @@ void TestBoardNav::joinedGameShowsEarlierMoves()
     QTRY_VERIFY((b = mod.zFindGameBoard(kGame)));
     QTRY_COMPARE(b->grdMoves->text(1, 1), u"e4"_s);
     // The listing ended the wait, not the reply timer.
-    QVERIFY(!mod.gAwaitMoves);
+    QVERIFY(!mod.awaiting(ReplyKind::Moves));
     QCOMPARE(abandoned.count(), 0);
     b->resize(600, 500);
     b->zBoardSetup(false);
@@ -201,7 +201,7 @@ void TestBoardNav::pastMove200()
     frmChessBoard *b = l.board();
     QVERIFY(b);
     l.send(movelistlines::listing(movelistlines::Game(), dance));
-    QVERIFY(!l.client.mod.gAwaitMoves);
+    QVERIFY(!l.client.mod.awaiting(ReplyKind::Moves));
     // The replay stored the position after Black's 200th move (the start position) as a ply
     // like any other; the live position came back from where it was parked.
     QCOMPARE(b->boardState().board(), at[401]);
@@ -320,7 +320,7 @@ void TestBoardNav::examinedGameOnTheServer()
     QPointer<frmChessBoard> b = mod.zFindGameBoard(kExamined);
     QVERIFY(b);
     QTRY_COMPARE(b->grdMoves->text(5, 2), u"Be7"_s);
-    QVERIFY(!mod.gAwaitMoves);
+    QVERIFY(!mod.awaiting(ReplyKind::Moves));
     QCOMPARE(b->windowTitle(), u"GuestAAAA (1501) vs. GuestBBBB (1499) - Examining"_s);
     QCOMPARE(b->boardState().board(), at[5]);
 

@@ -13,12 +13,12 @@ namespace {
 QString flags(const SharedState &s)
 {
     QString t;
-    t += s.gAwaitHelp ? u'H' : u'-';
-    t += s.gAwaitMoves ? u'M' : u'-';
-    t += s.gAwaitGameList ? u'G' : u'-';
-    t += s.gAwaitSought ? u'S' : u'-';
-    t += s.gAwaitVars ? u'V' : u'-';
-    t += s.gAwaitNotes ? u'N' : u'-';
+    t += s.awaiting(ReplyKind::Help) ? u'H' : u'-';
+    t += s.awaiting(ReplyKind::Moves) ? u'M' : u'-';
+    t += s.awaiting(ReplyKind::GameList) ? u'G' : u'-';
+    t += s.awaiting(ReplyKind::Sought) ? u'S' : u'-';
+    t += s.awaiting(ReplyKind::Vars) ? u'V' : u'-';
+    t += s.awaiting(ReplyKind::Notes) ? u'N' : u'-';
     t += s.gNewGame ? u'n' : u'-';
     return t;
 }
@@ -38,7 +38,7 @@ WaitOutcome runWait(SharedState &s, qint64 endsAtMs, qint64 stepMs)
     int yields = 0;
     for (;;) {
         if (endsAtMs >= 0 && now >= endsAtMs)
-            s.gAwaitHelp = false;
+            s.setAwaiting(ReplyKind::Help, false);
         const ReplyWait::Step step = wait.next(now, zAwaitingReply(s));
         if (step != ReplyWait::Step::Yield)
             return {step, now, yields};
@@ -67,26 +67,28 @@ private slots:
 
 void TestAwaitedReply::setstate_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<ReplyKind>("kind");
     QTest::addColumn<QString>("flags");
-    QTest::newRow("3 variables") << 3 << u"----V--"_s;
-    QTest::newRow("4 moves") << 4 << u"-M-----"_s;
-    QTest::newRow("6 sought") << 6 << u"---S---"_s;
-    QTest::newRow("7 notes") << 7 << u"-----N-"_s;
-    QTest::newRow("8 help") << 8 << u"H------"_s;
-    QTest::newRow("9 game list") << 9 << u"--G----"_s;
-    QTest::newRow("5 marks nothing") << 5 << u"-------"_s;
+    QTest::addColumn<bool>("holdsBack"); // a window's request waits while it is awaited
+    QTest::newRow("variables") << ReplyKind::Vars << u"----V--"_s << true;
+    QTest::newRow("moves") << ReplyKind::Moves << u"-M-----"_s << true;
+    QTest::newRow("sought") << ReplyKind::Sought << u"---S---"_s << true;
+    QTest::newRow("notes") << ReplyKind::Notes << u"-----N-"_s << true;
+    QTest::newRow("help") << ReplyKind::Help << u"H------"_s << true;
+    QTest::newRow("game list holds nothing back") << ReplyKind::GameList << u"--G----"_s << false;
 }
 
 void TestAwaitedReply::setstate()
 {
-    QFETCH(int, kind);
+    QFETCH(ReplyKind, kind);
     QFETCH(QString, flags);
+    QFETCH(bool, holdsBack);
     auto s = std::make_unique<SharedState>();
     AwaitedReplies replies(*s);
     replies.zSetstate(kind, 100, true);
     QCOMPARE(::flags(*s), flags);
-    // Every kind, listed or not, restarts the reply timer.
+    QCOMPARE(replies.zAwaitingReply(), holdsBack);
+    QCOMPARE(runWait(*s, -1, 10).step, holdsBack ? ReplyWait::Step::GiveUp : ReplyWait::Step::Send);
     QVERIFY(replies.timerRunning());
     QCOMPARE(replies.msUntilExpiry(100), qint64(s->timings.replyTimeoutMs));
 }
@@ -95,8 +97,8 @@ void TestAwaitedReply::expiryAbandonsEveryReply()
 {
     auto s = std::make_unique<SharedState>();
     AwaitedReplies replies(*s);
-    for (int kind : {3, 4, 6, 7, 8, 9})
-        replies.zSetstate(kind, 0, true);
+    for (const ReplyKindRow &row : kReplyKinds)
+        replies.zSetstate(row.kind, 0, true);
     s->gNewGame = true;
     QVERIFY(!replies.onReplyTimer(4999));
     QCOMPARE(flags(*s), u"HMGSVNn"_s);
@@ -110,10 +112,10 @@ void TestAwaitedReply::latestRequestRestartsTheTimer()
     auto s = std::make_unique<SharedState>();
     AwaitedReplies replies(*s);
     replies.zSetstate(ReplyKind::Help, 0, true);
-    replies.zSetstate(5, 3000, true); // marks nothing, but the 5 s start again
+    replies.zSetstate(ReplyKind::GameList, 3000, true); // the 5 s start again
     QVERIFY(!replies.onReplyTimer(5000));
     QCOMPARE(replies.msUntilExpiry(5000), 3000);
-    QCOMPARE(flags(*s), u"H------"_s);
+    QCOMPARE(flags(*s), u"H-G----"_s);
     QVERIFY(replies.onReplyTimer(8000));
     QCOMPARE(flags(*s), u"-------"_s);
 }
@@ -147,7 +149,7 @@ void TestAwaitedReply::waitRule()
     QFETCH(qint64, atMs);
     QFETCH(int, yields);
     auto s = std::make_unique<SharedState>();
-    s->gAwaitHelp = pending;
+    s->setAwaiting(ReplyKind::Help, pending);
     const WaitOutcome out = runWait(*s, endsAtMs, stepMs);
     QCOMPARE(out.step, sends ? ReplyWait::Step::Send : ReplyWait::Step::GiveUp);
     QCOMPARE(out.atMs, atMs);
@@ -169,8 +171,8 @@ void TestAwaitedReply::connectionChangeClearsEverything()
 {
     auto s = std::make_unique<SharedState>();
     AwaitedReplies replies(*s);
-    for (int kind : {3, 4, 6, 7, 8, 9})
-        replies.zSetstate(kind, 0, true);
+    for (const ReplyKindRow &row : kReplyKinds)
+        replies.zSetstate(row.kind, 0, true);
     s->gNewGame = true;
     replies.zConnectionChanged();
     QCOMPARE(flags(*s), u"-------"_s);

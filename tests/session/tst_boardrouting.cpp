@@ -331,7 +331,7 @@ void TestBoardRouting::getMoves()
     c.mod.zGetMoves(relation, game);
     if (socket)
         QCOMPARE(socket->sent, sent);
-    QCOMPARE(c.mod.gAwaitMoves, awaited);
+    QCOMPARE(c.mod.awaiting(ReplyKind::Moves), awaited);
     if (relation == 2)
         QCOMPARE(c.mod.gExamineNoMoves, noMoves);
     if (awaited) {

@@ -191,18 +191,18 @@ void TestDispatch::awaitedRepliesExpire()
     c.mod.timings.replyTimeoutMs = 300;
     // Not connected: nothing is marked.
     c.window->zSetstate(ReplyKind::GameList);
-    QVERIFY(!c.mod.gAwaitGameList);
+    QVERIFY(!c.mod.awaiting(ReplyKind::GameList));
     c.connectFake();
     c.window->zSetstate(ReplyKind::Sought);
     c.window->zSetstate(ReplyKind::GameList);
-    QVERIFY(c.mod.gAwaitSought && c.mod.gAwaitGameList);
-    QTRY_VERIFY_WITH_TIMEOUT(!c.mod.gAwaitSought, 4 * c.mod.timings.replyTimeoutMs);
-    QVERIFY(!c.mod.gAwaitGameList); // an unanswered game list expires too
+    QVERIFY(c.mod.awaiting(ReplyKind::Sought) && c.mod.awaiting(ReplyKind::GameList));
+    QTRY_VERIFY_WITH_TIMEOUT(!c.mod.awaiting(ReplyKind::Sought), 4 * c.mod.timings.replyTimeoutMs);
+    QVERIFY(!c.mod.awaiting(ReplyKind::GameList)); // an unanswered game list expires too
     // A closed connection leaves nothing awaited.
     c.window->zSetstate(ReplyKind::GameList);
-    QVERIFY(c.mod.gAwaitGameList);
+    QVERIFY(c.mod.awaiting(ReplyKind::GameList));
     c.fx.lastSocket->serverCloses();
-    QTRY_VERIFY_WITH_TIMEOUT(!c.mod.gAwaitGameList, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!c.mod.awaiting(ReplyKind::GameList), 2000);
 }
 
 void TestDispatch::replyWait()
@@ -216,7 +216,7 @@ void TestDispatch::replyWait()
     c.window->zSetstate(ReplyKind::Help);
     bool ended = false;
     QTimer::singleShot(limit / 4, c.window.get(), [&c, &ended] {
-        c.mod.gAwaitHelp = false;
+        c.mod.setAwaiting(ReplyKind::Help, false);
         ended = true;
     });
     QVERIFY(c.window->waitForReplySlot());
@@ -229,7 +229,7 @@ void TestDispatch::replyWait()
     clock.start();
     QVERIFY(!c.window->waitForReplySlot());
     QVERIFY(clock.elapsed() >= limit);
-    QVERIFY(c.mod.gAwaitVars);
+    QVERIFY(c.mod.awaiting(ReplyKind::Vars));
 }
 
 QTEST_MAIN(TestDispatch)

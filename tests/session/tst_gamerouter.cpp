@@ -173,7 +173,7 @@ struct Session
     void ask(const QString &request)
     {
         ::ask(s.gameRouter, request);
-        s.gAwaitMoves = true;
+        s.setAwaiting(ReplyKind::Moves, true);
     }
 
     // Server text as it arrives, cut into batches of at most batchLines (0: as the buffer cuts).
@@ -193,7 +193,7 @@ struct Session
         for (const DispatchEffect &e : result.effects) {
             if (e.kind == DispatchEffect::Write)
                 console += e.text;
-            if (e.kind != DispatchEffect::ListingDone || e.number != ReplyKind::Moves)
+            if (e.kind != DispatchEffect::ListingDone || e.number != int(ReplyKind::Moves))
                 continue;
             delivered << describe(e.movesTarget) + u" <- "_s
                              + (e.moves ? contents(*e.moves) : u"refused: "_s + e.text);
@@ -515,7 +515,7 @@ void TestGameRouter::eachReplyToItsOwnRequest()
         const QString way = u"batches of %1 lines"_s.arg(batchLines);
         QCOMPARE(QStringList{way} + t.delivered, QStringList{way} + expected);
         QCOMPARE(t.s.gameRouter.movesRequests().size(), pending);
-        QCOMPARE(t.s.gAwaitMoves, pending > 0);
+        QCOMPARE(t.s.awaiting(ReplyKind::Moves), pending > 0);
         // A refusal stays in the console, in the server's words.
         for (const QString &r : replies) {
             if (!r.contains(u"list") && !r.startsWith(u"smoves"))

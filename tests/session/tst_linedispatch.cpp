@@ -44,8 +44,13 @@ QString describe(const DispatchEffect &e)
         return u"show position"_s;
     case DispatchEffect::ShowSeekGraph:
         return u"show seek graph"_s;
-    case DispatchEffect::ListingDone:
-        return u"listing done "_s + n + u' ' + QString::number(e.number2);
+    case DispatchEffect::ListingDone: {
+        static constexpr std::array<QStringView, kReplyKindCount> kNames{
+            u"help", u"moves", u"game list", u"sought", u"vars", u"notes"};
+        const auto kind = size_t(e.number);
+        return u"listing done "_s + (kind < kNames.size() ? kNames[kind].toString() : n) + u' '
+               + QString::number(e.number2);
+    }
     case DispatchEffect::EndGame:
         return u"end game "_s + n;
     case DispatchEffect::SetLogin:
@@ -165,7 +170,8 @@ private slots:
     void newConnectionTakesPromptsAgain();
     void awaitedListingTakenToItsEnd();
     void awaitedKindWithoutParserNotTaken();
-    void soughtNotAskedLastIsNotTaken();
+    void awaitedRepliesInOrder_data();
+    void awaitedRepliesInOrder();
     void moveListEndHidesTwoLines();
     void gameListAskedOfflineLeavesNextLoginAlone();
 };
@@ -739,37 +745,73 @@ void TestLineDispatch::awaitedListingTakenToItsEnd()
         seen << batch.lines.at(i);
         return batch.lines.at(i).contains(u"No more");
     });
-    t.s.gAwaitHelp = true;
+    t.s.setAwaiting(ReplyKind::Help, true);
     const DispatchResult r = t.parse(
         {u"style12\r\n"_s, u"Type [next] to see next page.\r\n"_s, u"No more\r\n"_s, kPrompt});
     QCOMPARE(seen, (QStringList{u"style12\r\n"_s, u"Type [next] to see next page.\r\n"_s,
                                 u"No more\r\n"_s}));
-    QCOMPARE(describe(r), (QStringList{u"listing done 8 0"_s, u"write 0: fics% "_s}));
-    QVERIFY(!t.s.gAwaitHelp);
+    QCOMPARE(describe(r), (QStringList{u"listing done help 0"_s, u"write 0: fics% "_s}));
+    QVERIFY(!t.s.awaiting(ReplyKind::Help));
 }
 
 void TestLineDispatch::awaitedKindWithoutParserNotTaken()
 {
     Session t;
-    t.s.gAwaitVars = true;
+    t.s.setAwaiting(ReplyKind::Vars, true);
     QCOMPARE(console(t.parse({u"Variable settings of Bob:\r\n"_s, kPrompt})),
              u"Variable settings of Bob:\r\n"_s + kPrompt);
-    QVERIFY(t.s.gAwaitVars);
+    QVERIFY(t.s.awaiting(ReplyKind::Vars));
 }
 
-void TestLineDispatch::soughtNotAskedLastIsNotTaken()
+void TestLineDispatch::awaitedRepliesInOrder_data()
 {
+    QTest::addColumn<QList<ReplyKind>>("awaited");
+    QTest::addColumn<QString>("lastSent");
+    QTest::addColumn<QStringList>("offered"); // the parsers the line went to, in order
+    QTest::addColumn<bool>("shown"); // the line reached the console
+    const QString sought = u"sought"_s;
+    QTest::newRow("help before a move list takes the line alone")
+        << QList{ReplyKind::Help, ReplyKind::Moves} << sought << QStringList{u"help"_s} << false;
+    QTest::newRow("a move list and the seek ads both see a line neither takes")
+        << QList{ReplyKind::Moves, ReplyKind::Sought} << sought
+        << QStringList{u"moves"_s, u"sought"_s} << true;
+    QTest::newRow("the seek ads, asked before a typed command, are still read")
+        << QList{ReplyKind::Sought} << u"finger Bob"_s << QStringList{u"sought"_s} << true;
+    QTest::newRow("a game list before the seek ads takes the line alone")
+        << QList{ReplyKind::GameList, ReplyKind::Sought} << sought << QStringList{u"game list"_s}
+        << false;
+    QTest::newRow("variables wait behind the seek ads")
+        << QList{ReplyKind::Sought, ReplyKind::Vars} << sought << QStringList{u"sought"_s} << true;
+    QTest::newRow("notes wait behind a move list")
+        << QList{ReplyKind::Moves, ReplyKind::Notes} << sought << QStringList{u"moves"_s} << true;
+    QTest::newRow("variables before notes")
+        << QList{ReplyKind::Vars, ReplyKind::Notes} << sought << QStringList{u"vars"_s} << false;
+}
+
+void TestLineDispatch::awaitedRepliesInOrder()
+{
+    QFETCH(QList<ReplyKind>, awaited);
+    QFETCH(QString, lastSent);
+    QFETCH(QStringList, offered);
+    QFETCH(bool, shown);
+    static constexpr std::array<QStringView, kReplyKindCount> kNames{
+        u"help", u"moves", u"game list", u"sought", u"vars", u"notes"};
     Session t;
-    int calls = 0;
-    t.d.setListingParser(ReplyKind::Sought, [&calls](LineBatch &, qsizetype) {
-        ++calls;
-        return false;
-    });
-    t.s.gAwaitSought = true;
-    t.s.gLastSent = u"finger"_s;
-    QCOMPARE(console(t.parse({u"Finger of Bob:\r\n"_s})), u"Finger of Bob:\r\n"_s);
-    QCOMPARE(calls, 0);
-    QVERIFY(!t.s.gAwaitSought);
+    QStringList seen;
+    for (const ReplyKindRow &row : kReplyKinds) {
+        t.d.setListingParser(row.kind, [&seen, row](LineBatch &, qsizetype) {
+            seen << kNames[replyIndex(row.kind)].toString();
+            return false;
+        });
+    }
+    for (ReplyKind kind : awaited)
+        t.s.setAwaiting(kind, true);
+    t.s.gLastSent = lastSent;
+    const QString line = u"Finger of Bob:\r\n"_s;
+    QCOMPARE(console(t.parse({line})), shown ? line : QString());
+    QCOMPARE(seen, offered);
+    for (ReplyKind kind : awaited)
+        QVERIFY(t.s.awaiting(kind)); // no reply has ended
 }
 
 void TestLineDispatch::moveListEndHidesTwoLines()
@@ -781,14 +823,14 @@ void TestLineDispatch::moveListEndHidesTwoLines()
         return end;
     });
     t.s.gameRouter.movesRequested(u"moves 12"_s, MovesTarget::board(12));
-    t.s.gAwaitMoves = true;
+    t.s.setAwaiting(ReplyKind::Moves, true);
     const DispatchResult r = t.parse({u"  1.  e4      (0:00)     e5      (0:00)\r\n"_s,
                                       u"      {Still in progress} *\r\n"_s, u"\r\n"_s,
                                       kPrompt + u"\r\n"_s, u"Bob has arrived.\r\n"_s});
-    QCOMPARE(describe(r),
-             (QStringList{u"listing done 4 0"_s, u"beep"_s, u"write 0: Bob has arrived.\r\n"_s}));
+    QCOMPARE(describe(r), (QStringList{u"listing done moves 0"_s, u"beep"_s,
+                                       u"write 0: Bob has arrived.\r\n"_s}));
     QVERIFY(r.effects.first().movesTarget == MovesTarget::board(12));
-    QVERIFY(!t.s.gAwaitMoves);
+    QVERIFY(!t.s.awaiting(ReplyKind::Moves));
 }
 
 void TestLineDispatch::gameListAskedOfflineLeavesNextLoginAlone()
@@ -811,7 +853,7 @@ void TestLineDispatch::gameListAskedOfflineLeavesNextLoginAlone()
 
     // Asked for while connected, then the connection closes and a new one opens.
     replies.zSetstate(ReplyKind::GameList, 0, true);
-    QVERIFY(t.s.gAwaitGameList);
+    QVERIFY(t.s.awaiting(ReplyKind::GameList));
     replies.zConnectionChanged();
     t.d.zConnectionChanged();
     QCOMPARE(actions(t.parse({u"login: "_s})), (QStringList{u"login 1"_s, u"auto-logon"_s}));

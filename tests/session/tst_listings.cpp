@@ -51,7 +51,7 @@ QStringList sample(const QString &file, const QString &first,
 struct Recorder
 {
     QStringList sent;
-    QList<int> states;
+    QList<ReplyKind> states;
     int blocks = 0;
     int headers = 0;
 };
@@ -63,7 +63,7 @@ struct Parsers
                               rec.sent << c;
                               return true;
                           },
-                          [this](int k) { rec.states << k; }, [this] { ++rec.blocks; },
+                          [this](ReplyKind k) { rec.states << k; }, [this] { ++rec.blocks; },
                           [this] {
                               ++rec.headers;
                           }})
@@ -437,7 +437,7 @@ void TestListings::helpPages()
     QFETCH(int, nexts);
     Parsers p;
     p.state.gPrompt = prompt;
-    p.state.gAwaitHelp = true;
+    p.state.setAwaiting(ReplyKind::Help, true);
     LineBatch batch;
     batch.lines = lines;
     QCOMPARE(
@@ -445,7 +445,7 @@ void TestListings::helpPages()
         endsAt);
     QCOMPARE(p.state.gHelpLines.mid(0, p.state.gHelpLineCount), page);
     QCOMPARE(p.rec.sent, QStringList(nexts, u"Next"_s));
-    QCOMPARE(p.rec.states, QList<int>(nexts, ReplyKind::Help));
+    QCOMPARE(p.rec.states, QList<ReplyKind>(nexts, ReplyKind::Help));
     QCOMPARE(p.state.gHelpBlocks, nexts);
 }
 
@@ -603,7 +603,7 @@ void TestListings::listingsThatNeverEnd()
     const QStringList flood(30000, u"time=2       private=0     shout=1         pin=0\r\n"_s);
     Parsers p;
     p.state.gPrompt = u"fics% "_s;
-    p.state.gAwaitHelp = true;
+    p.state.setAwaiting(ReplyKind::Help, true);
     LineBatch help;
     help.lines = flood;
     QCOMPARE(

@@ -104,7 +104,7 @@ void TestLiveGames::storedGameHoldsEveryMove()
     QVERIFY(s.server.waitForLine(u"moves 21"_s));
     QPointer<frmChessBoard> b;
     QTRY_VERIFY((b = mod.zFindGameBoard(kGame)));
-    QTRY_VERIFY(!mod.gAwaitMoves);
+    QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
     for (qsizetype i = known; i < kRuyLopez.size(); ++i)
         s.send(g.play(kRuyLopez[i].squares, kRuyLopez[i].pretty));
     QTRY_COMPARE(b->boardState().moveText(6, 0), u"Re1"_s);
@@ -229,7 +229,7 @@ void TestLiveGames::eachMoveListToItsBoard()
         QCOMPARE(b->boardState().movesRec.WhiteMoves[1], own[0]);
         QCOMPARE(lettersOf(b->boardState().board()), boards[game]);
     }
-    QTRY_VERIFY(!mod.gAwaitMoves);
+    QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
 }
 
 void TestLiveGames::listAfterARefusalReachesItsBoard_data()
@@ -265,7 +265,7 @@ void TestLiveGames::listAfterARefusalReachesItsBoard()
     frmChessBoard *board14 = mod.zFindGameBoard(14);
     QTRY_COMPARE(board14->grdMoves->text(1, 1), u"d4"_s);
     QCOMPARE(board14->windowTitle(), u"Walter (1501) vs. GuestBBBB (1499) - Observing"_s);
-    QTRY_VERIFY(!mod.gAwaitMoves);
+    QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
     QVERIFY(mod.gameRouter.movesRequests().isEmpty());
     QCOMPARE(board6->grdMoves->text(1, 1), QString());
     QVERIFY(!board6->windowTitle().contains(u"Walter"_s));
@@ -322,7 +322,7 @@ void TestLiveGames::reusedBoardStartsClean()
     QPointer<frmChessBoard> b = mod.zFindGameBoard(kGame);
     QVERIFY(b);
     QTRY_VERIFY(b->boardState().flipped);
-    QTRY_VERIFY(!mod.gAwaitMoves);
+    QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
     s.send(g.play(u"e2e4"_s, u"e4"_s, 34));
     s.send(u"<b1> game 21 white [NP] black [q]\n\r"_s);
     QTRY_COMPARE(b->lblTime[0]->text(), u"29:26 "_s);

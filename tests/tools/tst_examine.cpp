@@ -79,7 +79,7 @@ void TestExamine::buttonsSendTheirCommands()
     QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(socket.sent, QStringList{sent});
     // None of them waits for a reply: the server's answer goes to the console.
-    QVERIFY(!c.mod.gAwaitMoves);
+    QVERIFY(!c.mod.awaiting(ReplyKind::Moves));
 }
 
 void TestExamine::examinePausesThenSends_data()
@@ -150,7 +150,7 @@ void TestExamine::savePgnAsksThroughTheBoard()
     }
     QCOMPARE(socket.sent, QStringList{u"smoves Alpha 12"_s});
     QCOMPARE(c.mod.gMovesTarget, MovesTarget::saveTo(answer));
-    QVERIFY(c.mod.gAwaitMoves);
+    QVERIFY(c.mod.awaiting(ReplyKind::Moves));
 }
 
 void TestExamine::gameBox_data()

@@ -71,7 +71,7 @@ frmHistory *listed(ClientFixture &c, fakes::Socket &socket, int kind, const QByt
     w->txtPlayer->setText(u"Alpha"_s);
     (kind == 2 ? w->cmdStored : kind == 1 ? w->cmdJournal : w->cmdHistory)->click();
     socket.serverSends(reply);
-    if (!QTest::qWaitFor([&c] { return !c.mod.gAwaitGameList; }))
+    if (!QTest::qWaitFor([&c] { return !c.mod.awaiting(ReplyKind::GameList); }))
         return nullptr;
     socket.sent.clear();
     return w;
@@ -121,7 +121,8 @@ struct ServedHistory
         w->txtPlayer->setText(u"Alpha"_s);
         QTest::mouseClick(w->cmdHistory, Qt::LeftButton);
         listed = listed && QTest::qWaitFor([this] {
-                     return w->lvwHistory->topLevelItemCount() == 2 && !s.client.mod.gAwaitGameList;
+                     return w->lvwHistory->topLevelItemCount() == 2
+                            && !s.client.mod.awaiting(ReplyKind::GameList);
                  });
         s.server.clearReceived();
     }
@@ -259,7 +260,7 @@ void TestGameLists::secondListingNamesItsPlayer()
     QTest::mouseClick(w->cmdJournal, Qt::LeftButton);
     QCOMPARE(socket.sent, QStringList{u"Journal Bravo"_s});
     socket.serverSends(reply);
-    QTRY_VERIFY(!c.mod.gAwaitGameList);
+    QTRY_VERIFY(!c.mod.awaiting(ReplyKind::GameList));
     QCOMPARE(w->txtPlayer->text(), u"Bravo"_s);
     QCOMPARE(w->windowTitle(), u"Journal for Bravo"_s);
     QCOMPARE(w->lvwHistory->topLevelItemCount(), rows);
@@ -449,7 +450,7 @@ void TestGameLists::refusedSaveWritesNothingAndTheReviewShows()
     QTRY_VERIFY(board->reviewMode);
     QCOMPARE(board->windowTitle(), u"GuestAAAA (1501) vs. GuestBBBB (1499) - Reviewing"_s);
     QCOMPARE(board->grdMoves->text(3, 1), u"Bb5"_s);
-    QTRY_VERIFY(!mod.gAwaitMoves);
+    QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
     QCOMPARE(h.s.server.received(), (QStringList{u"smoves Alpah 12"_s, u"smoves Alpha 12"_s}));
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -490,10 +491,10 @@ void TestGameLists::requestWaitsForAPendingReply()
     if (helpEnds) {
         QCOMPARE(beforeTheEnd, QStringList{});
         QCOMPARE(s.server.received(), (QStringList{u"Journal Alpha"_s, u"date"_s}));
-        QVERIFY(mod.gAwaitGameList);
+        QVERIFY(mod.awaiting(ReplyKind::GameList));
     } else {
         QCOMPARE(s.server.received(), QStringList{u"date"_s});
-        QVERIFY(!mod.gAwaitGameList);
+        QVERIFY(!mod.awaiting(ReplyKind::GameList));
         // The table waits empty in the new layout.
         QCOMPARE(w->lvwHistory->topLevelItemCount(), 0);
         QCOMPARE(w->lvwHistory->headerItem()->text(1), u"White"_s);
@@ -564,7 +565,7 @@ void TestGameLists::noListingInTheServersWords()
     }
     QVERIFY(s.server.waitForLine(command));
     QTRY_COMPARE(c.fx.dialogs.messages, QStringList{message});
-    QVERIFY(!c.mod.gAwaitGameList);
+    QVERIFY(!c.mod.awaiting(ReplyKind::GameList));
     frmHistory *w = c.mod.firstWindow<frmHistory>();
     QVERIFY(w);
     QCOMPARE(w->lvwHistory->topLevelItemCount(), 0);

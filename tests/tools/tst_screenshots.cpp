@@ -99,7 +99,7 @@ void TestScreenshots::gameLists()
     c.mod.gPrompt = u"fics% "_s;
     c.window->handle = u"TibetianTick"_s;
     c.mod.zUserCommand(u"hi TibetianTick"_s);
-    QTRY_VERIFY(c.mod.gAwaitGameList);
+    QTRY_VERIFY(c.mod.awaiting(ReplyKind::GameList));
     socket.serverSends("\n\r" + served(listing));
     frmHistory *w = c.mod.firstWindow<frmHistory>();
     QTRY_COMPARE(w->lvwHistory->topLevelItemCount(), 10);

@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "session/logic/textnum.h"
+#include "tests/support/boardlines.h"
+#include "tests/support/movelistlines.h"
 #include "tests/support/serversession.h"
 #include "tests/tools/realseeks.h"
 #include "tools/frmmatch.h"
@@ -63,7 +65,7 @@ struct SeekSession
     // these ads; true when the graph has drawn them all.
     bool serve(const QList<SeekAd> &ads)
     {
-        if (!mod().gAwaitSought && !tickAndPoll())
+        if (!mod().awaiting(ReplyKind::Sought) && !tickAndPoll())
             return false;
         return answer(realseeks::soughtListing(ads))
                && seek->windowTitle() == seekchart::caption(ads.size());
@@ -117,6 +119,9 @@ private slots:
     void typedKeysGoToTheCommandLine();
     void tellRightAfterOpeningIsShown();
     void unreadListingStopsThePolls();
+    void listingAfterOtherCommands_data();
+    void listingAfterOtherCommands();
+    void reconnectAsksAgain();
     void closing_data();
     void closing();
     void placedFromTheOldFile();
@@ -143,7 +148,7 @@ void TestSeekGraph::opensThenPollsOnTheCadence()
     // The first poll goes out 0.1 s after opening and shows the Seek button.
     QVERIFY(s.tickAndPoll());
     QVERIFY(s.seek->cmdSeek->isVisible());
-    QVERIFY(s.mod().gAwaitSought);
+    QVERIFY(s.mod().awaiting(ReplyKind::Sought));
     // The real server's ads come back as a listing through the input road and are drawn.
     const QList<SeekAd> ads = realseeks::ads();
     QVERIFY(s.answer(realseeks::soughtListing(ads)));
@@ -293,7 +298,7 @@ void TestSeekGraph::unreadListingStopsThePolls()
         QVERIFY(s.tickAndPoll());
         s.session.send(u"\n\r"_s + adLine + u"\n\r"_s);
         QTRY_COMPARE(s.session.client.console().count(adLine), poll);
-        QTRY_VERIFY(!s.mod().gAwaitSought);
+        QTRY_VERIFY(!s.mod().awaiting(ReplyKind::Sought));
     }
     s.tick();
     QVERIFY(!s.seek->tmrSeek->isActive());
@@ -304,6 +309,94 @@ void TestSeekGraph::unreadListingStopsThePolls()
     QTest::qWait(100);
     QCOMPARE(s.polls(), 2);
     QCOMPARE(s.session.client.console().count(adLine), 2);
+}
+
+void TestSeekGraph::listingAfterOtherCommands_data()
+{
+    QTest::addColumn<QString>("between"); // what goes out between a poll and its listing
+    QTest::newRow("a typed command") << u"finger Alpha"_s;
+    QTest::newRow("the user's own seek list, which the console shows") << u"sought all"_s;
+    QTest::newRow("a new game's move list request") << u"moves"_s;
+}
+
+void TestSeekGraph::listingAfterOtherCommands()
+{
+    // The server answers in order: the poll's listing first, then the reply to what went out
+    // after it. More polls than it takes to stop, each one answered that way, are all drawn.
+    QFETCH(QString, between);
+    SeekSession s;
+    s.mod().gSeekOff = 0; // a board line leaves the graph open
+    const QList<SeekAd> ads = realseeks::ads();
+    const QString listing = realseeks::soughtListing(ads);
+    for (int poll = 1; poll <= seekchart::kMaxUnansweredPolls + 1; ++poll) {
+        QVERIFY(s.tickAndPoll());
+        QString after;
+        movelistlines::Game game;
+        game.number = 20 + poll;
+        if (between == u"moves") {
+            s.session.send(boardlines::gameLine(game.number, 0)); // observed
+            QVERIFY(s.server().waitForLine(u"moves "_s + QString::number(game.number)));
+            after = movelistlines::listing(game, {u"e4"_s, u"e5"_s});
+        } else {
+            s.main().txtSend->setText(between);
+            QTest::keyClick(s.main().txtSend, Qt::Key_Return);
+            QVERIFY(s.server().waitForLine(between));
+            after = between == u"sought all"_s ? listing : u"\n\rFinger of Alpha:\n\r"_s;
+        }
+        QVERIFY(s.answer(listing));
+        QCOMPARE(s.seek->windowTitle(), seekchart::caption(ads.size()));
+        s.session.send(after);
+        if (between == u"moves") {
+            QTRY_VERIFY(!s.mod().awaiting(ReplyKind::Moves));
+            // The game's next board line: it is no longer new.
+            s.session.send(boardlines::gameLine(game.number, 0));
+            QTRY_VERIFY(!s.mod().gNewGame);
+        } else if (between == u"sought all"_s) {
+            // The user's own listing is not the graph's: the console shows it.
+            QTRY_COMPARE(s.session.client.console().count(u"ads displayed."_s), poll);
+        } else {
+            QTRY_VERIFY(s.session.client.console().contains(u"Finger of Alpha:"_s));
+        }
+    }
+    QVERIFY(s.seek->tmrSeek->isActive());
+    QVERIFY(s.seek->stbSeek->currentMessage().isEmpty());
+    QVERIFY(s.tickAndPoll());
+    if (between != u"sought all"_s)
+        QVERIFY(!s.session.client.console().contains(u"ads displayed."_s));
+}
+
+void TestSeekGraph::reconnectAsksAgain()
+{
+    const QString adLine = u"  7 1612 Bravo       3  0 unrated blitz      0-9999"_s;
+    SeekSession s;
+    s.mod().timings.replyTimeoutMs = 200;
+    const auto unreadReply = [&s, &adLine] {
+        if (!s.tickAndPoll())
+            return false;
+        s.session.send(u"\n\r"_s + adLine + u"\n\r"_s);
+        return QTest::qWaitFor([&s] { return !s.mod().awaiting(ReplyKind::Sought); });
+    };
+    for (int poll = 1; poll <= seekchart::kMaxUnansweredPolls; ++poll)
+        QVERIFY(unreadReply());
+    s.tick();
+    QVERIFY(!s.seek->tmrSeek->isActive());
+
+    // Closed and connected again before the main window's next look at the socket: the graph
+    // stays open, asks again, and counts afresh.
+    s.main().mnuClose_Click();
+    s.main().mnuConnect_Click(1);
+    QTRY_COMPARE(s.server().connections(), 2);
+    QTRY_COMPARE(s.main().tcpClient().state(), 7);
+    QVERIFY(s.seek);
+    QVERIFY(s.seek->tmrSeek->isActive());
+    QVERIFY(s.seek->stbSeek->currentMessage().isEmpty());
+    // A poll the server does not answer at all does not count; one unread reply is not two.
+    QVERIFY(s.tickAndPoll());
+    QTRY_VERIFY(!s.mod().awaiting(ReplyKind::Sought));
+    QVERIFY(unreadReply());
+    s.mod().timings.replyTimeoutMs = Timings().replyTimeoutMs; // time enough for the listing
+    QVERIFY(s.serve(realseeks::ads()));
+    QVERIFY(s.seek->tmrSeek->isActive());
 }
 
 void TestSeekGraph::closing_data()

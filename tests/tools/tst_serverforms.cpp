@@ -186,7 +186,7 @@ void TestServerForms::variablesListingWithoutPromptLine()
     fakes::Socket &socket = c.connectFake();
     frmICSVars *vars = varsListed(c, socket, "\n\rfics% ");
     QVERIFY(vars);
-    QVERIFY(!c.mod.gAwaitVars);
+    QVERIFY(!c.mod.awaiting(ReplyKind::Vars));
     QVERIFY(vars->chkVar[0]->isChecked()); // Rated
     QCOMPARE(vars->txtPrompt->text(), QString());
     QVERIFY(!c.console().contains(u"jprivate"_s));
@@ -201,7 +201,7 @@ void TestServerForms::variablesListingWithoutPromptLine()
     QTRY_COMPARE(socket.sent, (QStringList{u"Vars"_s, u"Vars"_s}));
     socket.serverSends("fics% ");
     socket.serverSends("\n\rVariable settings of Alpha:\n\r\n\rtime=9       inc=3\n\r\n\rfics% ");
-    QTRY_VERIFY(!c.mod.gAwaitVars);
+    QTRY_VERIFY(!c.mod.awaiting(ReplyKind::Vars));
     QCOMPARE(vars->txtVar[0]->text(), u"9"_s);
     QVERIFY(!c.console().contains(u"time=9"_s));
 }

@@ -117,13 +117,13 @@ void TestToolWindows::requestWhileDisconnected()
         c.mod.gGameListKind = 0;
         QVERIFY(c.mod.zRequestListing(ReplyKind::GameList, u"History Alpha"_s));
         QCOMPARE(socket.sent, QStringList{u"History Alpha"_s});
-        QVERIFY(c.mod.gAwaitGameList);
+        QVERIFY(c.mod.awaiting(ReplyKind::GameList));
         socket.serverCloses();
     } else {
         QVERIFY(!c.mod.zRequestListing(ReplyKind::GameList, u"History Alpha"_s));
     }
     // A connection that opens and closes between two ticks of the connection timer too.
-    QVERIFY(!c.mod.gAwaitGameList);
+    QVERIFY(!c.mod.awaiting(ReplyKind::GameList));
     QVERIFY(!c.mod.zSendMsg(u"Next"_s));
     fakes::Socket &socket = c.connectFake();
     socket.sent.removeAll(u"History Alpha"_s);
@@ -149,7 +149,7 @@ void TestToolWindows::listingsReachTheirStates()
         " 5: + 1500 W 1600 Opponent      [ br  5   0] B01 Res Mon Jan  1, 12:00 EST 2024\n\r"
         "12: - 1490 B 1712 Zulu          [ sr 15  10] C20 Mat Tue Feb 13, 21:07 PST 2024\n\r"
         "fics% ");
-    QTRY_VERIFY(!c.mod.gAwaitGameList);
+    QTRY_VERIFY(!c.mod.awaiting(ReplyKind::GameList));
     const GameListState &games = c.mod.toolStates().gameList;
     QCOMPARE(games.rows.size(), 2);
     QCOMPARE(games.rows.at(1).F[6], u"Zulu         "_s);
@@ -162,14 +162,14 @@ void TestToolWindows::listingsReachTheirStates()
     QVERIFY(c.mod.zRequestListing(ReplyKind::Notes, u"Fi"_s));
     socket.serverSends("Finger of Alpha:\n\r\n\r 1: First note text\n\r"
                        "12: not a note, no crash\n\r 3: Hi\n\rfics% ");
-    QTRY_VERIFY(!c.mod.gAwaitNotes);
+    QTRY_VERIFY(!c.mod.awaiting(ReplyKind::Notes));
     QCOMPARE(c.mod.toolStates().notes.notes[0], u"First note text"_s);
     QCOMPARE(c.mod.toolStates().notes.notes[2], u"Hi"_s); // a short note is a note too
 
     QVERIFY(c.mod.zRequestListing(ReplyKind::Vars, u"Vars"_s));
     socket.serverSends("Variable settings of Alpha:\n\r\n\rtime=2       private=0\n\r"
                        "\n\rPrompt: fics%\n\rfics% ");
-    QTRY_VERIFY(!c.mod.gAwaitVars);
+    QTRY_VERIFY(!c.mod.awaiting(ReplyKind::Vars));
     QCOMPARE(c.mod.toolStates().vars.text, u"time=2       private=0\r\nPrompt: fics%\r\n"_s);
     QVERIFY(!c.console().contains(u"private=0"_s));
     QVERIFY(!c.mod.firstWindow<frmICSVars>() && !c.mod.firstWindow<frmNotes>());
@@ -190,9 +190,9 @@ void TestToolWindows::helpPageInBlocks()
         "mate\n\r\n\rUsage: first block text\n\rType [next] to see next page.\n\rfics% ");
     QTRY_COMPARE(socket.sent, (QStringList{u"Help mate"_s, u"Next"_s}));
     QCOMPARE(c.mod.toolStates().help.received, u"Received Blk 1"_s);
-    QVERIFY(c.mod.gAwaitHelp);
+    QVERIFY(c.mod.awaiting(ReplyKind::Help));
     socket.serverSends("second block text\n\rfics% ");
-    QTRY_VERIFY(!c.mod.gAwaitHelp);
+    QTRY_VERIFY(!c.mod.awaiting(ReplyKind::Help));
     QCOMPARE(c.mod.toolStates().help.lines,
              (QStringList{u"mate\r\n"_s, u"\r\n"_s, u"Usage: first block text\r\n"_s,
                           u"second block text\r\n"_s}));

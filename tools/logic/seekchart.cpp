@@ -158,7 +158,7 @@ PollStep pollTick(int intervalMs, bool awaiting, int unanswered)
 {
     PollStep step;
     step.showSeekButton = intervalMs < kAfterListingMs;
-    step.nextIntervalMs = std::max(intervalMs, 4000);
+    step.nextIntervalMs = std::max(intervalMs, kPollMs);
     if (awaiting)
         step.nextIntervalMs = kAfterListingMs;
     else if (unanswered >= kMaxUnansweredPolls)

@@ -86,14 +86,16 @@ QString menuPlayer(const QString &player);
 QString caption(qsizetype ads);
 
 // One tick of the poll timer, given its interval, whether any reply is still awaited and how
-// many polls in a row went out without a listing coming back. The first tick comes 100 ms
-// after opening and shows the Seek button; later ticks come every 4 s unless a drawn listing
-// restarts the timer at 2 s; while a reply is awaited the poll is retried 2 s later instead of
-// being sent.
+// many polls in a row were answered with no listing the graph reads. The first tick comes
+// 100 ms after opening and shows the Seek button; later ticks come every 4 s unless a drawn
+// listing restarts the timer at 2 s; while a reply is awaited the poll is retried 2 s later
+// instead of being sent.
 //
 // The listing is read in freechess.org's layout. A server that answers in another one never
 // ends the listing, and its text goes to the console; so once kMaxUnansweredPolls polls in a
-// row have had no listing, polling stops (stop) rather than repeat that text every few seconds.
+// row have had such a reply, polling stops (stop) rather than repeat that text every few
+// seconds. A poll the server has not answered at all, or whose listing came after other
+// commands' replies were on their way, does not count.
 struct PollStep
 {
     bool showSeekButton = false;
@@ -104,6 +106,7 @@ struct PollStep
 PollStep pollTick(int intervalMs, bool awaiting, int unanswered);
 constexpr int kFirstPollMs = 100;
 constexpr int kAfterListingMs = 2000;
+constexpr int kPollMs = 4000;
 constexpr int kMaxUnansweredPolls = 2;
 
 } // namespace seekchart

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-bool ToolStates::listingEnded(int kind, const SharedState &s, int gameListKind)
+bool ToolStates::listingEnded(ReplyKind kind, const SharedState &s, int gameListKind)
 {
     switch (kind) {
     case ReplyKind::Sought:

@@ -22,7 +22,7 @@ public:
     // The awaited listing of a kind (ReplyKind) has ended: its state takes a copy of the
     // collected tables. gameListKind: 0 history, 1 journal, else stored. False for a kind no
     // state here keeps (the move list goes to a board).
-    bool listingEnded(int kind, const SharedState &s, int gameListKind);
+    bool listingEnded(ReplyKind kind, const SharedState &s, int gameListKind);
     // A game-list header named the player (gGameListPlayer).
     void gameListHeader(const SharedState &s);
     // Another block of a help page is on its way (gHelpBlocks counts them).
