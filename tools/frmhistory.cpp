@@ -329,13 +329,14 @@ void frmHistory::mnuMoves_Click()
 
 void frmHistory::mnuSavePGN_Click()
 {
-    const QPointer<frmHistory> self(this);
+    // Taken before the dialog: the window may close while it is open.
     modChess &mod = m_mod;
+    const QString game = txtPlayer->text() + u' ' + opponentOrGame();
     mod.gPGNFile = zSaveFile();
-    if (!self || mod.gPGNFile.isEmpty())
+    if (mod.gPGNFile.isEmpty())
         return;
-    m_mod.gMovesTarget = -1;
-    m_mod.zGetMoves(relation::kStoredGame, txtPlayer->text() + u' ' + opponentOrGame());
+    mod.gMovesTarget = -1;
+    mod.zGetMoves(relation::kStoredGame, game);
 }
 
 void frmHistory::mnuMailStored_Click()
