@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 #include "board/frmchessboard.h"
 #include "board/logic/piecelists.h"
@@ -142,8 +143,9 @@ void frmBoardColors::cmdColor_Click(int index)
 {
     if (index < 0 || index >= int(m_colors.size()))
         return;
+    const QPointer<frmBoardColors> self(this);
     const std::optional<int> chosen = m_mod.platform().dialogs.color(m_colors[size_t(index)]);
-    if (!chosen)
+    if (!self || !chosen)
         return;
     m_colors[size_t(index)] = *chosen;
     zDraw();

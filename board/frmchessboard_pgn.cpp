@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStatusBar>
 
 #include "board/boardpgnreader.h"
@@ -34,16 +35,20 @@ void frmChessBoard::mnuPGN_Click()
 {
     if (refusesReading())
         return;
+    // The file dialog, and the message of a file that can't be read, may outlast the window.
+    const QPointer<frmChessBoard> self(this);
     const QString name = zLoadFile(1);
-    if (!name.isEmpty())
+    if (self && !name.isEmpty())
         zLoadPGN(name);
-    mnuStorePGN->setEnabled(false);
+    if (self)
+        mnuStorePGN->setEnabled(false);
 }
 
 void frmChessBoard::mnuSavePGN_Click()
 {
+    const QPointer<frmChessBoard> self(this);
     const QString name = zSaveFile(1);
-    if (!name.isEmpty() && m_mod.zSavePGN(name, m_state.movesRec))
+    if (self && !name.isEmpty() && m_mod.zSavePGN(name, m_state.movesRec))
         m_pgn->remember(name);
 }
 

@@ -16,6 +16,9 @@ public:
     virtual void save(const QString &section, const QString &key, const QString &value) = 0;
     // Writes pending values to permanent storage.
     virtual void flush() { }
+    // A file of the store that is no regular file and was therefore left unread: the run keeps
+    // its settings in memory and writes none. Empty when the store is in use.
+    virtual QString unreadFile() const { return {}; }
 };
 
 } // namespace platform

@@ -46,6 +46,18 @@ void frmChessClient::zGetReg()
 {
     clientKeys().read(m_platform.settings);
     emit m_mod.quickCommandsChanged(); // the buttons show the commands just read
+    // Said once the window shows, since the window is still being made here.
+    if (const QString unread = m_platform.settings.unreadFile(); !unread.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, unread] {
+                m_platform.dialogs.message(
+                    u"The settings file "_s + unread
+                    + u" is not a regular file. Quorvalent starts with its default settings "
+                      u"and does not save them."_s);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void frmChessClient::zSaveReg()

@@ -234,11 +234,12 @@ void frmExamine::cmdPGN_Click()
         return;
     // Taken before the dialog: the window may close while it is open.
     const QString game = handleAndGame();
-    m_mod.gPGNFile = board->zSaveFile(1);
-    if (m_mod.gPGNFile.isEmpty())
+    modChess &mod = m_mod;
+    mod.gPGNFile = board->zSaveFile(1);
+    if (mod.gPGNFile.isEmpty())
         return;
-    m_mod.gMovesTarget = MovesTarget::saveTo(m_mod.gPGNFile);
-    m_mod.zGetMoves(100, game);
+    mod.gMovesTarget = MovesTarget::saveTo(mod.gPGNFile);
+    mod.zGetMoves(100, game);
 }
 
 void frmExamine::cmdHistory_Click()

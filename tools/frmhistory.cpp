@@ -334,11 +334,14 @@ void frmHistory::mnuMoves_Click()
 
 void frmHistory::mnuSavePGN_Click()
 {
-    m_mod.gPGNFile = zSaveFile();
-    if (m_mod.gPGNFile.isEmpty())
+    // Taken before the dialog: the window may close while it is open.
+    modChess &mod = m_mod;
+    const QString game = txtPlayer->text() + u' ' + opponentOrGame();
+    mod.gPGNFile = zSaveFile();
+    if (mod.gPGNFile.isEmpty())
         return;
-    m_mod.gMovesTarget = MovesTarget::saveTo(m_mod.gPGNFile);
-    m_mod.zGetMoves(relation::kStoredGame, txtPlayer->text() + u' ' + opponentOrGame());
+    mod.gMovesTarget = MovesTarget::saveTo(mod.gPGNFile);
+    mod.zGetMoves(relation::kStoredGame, game);
 }
 
 void frmHistory::mnuMailStored_Click()
@@ -353,10 +356,13 @@ void frmHistory::mnuAdd_Click(int index)
 
 void frmHistory::mnuRemove_Click()
 {
-    if (m_mod.platform().dialogs.question(
-            u"Are you sure you want to permenantly remove game "_s + selGame + u'?', QString())
+    // Taken before the question: the answer counts even when the window is gone by then.
+    modChess &mod = m_mod;
+    const QString game = selGame;
+    if (mod.platform().dialogs.question(
+            u"Are you sure you want to permenantly remove game "_s + game + u'?', QString())
         == platform::Dialogs::Answer::Yes)
-        m_mod.zSendMsg(u"jkill "_s + selGame);
+        mod.zSendMsg(u"jkill "_s + game);
 }
 
 QString frmHistory::zSaveFile()

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QPointer>
 
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
@@ -268,10 +269,12 @@ void frmMatch::cmdOK_Click()
                          {txtMax, Label1, &matchrequest::Fields::Maximum, own && !matchMode}};
     for (const Box &b : boxes) {
         if (b.sent && !matchrequest::int16Value(b.box->text())) {
+            const QPointer<frmMatch> self(this);
             m_mod.platform().dialogs.message(
                 b.label->text() + u" must be a whole number from -32768 to 32767."_s,
                 windowTitle());
-            b.box->setFocus();
+            if (self) // not deleted while the message was open
+                b.box->setFocus();
             return;
         }
     }

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "board/frmboardcolors.h"
@@ -463,8 +464,10 @@ void frmOptions::showSamples()
 
 bool frmOptions::zPickColor(int &bgr)
 {
+    // bgr may be a field of this window, which must still exist when the answer comes.
+    const QPointer<frmOptions> self(this);
     const std::optional<int> chosen = m_mod.platform().dialogs.color(bgr);
-    if (!chosen)
+    if (!self || !chosen)
         return false;
     bgr = *chosen;
     return true;

@@ -26,6 +26,10 @@ QByteArray SodiumProtection::key(bool create)
         return m_key;
     if (sodium_init() < 0)
         return {};
+    // Only a regular file is opened: reading a FIFO or a device in its place would block the
+    // program. Such a file is left as it is, and nothing is protected or opened.
+    if (const QFileInfo info(m_keyFile); info.exists() && !info.isFile())
+        return {};
     QFile file(m_keyFile);
     if (file.open(QIODevice::ReadOnly)) {
         QByteArray stored = file.read(crypto_secretbox_KEYBYTES + 1);

@@ -55,6 +55,7 @@ private slots:
     void playSound();
     void blockMode();
     void aboutBox();
+    void unreadSettingsFileIsSaid();
     void xpStyleLiftsCommandLine();
     void xpTickReachesToolWindows_data();
     void xpTickReachesToolWindows();
@@ -590,6 +591,16 @@ void TestMainWindow::aboutBox()
     ClientFixture c;
     c.window->mnuAbout->trigger();
     QCOMPARE(c.fx.dialogs.messages, QStringList{u"Quorvalent\nVersion 3.13"_s});
+}
+
+void TestMainWindow::unreadSettingsFileIsSaid()
+{
+    ClientFixture c([](fakes::Services &fx) { fx.settings.unread = u"/cfg/Quorvalent.ini"_s; });
+    QVERIFY(c.window->isVisible());
+    QTRY_COMPARE(c.fx.dialogs.messages,
+                 QStringList{u"The settings file /cfg/Quorvalent.ini is not a regular file. "
+                             u"Quorvalent starts with its default settings and does not save "
+                             u"them."_s});
 }
 
 void TestMainWindow::xpStyleLiftsCommandLine()

@@ -1,4 +1,9 @@
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +23,8 @@ private slots:
     void settingsFileAndHandEditedComma();
     void protectionRoundTrip();
     void protectionFailures();
+    void fifoInPlaceOfAFile_data();
+    void fifoInPlaceOfAFile();
 
 private:
     QTemporaryDir m_config;
@@ -118,6 +125,54 @@ void TestPlatform::protectionFailures()
     const QString again = fresh.protect(u"pw"_s);
     QVERIFY(platform::DataProtection::isMarked(again));
     QCOMPARE(fresh.unprotect(again).value_or(QString()), u"pw"_s);
+}
+
+void TestPlatform::fifoInPlaceOfAFile_data()
+{
+    QTest::addColumn<QString>("fifo"); // under a configuration folder of its own
+    QTest::addColumn<bool>("settingsRead");
+    QTest::addColumn<bool>("keyUsable");
+    QTest::newRow("the settings file") << u"Quorvalent/Quorvalent.ini"_s << false << true;
+    QTest::newRow("the organisation's settings file") << u"Quorvalent.ini"_s << false << true;
+    QTest::newRow("the key file") << u"Quorvalent/user.key"_s << true << false;
+}
+
+// Opening a FIFO for reading waits for a writer that never comes: the client would hang before
+// its first window. None is opened, and none is written over.
+void TestPlatform::fifoInPlaceOfAFile()
+{
+    QFETCH(QString, fifo);
+    QFETCH(bool, settingsRead);
+    QFETCH(bool, keyUsable);
+    QTemporaryDir config;
+    QVERIFY(QDir(config.path()).mkpath(u"Quorvalent"_s));
+    const QString fifoPath = config.filePath(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifoPath).constData(), 0600), 0);
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previous); });
+
+    {
+        platform::QtSettingsStore store;
+        QCOMPARE(store.unreadFile(), settingsRead ? QString() : fifoPath);
+        QCOMPARE(store.get(u"Client"_s, u"Handle"_s, u"<absent>"_s), u"<absent>"_s);
+        // What the run saves it reads back, whether or not a file keeps it.
+        store.save(u"Client"_s, u"Handle"_s, u"alice"_s);
+        store.flush();
+        QCOMPARE(store.get(u"Client"_s, u"Handle"_s, {}), u"alice"_s);
+        QVERIFY(store.contains(u"Client"_s, u"Handle"_s));
+    }
+    QCOMPARE(QFileInfo(config.filePath(u"Quorvalent/Quorvalent.ini"_s)).isFile(), settingsRead);
+
+    platform::SodiumProtection protection;
+    const QString sealed = protection.protect(u"pw"_s);
+    QCOMPARE(platform::DataProtection::isMarked(sealed), keyUsable);
+    QCOMPARE(protection.unprotect(sealed).has_value(), keyUsable);
+    // A run that only reads a stored password looks at the key file first.
+    QVERIFY(!platform::SodiumProtection().unprotect(u"enc1:AAAA"_s));
+
+    const QFileInfo left(fifoPath);
+    QVERIFY(left.exists() && !left.isFile()); // still the FIFO: nothing replaced it
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

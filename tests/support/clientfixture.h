@@ -18,8 +18,17 @@
 // a test that looks at what a window shows waits for the frame's repaint.
 struct ClientFixture
 {
-    // prepare runs before the window loads, e.g. to fill the settings store.
-    explicit ClientFixture(const std::function<void(fakes::Services &)> &prepare = {})
+    // prepare runs before the window loads, e.g. to fill the settings store. dialogs, when
+    // given, stand in for the fake ones (the real dialogs, which run their own event loop).
+    explicit ClientFixture(const std::function<void(fakes::Services &)> &prepare = {},
+                           platform::Dialogs *dialogs = nullptr)
+        : services{fx.settings,
+                   fx.protection,
+                   fx.sound,
+                   dialogs ? *dialogs : fx.dialogs,
+                   fx.opener,
+                   fx.services.makeSocket,
+                   fx.services.makeRelay}
     {
         mod.timings = quickTimings();
         if (prepare)
@@ -65,6 +74,7 @@ struct ClientFixture
 
     PacedRepaints paced;
     fakes::Services fx;
-    modChess mod{fx.services};
+    platform::Services services;
+    modChess mod{services};
     std::unique_ptr<frmChessClient> window;
 };

@@ -18,9 +18,11 @@ public:
     QString get(const QString &section, const QString &key, const QString &fallback) const override;
     bool contains(const QString &section, const QString &key) const override;
     void save(const QString &section, const QString &key, const QString &value) override;
+    QString unreadFile() const override { return unread; }
 
     QMap<QPair<QString, QString>, QString> values;
     QStringList saveOrder; // "Section/Key"
+    QString unread; // a file the store left unread, as the real one reports it
 };
 
 // Reversible: marks the text and reverses it. failing makes every call fail.
