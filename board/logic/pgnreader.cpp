@@ -15,7 +15,7 @@ namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
 
-QString decodeLine(const QByteArray &bytes)
+QString decodeLine(QByteArrayView bytes)
 {
     bool ascii = true;
     for (char c : bytes) {
@@ -105,6 +105,12 @@ bool holdsMove(QStringView token)
     return looksLikeMove(moveText(token));
 }
 
+// fQuote's test of a tag line, on the line's bytes: "[" first and "]" last.
+bool isTagLine(QByteArrayView line)
+{
+    return line.size() >= 2 && line.startsWith('[') && line.endsWith(']');
+}
+
 bool isTerminationMarker(QStringView token)
 {
     return token == u"1-0" || token == u"0-1" || token == u"1/2-1/2" || token == u"*";
@@ -148,7 +154,7 @@ bool LineReader::nextLine(qsizetype maxBytes)
         m_buffer = head;
         m_pos = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     }
-    m_line.clear();
+    m_line.resize(0); // keeps its room: a line costs no allocation
     m_cut = false;
     bool any = false; // a byte or a line end of this line was seen
     for (;;) {
@@ -188,6 +194,14 @@ bool LineReader::readLine(QString &line, qsizetype maxBytes)
     if (!nextLine(maxBytes))
         return false;
     line = decodeLine(m_line);
+    return true;
+}
+
+bool LineReader::readBytes(QByteArrayView &line, qsizetype maxBytes)
+{
+    if (!nextLine(maxBytes))
+        return false;
+    line = m_line;
     return true;
 }
 
@@ -237,9 +251,25 @@ void indexGames(LineReader &reader, Index &index)
         rec.startLine = 1;
         game = 2;
     };
-    QString line;
-    while (reader.readLine(line)) {
+    QByteArrayView bytes;
+    while (reader.readBytes(bytes)) {
         const bool cut = reader.lineCut();
+        if (game > Index::kMaxGames) {
+            // Past the games kept, games are only counted: their lines are followed as bytes,
+            // which tells them apart as the decoded text would at a fraction of its cost.
+            if (inTags ? !cut && isTagLine(bytes) : between.nextGameTags(bytes, cut)) {
+                inTags = true;
+                continue;
+            }
+            if (inTags) {
+                ++game;
+                inTags = false;
+                between = MovetextLines();
+            }
+            between.take(bytes);
+            continue;
+        }
+        const QString line = decodeLine(bytes);
         if (inTags ? !cut && fQuote(line, nullptr) : between.nextGameTags(line, cut)) {
             if (!inTags)
                 countTagless();
@@ -381,6 +411,48 @@ QStringView MovetextScanner::next(QStringView text, qsizetype &pos)
 bool MovetextLines::nextGameTags(QStringView line, bool cut) const
 {
     return (quiet() || m_afterEmpty) && !cut && fQuote(line, nullptr) && line.at(1).isLetter();
+}
+
+void MovetextScanner::pass(QByteArrayView line)
+{
+    const char *pos = line.begin();
+    const char *const end = line.end();
+    while (pos != end) {
+        if (m_comment) {
+            pos = std::find(pos, end, '}');
+            if (pos == end)
+                return;
+            m_comment = false;
+        } else if (*pos == '{') {
+            m_comment = true;
+        } else if (*pos == ';') {
+            return;
+        } else if (*pos == '(') {
+            ++m_depth;
+        } else if (*pos == ')') {
+            m_depth = std::max(0, m_depth - 1);
+        }
+        ++pos;
+    }
+}
+
+bool MovetextLines::nextGameTags(QByteArrayView line, bool cut) const
+{
+    if (!(quiet() || m_afterEmpty) || cut || !isTagLine(line))
+        return false;
+    // The name's first character may be a letter of more than one byte.
+    const uchar second = uchar(line.at(1));
+    return second < 0x80 ? QChar::fromLatin1(char(second)).isLetter()
+                         : decodeLine(line).at(1).isLetter();
+}
+
+bool MovetextLines::take(QByteArrayView line)
+{
+    m_afterEmpty = line.isEmpty();
+    if (line.isEmpty() || (!m_scanner.inComment() && line.startsWith('%')))
+        return false;
+    m_scanner.pass(line);
+    return true;
 }
 
 bool MovetextLines::take(QStringView line)

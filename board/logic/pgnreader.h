@@ -3,6 +3,7 @@
 #include <array>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,8 @@ public:
     // maxBytes gives its first maxBytes bytes, and the rest of it is passed over unkept (see
     // lineCut), so a huge line costs no more memory than maxBytes.
     bool readLine(QString &line, qsizetype maxBytes = kMaxLineBytes);
+    // The same line as its bytes, not decoded; the view holds until the next read.
+    bool readBytes(QByteArrayView &line, qsizetype maxBytes = kMaxLineBytes);
     // The next line is passed over without being kept; false at the end of the file.
     bool skipLine();
     // The last line read was longer than what was kept of it.
@@ -135,6 +138,10 @@ public:
     // The next main-line token of text at or after pos, with pos moved past it; an empty view
     // at the end of the text.
     QStringView next(QStringView text, qsizetype &pos);
+    // Follows a line of a file's bytes as next() follows the line decoded, yielding no token:
+    // only the ASCII characters { } ( ) ; move the scanner, and in UTF-8 no byte of a longer
+    // character is one of them.
+    void pass(QByteArrayView line);
     bool inComment() const { return m_comment; }
     int depth() const { return m_depth; }
 
@@ -154,9 +161,12 @@ public:
     // outside comments and side lines, or inside one right after an empty line (an unclosed
     // comment ends at the next game).
     bool nextGameTags(QStringView line, bool cut) const;
+    bool nextGameTags(QByteArrayView line, bool cut) const;
     // Takes the next line in; false for a line that holds no movetext: an empty line, or an
     // escape line ("%" first, outside a comment).
     bool take(QStringView line);
+    // The same for a line of bytes, which is only followed: no move is looked for.
+    bool take(QByteArrayView line);
     // Outside comments and side lines.
     bool quiet() const { return !m_scanner.inComment() && m_scanner.depth() == 0; }
     // A move or a move number was among the main-line tokens taken in.

@@ -392,6 +392,47 @@ private slots:
         QCOMPARE(index.records[100].startLine, qint64(99 * 29 + 8));
     }
 
+    void gamesPastTheHundredthAreCountedAsListed_data()
+    {
+        // Games past the ones kept are counted on the file's bytes: the same text tells the
+        // games apart alike, within the first hundred and past them.
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("games");
+        QTest::newRow("tag lines in side lines and comments start no game")
+            << QByteArray("[White \"A\"]\n\n1. e4 (1. d4\n[White \"No\"]\n) e5 {a\n[White \"No\"]\n"
+                          "} *\n[White \"B\"]\n\n1. d4 *\n")
+            << 2;
+        QTest::newRow("a brace after a semicolon or in an escape line opens no comment")
+            << QByteArray("[White \"A\"]\n\n1. e4 ; a { here\n% and { here\ne5 *\n[White \"B\"]\n\n"
+                          "1. d4 *\n")
+            << 2;
+        QTest::newRow("an empty line in an unclosed comment, then tags")
+            << QByteArray("[White \"A\"]\n\n1. e4 {never closed\n\n[White \"B\"]\n\n1. d4 *\n")
+            << 2;
+        QTest::newRow("bracketed commands in a comment after an empty line")
+            << QByteArray("[White \"A\"]\n\n1. e4 {a\n\n[%clk 0:01:00]\n} *\n") << 1;
+        QTest::newRow("UTF-8: a tag name that begins with a letter of two bytes") << QByteArray(
+            "[White \"Sch\xC3\xA4"
+            "fer\"]\n\n1. e4 {\xC3\xA9t\xC3\xA9}\n*\n[\xC3\x89v\xC3\xA9nement \"x\"]\n\n"
+            "1. d4 *\n") << 2;
+        QTest::newRow("Latin-1: a tag name that begins with a letter")
+            << QByteArray("[White \"A\"]\n\n1. e4 *\n[\xC9v\xE9nement \"x\"]\n\n1. d4 *\n") << 2;
+        QTest::newRow("a long line is cut: its tag end is lost")
+            << (QByteArray("[White \"A\"]\n\n1. e4 *\n[White \"")
+                + QByteArray(LineReader::kMaxLineBytes, 'x') + "\"]\n\n1. d4 *\n")
+            << 1;
+    }
+    void gamesPastTheHundredthAreCountedAsListed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, games);
+        const Index first = indexOf(bytes);
+        QCOMPARE(first.count, games);
+        const Index past = indexOf(manyGames(100) + bytes);
+        QCOMPARE(past.count, 100);
+        QCOMPARE(past.total, qint64(100 + games));
+    }
+
     void newFileClearsEveryRecord()
     {
         Index index;
