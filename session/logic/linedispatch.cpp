@@ -229,10 +229,13 @@ void LineDispatcher::replyEnded(ReplyKind kind, qsizetype i)
 {
     m_s.setAwaiting(kind, false);
     if (kind == ReplyKind::Sought) {
-        // The ads go to the seek graph while it is open; the line after the count is hidden.
+        // The ads go to the seek graph while it is open; the prompt after the count is hidden.
+        // A reply that follows the prompt on its line (a refusal of a move list asked for
+        // after the poll) is read in its turn.
         if (m_s.gSeekWindowOpen)
             add(DispatchEffect::ListingDone, int(kind));
-        m_batch.zClearLines(i + 1);
+        if (i + 1 < m_batch.count() && isPromptOrBlank(m_batch.lines.at(i + 1)))
+            m_batch.zClearLines(i + 1);
         return;
     }
     add(DispatchEffect::ListingDone, int(kind), QString(),
