@@ -98,9 +98,18 @@ void frmSeek::send(const QString &command)
     m_mod.zSendMsg(command);
 }
 
+bool frmSeek::sessionStarted() const
+{
+    frmChessClient *main = m_mod.mainWindow();
+    return main && !main->dispatcher().loginPromptsLive();
+}
+
 void frmSeek::formLoad()
 {
-    send(u"Set Seek 0"_s);
+    // The server stops pushing seek ads into the console. At the login prompts the command
+    // would be taken for the handle or the password: the first poll of the session sends it.
+    if (sessionStarted())
+        m_seekOffSent = m_mod.zSendMsg(u"Set Seek 0"_s);
     usePlacement(u"Seek"_s, u"seek.def"_s, placement::Keys::PositionAndSize);
     m_markerSize = zFigCz();
     zSize();
@@ -169,6 +178,7 @@ void frmSeek::pollAfresh()
 {
     m_unanswered = 0;
     m_pollOut = false;
+    m_seekOffSent = false;
     if (!tmrSeek->isActive()) {
         m_statusText.clear();
         stbSeek->clearMessage();
@@ -199,7 +209,11 @@ void frmSeek::tmrSeek_Timer()
         return;
     }
     tmrSeek->start(step.nextIntervalMs);
-    if (step.sendSought && main) {
+    // Nothing goes out before the session has started: at the login prompts a poll would be
+    // taken for the handle or the password.
+    if (step.sendSought && main && sessionStarted()) {
+        if (!m_seekOffSent)
+            m_seekOffSent = main->zSendMsg(u"Set Seek 0"_s);
         m_mod.soughtReplyHeard = false;
         main->zSetstate(ReplyKind::Sought);
         m_pollOut = main->zSendMsg(u"sought"_s);

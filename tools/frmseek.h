@@ -69,6 +69,9 @@ protected:
 
 private:
     void formLoad();
+    // The server has started the session on this connection: commands no longer go to the
+    // login prompts.
+    bool sessionStarted() const;
     // A connection has opened: nothing asked before is awaited, and a graph that had stopped
     // asking asks again.
     void pollAfresh();
@@ -94,5 +97,6 @@ private:
     // and a new opening start the count again.
     int m_unanswered = 0;
     bool m_pollOut = false; // the latest poll went out and no listing has been drawn since
+    bool m_seekOffSent = false; // "Set Seek 0" went out on this connection
     QString m_statusText; // the status bar off the markers
 };

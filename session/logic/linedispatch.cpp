@@ -199,15 +199,20 @@ void LineDispatcher::awaitedReply(qsizetype i)
     // its own lines (a move list, the seek ads) leaves the line to the next such reply as well:
     // the server answers in order, so the seek ads asked for before a move list or a typed
     // command are still read when the other reply is awaited too, or was asked for later.
+    // A reply that takes every line and is awaited with those was asked for before them (a new
+    // game's move list is asked for without waiting, and the seek graph waits while it is
+    // awaited): its answer comes first, so it takes what they left of the line, but never the
+    // title or the refusal of a move list.
     bool offered = false;
+    bool movesReply = false;
     for (const ReplyKindRow &row : kReplyKinds) {
         const ReplyKind kind = row.kind;
         const ListingParser &parse = m_parsers[replyIndex(kind)];
         if (!m_s.awaiting(kind) || !parse)
             continue;
         if (!row.picksOwnLines) {
-            if (offered)
-                return; // the line stays with the replies it was offered to
+            if (offered && (movesReply || m_batch.lines.at(i).isEmpty()))
+                return; // the line was taken, or stays in the console with a move list's reply
             if (parse(m_batch, i))
                 replyEnded(kind, i);
             m_batch.zClearLines(i); // every line of these replies stays out of the console
@@ -215,7 +220,7 @@ void LineDispatcher::awaitedReply(qsizetype i)
         }
         offered = true;
         if (kind == ReplyKind::Moves) {
-            movesLine(i);
+            movesReply = movesLine(i);
             continue;
         }
         if (kind == ReplyKind::Sought && !m_batch.lines.at(i).isEmpty())
@@ -229,21 +234,25 @@ void LineDispatcher::replyEnded(ReplyKind kind, qsizetype i)
 {
     m_s.setAwaiting(kind, false);
     if (kind == ReplyKind::Sought) {
-        // The ads go to the seek graph while it is open; the line after the count is hidden.
+        // The ads go to the seek graph while it is open; the prompt after the count is hidden.
+        // A reply that follows the prompt on its line (a refusal of a move list asked for
+        // after the poll) is read in its turn.
         if (m_s.gSeekWindowOpen)
             add(DispatchEffect::ListingDone, int(kind));
-        m_batch.zClearLines(i + 1);
+        if (i + 1 < m_batch.count() && isPromptOrBlank(m_batch.lines.at(i + 1)))
+            m_batch.zClearLines(i + 1);
         return;
     }
     add(DispatchEffect::ListingDone, int(kind), QString(),
         kind == ReplyKind::GameList ? m_s.gGameListKind : 0);
 }
 
-void LineDispatcher::movesLine(qsizetype i)
+bool LineDispatcher::movesLine(qsizetype i)
 {
     GameRouter &router = m_s.gameRouter;
     const QString &line = m_batch.lines.at(i);
-    if (router.replyTitle(line, m_s.gPrompt)) {
+    const bool title = router.replyTitle(line, m_s.gPrompt);
+    if (title) {
         // A reply that names its game starts afresh: nothing of an earlier reply stays in the
         // record it delivers.
         m_s.gMoveList = MoveListRec();
@@ -255,10 +264,10 @@ void LineDispatcher::movesLine(qsizetype i)
         m_s.setAwaiting(ReplyKind::Moves, router.movesPending());
         add(DispatchEffect::ListingDone, int(ReplyKind::Moves), refused->words).movesTarget =
             refused->target;
-        return;
+        return true;
     }
     if (!m_parsers[replyIndex(ReplyKind::Moves)](m_batch, i)) // the parser hides what it takes
-        return;
+        return title;
     // The list goes out with the effect: the next reply in this batch refills the record
     // before the effects are applied.
     DispatchEffect &done = add(DispatchEffect::ListingDone, int(ReplyKind::Moves));
@@ -272,6 +281,7 @@ void LineDispatcher::movesLine(qsizetype i)
         if (!GameRouter::startsReply(m_batch.lines.at(j), m_s.gPrompt))
             m_batch.zClearLines(j);
     }
+    return true;
 }
 
 void LineDispatcher::tellLine(qsizetype i)

@@ -170,8 +170,9 @@ private:
     // The awaited reply of this kind has ended at line i: its window takes the listing.
     void replyEnded(ReplyKind kind, qsizetype i);
     // Line i while a move list is awaited: a finished list, or a refusal, goes out with the
-    // target of the request it answers (GameRouter).
-    void movesLine(qsizetype i);
+    // target of the request it answers (GameRouter). True for a line of a move list's reply
+    // that no other reply may take (its title, a refusal, the result line).
+    bool movesLine(qsizetype i);
     void tellLine(qsizetype i);
     // The prompt alone, with or without its line break, or a line with nothing but blanks.
     bool isPromptOrBlank(QStringView line) const;

@@ -6,6 +6,7 @@
 #include "session/logic/awaitedreply.h"
 #include "session/logic/gamerouter.h"
 #include "session/logic/linedispatch.h"
+#include "session/logic/listings.h"
 #include "session/logic/movelist.h"
 #include "tests/support/movelistlines.h"
 
@@ -113,6 +114,7 @@ QStringList movesOf(int seed)
 //   "cut list N"            the same without its result line, as a reply given up on
 //   "smoves P G"            the list of P's game G, untitled
 //   "smoves P G as N"       the same titled with a game number of the server's own
+//   "seek ads"              the seek graph's listing: two ads and the count line
 //   anything else           that line
 // Every reply ends with the prompt.
 QString replyText(const QString &reply)
@@ -142,19 +144,25 @@ QString replyText(const QString &reply)
         text = movelistlines::listing(game, movesOf(words[2].toInt() + 1));
         if (game.number == 0)
             text.remove(0, text.indexOf(u"\n\r", 2)); // no title
+    } else if (reply == u"seek ads") {
+        for (const QString &ad : {u"  5 1500 Bob                 5   0 rated   blitz"_s,
+                                  u" 12 1650 Carl                3   0 unrated blitz"_s})
+            text += u"\n\r"_s + ad.leftJustified(66) + u"0-9999 m"_s;
+        text += u"\n\r2 ads displayed.\n\r"_s;
     } else {
         text = reply + u"\n\r"_s;
     }
     return text + u"fics% "_s;
 }
 
-// One session's reading of server text: the dispatcher with the move-list parser installed, as
-// the main window has it.
+// One session's reading of server text: the dispatcher with the parsers of the move lists and of
+// the seek graph's listing installed, as the main window has them.
 struct Session
 {
     std::unique_ptr<SharedState> state = std::make_unique<SharedState>();
     SharedState &s = *state;
     LineDispatcher d{s};
+    ListingParsers listings{s, {}};
     DispatchContext c;
     ArrivalBuffer arrival;
     // Each list that ended, with where it goes: "TARGET <- CONTENTS" or
@@ -168,10 +176,18 @@ struct Session
         d.setListingParser(ReplyKind::Moves, [this](LineBatch &batch, qsizetype i) {
             return zMovesLines(batch, i, s.gMoveList);
         });
+        d.setListingParser(ReplyKind::Sought, [this](LineBatch &batch, qsizetype i) {
+            return listings.soughtReply(batch, i);
+        });
     }
 
+    // A move list asked for, or "sought": the seek graph's poll.
     void ask(const QString &request)
     {
+        if (request == u"sought") {
+            s.setAwaiting(ReplyKind::Sought, true);
+            return;
+        }
         ::ask(s.gameRouter, request);
         s.setAwaiting(ReplyKind::Moves, true);
     }
@@ -445,6 +461,15 @@ void TestGameRouter::eachReplyToItsOwnRequest_data()
         << QStringList{u"moves 21 > board 21"_s, u"smoves Bob 2 > review"_s}
         << QStringList{u"list 21"_s, u"smoves Bob 2 as 87"_s}
         << QStringList{u"board 21 <- list 21"_s, u"review <- smoves Bob 2 as 87"_s} << 0;
+    QTest::newRow("the seek ads, then no such game right after their prompt, then a list")
+        << QStringList{u"sought"_s, u"moves 6 > board 6"_s, u"moves 14 > board 14"_s}
+        << QStringList{u"seek ads"_s, u"There is no such game."_s, u"list 14"_s}
+        << QStringList{u"board 6 <- refused: There is no such game."_s, u"board 14 <- list 14"_s}
+        << 0;
+    QTest::newRow("the seek ads, then a titled list right after their prompt")
+        << QStringList{u"sought"_s, u"moves 6 > board 6"_s}
+        << QStringList{u"seek ads"_s, u"glued list 6"_s} << QStringList{u"board 6 <- list 6"_s}
+        << 0;
     QTest::newRow("a titled list after a review's asked for goes to its own board")
         << QStringList{u"smoves Bob 2 > review"_s, u"moves 21 > board 21"_s}
         << QStringList{u"smoves Bob 2"_s, u"list 21"_s}
@@ -516,9 +541,10 @@ void TestGameRouter::eachReplyToItsOwnRequest()
         QCOMPARE(QStringList{way} + t.delivered, QStringList{way} + expected);
         QCOMPARE(t.s.gameRouter.movesRequests().size(), pending);
         QCOMPARE(t.s.awaiting(ReplyKind::Moves), pending > 0);
+        QVERIFY(!t.s.awaiting(ReplyKind::Sought));
         // A refusal stays in the console, in the server's words.
         for (const QString &r : replies) {
-            if (!r.contains(u"list") && !r.startsWith(u"smoves"))
+            if (!r.contains(u"list") && !r.startsWith(u"smoves") && r != u"seek ads")
                 QVERIFY2(t.console.contains(r), qPrintable(t.console));
         }
     }

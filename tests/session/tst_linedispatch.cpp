@@ -767,31 +767,46 @@ void TestLineDispatch::awaitedRepliesInOrder_data()
 {
     QTest::addColumn<QList<ReplyKind>>("awaited");
     QTest::addColumn<QString>("lastSent");
+    QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("offered"); // the parsers the line went to, in order
     QTest::addColumn<bool>("shown"); // the line reached the console
     const QString sought = u"sought"_s;
+    const QString finger = u"Finger of Bob:\r\n"_s;
     QTest::newRow("help before a move list takes the line alone")
-        << QList{ReplyKind::Help, ReplyKind::Moves} << sought << QStringList{u"help"_s} << false;
+        << QList{ReplyKind::Help, ReplyKind::Moves} << sought << finger << QStringList{u"help"_s}
+        << false;
     QTest::newRow("a move list and the seek ads both see a line neither takes")
-        << QList{ReplyKind::Moves, ReplyKind::Sought} << sought
+        << QList{ReplyKind::Moves, ReplyKind::Sought} << sought << finger
         << QStringList{u"moves"_s, u"sought"_s} << true;
     QTest::newRow("the seek ads, asked before a typed command, are still read")
-        << QList{ReplyKind::Sought} << u"finger Bob"_s << QStringList{u"sought"_s} << true;
+        << QList{ReplyKind::Sought} << u"finger Bob"_s << finger << QStringList{u"sought"_s}
+        << true;
     QTest::newRow("a game list before the seek ads takes the line alone")
-        << QList{ReplyKind::GameList, ReplyKind::Sought} << sought << QStringList{u"game list"_s}
-        << false;
-    QTest::newRow("variables wait behind the seek ads")
-        << QList{ReplyKind::Sought, ReplyKind::Vars} << sought << QStringList{u"sought"_s} << true;
-    QTest::newRow("notes wait behind a move list")
-        << QList{ReplyKind::Moves, ReplyKind::Notes} << sought << QStringList{u"moves"_s} << true;
-    QTest::newRow("variables before notes")
-        << QList{ReplyKind::Vars, ReplyKind::Notes} << sought << QStringList{u"vars"_s} << false;
+        << QList{ReplyKind::GameList, ReplyKind::Sought} << sought << finger
+        << QStringList{u"game list"_s} << false;
+    // A reply that takes every line, awaited with a move list or the seek ads, was asked for
+    // first: it takes what they leave.
+    QTest::newRow("variables asked before the seek ads take the line they leave")
+        << QList{ReplyKind::Sought, ReplyKind::Vars} << sought << finger
+        << QStringList{u"sought"_s, u"vars"_s} << false;
+    QTest::newRow("notes asked before a move list take the line it leaves")
+        << QList{ReplyKind::Moves, ReplyKind::Notes} << sought << finger
+        << QStringList{u"moves"_s, u"notes"_s} << false;
+    QTest::newRow("a game list asked before a move list takes the line it leaves")
+        << QList{ReplyKind::Moves, ReplyKind::GameList} << sought << finger
+        << QStringList{u"moves"_s, u"game list"_s} << false;
+    QTest::newRow("a move list's title is not for the notes asked before it")
+        << QList{ReplyKind::Moves, ReplyKind::Notes} << sought << u"Movelist for game 21:\r\n"_s
+        << QStringList{u"moves"_s} << true;
+    QTest::newRow("variables before notes") << QList{ReplyKind::Vars, ReplyKind::Notes} << sought
+                                            << finger << QStringList{u"vars"_s} << false;
 }
 
 void TestLineDispatch::awaitedRepliesInOrder()
 {
     QFETCH(QList<ReplyKind>, awaited);
     QFETCH(QString, lastSent);
+    QFETCH(QString, line);
     QFETCH(QStringList, offered);
     QFETCH(bool, shown);
     static constexpr std::array<QStringView, kReplyKindCount> kNames{
@@ -807,7 +822,6 @@ void TestLineDispatch::awaitedRepliesInOrder()
     for (ReplyKind kind : awaited)
         t.s.setAwaiting(kind, true);
     t.s.gLastSent = lastSent;
-    const QString line = u"Finger of Bob:\r\n"_s;
     QCOMPARE(console(t.parse({line})), shown ? line : QString());
     QCOMPARE(seen, offered);
     for (ReplyKind kind : awaited)

@@ -26,6 +26,14 @@ struct ServerSession
     }
     // Server text, followed by the prompt.
     void send(const QString &text) { server.send(text.toLatin1() + "fics% "); }
+    // The server starts the session, as after a login; true once the client has answered it.
+    bool startSession()
+    {
+        const QString answer = QStringLiteral("Set Style 12");
+        const qsizetype before = server.received().count(answer);
+        send(QStringLiteral("\n\r**** Starting FICS session as tester ****\n\r"));
+        return QTest::qWaitFor([&] { return server.received().count(answer) > before; });
+    }
 
     ScriptedServer server;
     ClientFixture client;

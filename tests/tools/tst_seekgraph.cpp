@@ -18,14 +18,19 @@ namespace {
 
 using Stamped = QList<std::pair<int, QString>>; // virtual milliseconds, line
 
-// A client connected to the scripted server with the seek graph opened from the menu. The test
-// keeps the clock: the poll timer runs and tells its interval, but it ticks only when the test
-// moves the virtual time on to its timeout. Every line the server receives is stamped with the
-// virtual time it went out at.
+// A client connected to the scripted server with the seek graph opened from the menu, once the
+// session has started (or before, at the login prompt). The test keeps the clock: the poll timer
+// runs and tells its interval, but it ticks only when the test moves the virtual time on to its
+// timeout. Every line the server receives after the opening is stamped with the virtual time it
+// went out at.
 struct SeekSession
 {
-    SeekSession()
+    explicit SeekSession(bool started = true)
     {
+        if (started)
+            session.startSession();
+        else
+            session.server.send("login: ");
         session.client.window->mnuSeekGrf->trigger();
         seek = session.client.mod.firstWindow<frmSeek>();
         if (seek)
@@ -122,6 +127,7 @@ private slots:
     void listingAfterOtherCommands_data();
     void listingAfterOtherCommands();
     void reconnectAsksAgain();
+    void nothingSentBeforeTheSession();
     void closing_data();
     void closing();
     void placedFromTheOldFile();
@@ -277,6 +283,7 @@ void TestSeekGraph::tellRightAfterOpeningIsShown()
     const QString second = realdata::ficsLine(u"tells-chat.txt"_s, u"GuestQRDR(U) tells you:"_s);
     QVERIFY(!first.isEmpty() && !second.isEmpty());
     ServerSession session;
+    QVERIFY(session.startSession());
     session.client.window->mnuSeekGrf->trigger();
     QVERIFY(session.server.waitForLine(u"Set Seek 0"_s));
     session.server.sendLines({first}, "fics% ");
@@ -390,6 +397,7 @@ void TestSeekGraph::reconnectAsksAgain()
     QVERIFY(s.seek);
     QVERIFY(s.seek->tmrSeek->isActive());
     QVERIFY(s.seek->stbSeek->currentMessage().isEmpty());
+    QVERIFY(s.session.startSession());
     // A poll the server does not answer at all does not count; one unread reply is not two.
     QVERIFY(s.tickAndPoll());
     QTRY_VERIFY(!s.mod().awaiting(ReplyKind::Sought));
@@ -397,6 +405,36 @@ void TestSeekGraph::reconnectAsksAgain()
     s.mod().timings.replyTimeoutMs = Timings().replyTimeoutMs; // time enough for the listing
     QVERIFY(s.serve(realseeks::ads()));
     QVERIFY(s.seek->tmrSeek->isActive());
+}
+
+void TestSeekGraph::nothingSentBeforeTheSession()
+{
+    // At the login prompts a command is taken for the handle or the password: the graph opened
+    // there sends nothing, its command to stop the seek ads included, until the session starts;
+    // so again on a new connection.
+    SeekSession s(false);
+    QVERIFY(s.seek);
+    for (int connection = 1; connection <= 2; ++connection) {
+        for (int tick = 0; tick < 3; ++tick)
+            s.tick();
+        s.main().txtSend->setText(u"tester"_s);
+        QTest::keyClick(s.main().txtSend, Qt::Key_Return);
+        QVERIFY(s.server().waitForLine(u"tester"_s));
+        QCOMPARE(s.server().received(), QStringList{u"tester"_s});
+        QVERIFY(s.session.startSession());
+        QVERIFY(s.tickAndPoll());
+        QCOMPARE(s.server().received(),
+                 (QStringList{u"tester"_s, u"Set Style 12"_s, u"Set Seek 0"_s, u"sought"_s}));
+        QVERIFY(s.answer(realseeks::soughtListing(realseeks::ads())));
+
+        s.main().mnuClose_Click();
+        s.server().clearReceived();
+        s.main().mnuConnect_Click(1);
+        QTRY_COMPARE(s.server().connections(), connection + 1);
+        QTRY_COMPARE(s.main().tcpClient().state(), 7);
+        s.server().send("login: ");
+        QVERIFY(s.seek);
+    }
 }
 
 void TestSeekGraph::closing_data()

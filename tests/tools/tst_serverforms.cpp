@@ -10,7 +10,10 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "board/frmchessboard.h"
 #include "session/logic/awaitedreply.h"
+#include "tests/support/boardlines.h"
+#include "tests/support/movelistlines.h"
 #include "tests/support/serversession.h"
 #include "tools/frmchesshelp.h"
 #include "tools/pacedsender.h"
@@ -36,6 +39,7 @@ private slots:
     void notesSendOnlyTheMarkedNotes();
     void notesUsableWhenNoReplyComes_data();
     void notesUsableWhenNoReplyComes();
+    void notesReadWhileANewGameStarts();
     void helpPagesAppendAtTheEnd();
     void helpTopicAskedWhileAPageArrives();
     void helpLinesShownWhole_data();
@@ -477,6 +481,30 @@ void TestServerForms::notesUsableWhenNoReplyComes()
     QTRY_VERIFY(!c.mod.firstWindow<frmNotes>());
     QCOMPARE(s.server.received(), how == u"slot" ? QStringList{u"Set 5 five"_s}
                                                  : (QStringList{u"Fi"_s, u"Set 5 five"_s}));
+}
+
+// A game starts while the notes are on their way: its move list is asked for after "Fi", and the
+// server answers in that order. The notes reach the editor, not the console, and the moves the
+// board.
+void TestServerForms::notesReadWhileANewGameStarts()
+{
+    ServerSession s;
+    ClientFixture &c = s.client;
+    frmNotes *notes = c.mod.showTool<frmNotes>();
+    QVERIFY(s.server.waitForLine(u"Fi"_s));
+    s.send(boardlines::gameLine(21, 0)); // observed
+    QVERIFY(s.server.waitForLine(u"moves 21"_s));
+    s.send(u"Finger of Alpha:\n\r\n\r 1: first note\n\r 2: second\n\r"_s);
+    QTRY_VERIFY(!notes->txtNote[0]->isReadOnly());
+    QCOMPARE(notes->txtNote[0]->text(), u"first note"_s);
+    QCOMPARE(notes->txtNote[1]->text(), u"second"_s);
+    QVERIFY(!notes->lblNoReply->isVisible());
+    s.send(movelistlines::listing(movelistlines::Game{}, {u"e4"_s, u"e5"_s, u"Nf3"_s}));
+    QTRY_VERIFY(!c.mod.awaiting(ReplyKind::Moves));
+    frmChessBoard *board = c.mod.zFindGameBoard(21);
+    QVERIFY(board);
+    QTRY_COMPARE(board->boardState().movesRec.WhiteMoves[2], u"Nf3"_s);
+    QVERIFY2(!c.console().contains(u"first note"_s), qPrintable(c.console()));
 }
 
 void TestServerForms::helpPagesAppendAtTheEnd()
