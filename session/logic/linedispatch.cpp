@@ -428,7 +428,7 @@ void LineDispatcher::recognisedLine(const QString &line)
         if (line.size() > 68) {
             if (line.at(67) == u'-' && line.contains(u"rated"))
                 hideCount = kHideThis;
-        } else if (line.contains(u"ads displayed.")) {
+        } else if (ListingParsers::isAdsCountLine(line)) {
             hideCount = kHideThisAndNext;
         }
         return;

@@ -162,7 +162,12 @@ bool ListingParsers::zSoughtLine(QStringView a)
         SeekAd ad;
         return readSeekAd(a, false, ad);
     }
-    return a.contains(u"ads displayed.");
+    return isAdsCountLine(a);
+}
+
+bool ListingParsers::isAdsCountLine(QStringView line)
+{
+    return line.contains(u"ads displayed.") || line.contains(u" ad displayed.");
 }
 
 bool ListingParsers::zSoughtLines(LineBatch &batch, qsizetype X)
@@ -190,7 +195,7 @@ bool ListingParsers::zSoughtLines(LineBatch &batch, qsizetype X)
         }
         return false;
     }
-    if (line.contains(u"ads displayed.")) {
+    if (isAdsCountLine(line)) {
         batch.zClearLines(X);
         const int shown = textnum::leadingInt(line);
         if (shown < m_s.gSeekAdCount)

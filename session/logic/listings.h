@@ -41,8 +41,11 @@ public:
     bool varsReply(LineBatch &batch, qsizetype i);
     bool notesReply(LineBatch &batch, qsizetype i);
 
-    // Seek ads: fills gSeekAds from row gSeekAdCount on; ends at "ads displayed.".
+    // Seek ads: fills gSeekAds from row gSeekAdCount on; ends at the ads count line.
     bool zSoughtLines(LineBatch &batch, qsizetype X);
+    // The line that ends a seek listing: "4 ads displayed.", or "1 ad displayed." for a single
+    // ad.
+    static bool isAdsCountLine(QStringView line);
     // A seek ad (columns shifted for a blank at position 10 only) or the ads count line.
     static bool zSoughtLine(QStringView a);
     // Reads an ad line into ad; true when it is a valid ad. longHandles applies the shift of a

@@ -177,6 +177,9 @@ void TestListings::soughtListing_data()
     QTest::newRow("an invalid ad stays in the console and is not counted")
         << QStringList{kAd5, kAdNoRating, kAd12, u"2 ads displayed."_s} << 2 << qsizetype(3)
         << QList<bool>{true, false, true, true, false};
+    QTest::newRow("one ad, counted in the singular")
+        << QStringList{kAd5, u"1 ad displayed."_s} << 1 << qsizetype(1)
+        << QList<bool>{true, true, false};
     QTest::newRow("other text is passed over")
         << QStringList{u"Bravo tells you: hi"_s, kAd5, u"1 ads displayed."_s} << 1 << qsizetype(2)
         << QList<bool>{false, true, true, false};
