@@ -74,12 +74,31 @@ bool isDecimal(QStringView text)
 }
 
 // Eight squares, each empty ("-") or a piece letter.
+bool isSquare(QChar c)
+{
+    switch (c.unicode()) {
+    case u'-':
+    case u'P':
+    case u'N':
+    case u'B':
+    case u'R':
+    case u'Q':
+    case u'K':
+    case u'p':
+    case u'n':
+    case u'b':
+    case u'r':
+    case u'q':
+    case u'k':
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isRank(QStringView text)
 {
-    constexpr QStringView kSquares = u"-PNBRQKpnbrqk";
-    return text.size() == 8 && std::all_of(text.begin(), text.end(), [kSquares](QChar c) {
-               return kSquares.contains(c);
-           });
+    return text.size() == 8 && std::all_of(text.begin(), text.end(), isSquare);
 }
 
 // A game number the server gives: a whole number from 1 to the top of the int range. Anything
