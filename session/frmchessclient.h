@@ -84,6 +84,10 @@ public:
 
     // Awaited replies: marks a listing kind as awaited and restarts the reply timer.
     void zSetstate(ReplyKind newState);
+    // A request of no reply kind went out: the reply timer restarts.
+    void restartReplyTimer();
+    // The server session has started on this connection: lines typed now are commands.
+    bool sessionStarted() const { return !m_dispatcher.loginPromptsLive(); }
     // The wait before a listing request: true when the request may be sent now, false when a
     // pending reply did not end within the reply-slot time of modChess::timings.
     bool waitForReplySlot();
@@ -217,6 +221,8 @@ private:
     void applyChatEffect(const DispatchEffect &effect);
     void endGame(int gameNo, const QString &notice);
     void listingDone(const DispatchEffect &effect);
+    // A request of a window got no reply: the user hears what came of it.
+    void tellUnanswered(int kind, const QString &command, const MovesTarget &target);
     void writeHeldBackLines(const QString &lines);
     // A board line was routed: the board shows it; a new game also asks for its move list.
     void showPosition();

@@ -231,6 +231,9 @@ void frmChessClient::applyEffect(const DispatchEffect &effect)
     case E::ListingDone:
         listingDone(effect);
         break;
+    case E::Unanswered:
+        tellUnanswered(effect.number, effect.text, effect.movesTarget);
+        break;
     }
 }
 
@@ -337,12 +340,32 @@ void frmChessClient::zSetstate(ReplyKind newState)
     tmrState->start(m_mod.timings.replyTimeoutMs);
 }
 
+void frmChessClient::restartReplyTimer()
+{
+    m_replies.restartTimer(m_clock.elapsed());
+    tmrState->start(m_mod.timings.replyTimeoutMs);
+}
+
 void frmChessClient::tmrState_Timer()
 {
     const qint64 now = m_clock.elapsed();
     if (!m_replies.onReplyTimer(now) && m_replies.timerRunning())
         tmrState->start(int(std::max<qint64>(1, m_replies.msUntilExpiry(now))));
+    for (const Request &r : m_replies.takeAbandoned())
+        tellUnanswered(int(*r.kind), r.command, r.target);
     emit awaitedRepliesChanged();
+}
+
+void frmChessClient::tellUnanswered(int kind, const QString &command, const MovesTarget &target)
+{
+    QString text = u"No reply came to \""_s + command + u"\"."_s;
+    if (ReplyKind(kind) == ReplyKind::Moves && target.kind == MovesTarget::Kind::SaveTo)
+        text = u"Game was not saved to "_s + target.file + u": no reply came to \""_s + command
+               + u"\"."_s;
+    // The seek graph polls again by itself, and says so when the server stops answering.
+    if (ReplyKind(kind) == ReplyKind::Sought)
+        return;
+    writeHeldBackLines(u"\r\n"_s + text + u"\r\n"_s);
 }
 
 bool frmChessClient::waitForReplySlot()

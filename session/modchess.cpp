@@ -117,8 +117,25 @@ bool modChess::zRequestListing(ReplyKind kind, const QString &command,
         return false;
     if (beforeSend)
         beforeSend();
-    main->zSetstate(kind);
-    return main->zSendMsg(command);
+    Request request;
+    request.kind = kind;
+    request.command = command;
+    return zSendRequest(std::move(request));
+}
+
+bool modChess::zSendRequest(Request request)
+{
+    if (!m_main)
+        return false;
+    // Marked before it goes out: the reply timer runs from here.
+    if (request.kind && !request.typed)
+        m_main->zSetstate(*request.kind);
+    else
+        m_main->restartReplyTimer();
+    if (!m_main->zSendMsg(request.command))
+        return false;
+    requests.sent(std::move(request));
+    return true;
 }
 
 PacedSender &modChess::pacedSender()
@@ -140,6 +157,11 @@ void modChess::zUserCommand(const QString &line)
         // "history" alone asks for the user's own games.
         gPendingTopic = rest.isEmpty() ? storedHandle() : rest;
         handOverTopic<frmHistory>();
+    } else if (const std::optional<Request> request = RequestTracker::typedRequest(line);
+               request && m_main && m_main->login == 0 && m_main->sessionStarted()) {
+        // Its answer is the console's: known in its place among the requests, so that no
+        // window takes it.
+        zSendRequest(*request);
     } else {
         zSendLine(line);
     }
@@ -276,14 +298,12 @@ bool modChess::zGetMoves(int myRel, const QString &gNum)
     } else {
         return false;
     }
-    // The whole record starts afresh: a reply without move lines (a game just begun) or with a
-    // short header must not keep the previous list's count, names or date. A reply being read
-    // meanwhile keeps its record; the next reply starts afresh when it is done.
-    if (!gameRouter.movesPending())
+    // The whole record starts afresh (again when its reply starts): a reply without move lines
+    // or with a short header must not keep the previous list's count, names or date. A list
+    // being read meanwhile keeps its record.
+    if (!requests.readingList())
         gMoveList = MoveListRec();
-    if (m_main->zSendMsg(command))
-        gameRouter.movesRequested(command, gMovesTarget);
-    m_main->zSetstate(ReplyKind::Moves);
+    zSendRequest(RequestTracker::movesRequest(command, gMovesTarget));
     if (myRel == relation::kExamining)
         gExamineNoMoves = false;
     return true;

@@ -114,6 +114,11 @@ public:
     bool zRequestListing(ReplyKind kind, const QString &command,
                          const std::function<void()> &beforeSend = {});
 
+    // Sends a request whose reply is awaited, in its place among the others: a window's marks
+    // its reply kind as awaited (zSetstate), a typed one only restarts the reply timer. False
+    // when nothing went out.
+    bool zSendRequest(Request request);
+
     // What the single-instance tool windows keep between openings.
     ToolStates &toolStates() { return m_toolStates; }
     // Sends command sequences paced apart; outlives the window that starts one.

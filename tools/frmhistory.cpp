@@ -223,7 +223,8 @@ void frmHistory::zGo(const QString &a)
     // caption.
     modChess &mod = m_mod;
     QPointer<frmHistory> self(this);
-    mod.zRequestListing(ReplyKind::GameList, a + u' ' + player, [&mod, self, caption] {
+    const QString command = a + u' ' + player;
+    const bool sent = mod.zRequestListing(ReplyKind::GameList, command, [&mod, self, caption] {
         mod.gGameListCount = 0;
         mod.gGameListPlayer.clear();
         mod.gameListNotice.clear();
@@ -233,6 +234,12 @@ void frmHistory::zGo(const QString &a)
         if (self)
             self->setWindowTitle(caption);
     });
+    if (!sent) {
+        mod.platform().dialogs.message(
+            mod.isConnected()
+                ? u"Another reply did not end in time: \""_s + command + u"\" was not sent."_s
+                : u"Not connected: \""_s + command + u"\" was not sent."_s);
+    }
 }
 
 void frmHistory::showListing()

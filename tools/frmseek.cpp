@@ -215,8 +215,10 @@ void frmSeek::tmrSeek_Timer()
         if (!m_seekOffSent)
             m_seekOffSent = main->zSendMsg(u"Set Seek 0"_s);
         m_mod.soughtReplyHeard = false;
-        main->zSetstate(ReplyKind::Sought);
-        m_pollOut = main->zSendMsg(u"sought"_s);
+        Request poll;
+        poll.kind = ReplyKind::Sought;
+        poll.command = u"sought"_s;
+        m_pollOut = m_mod.zSendRequest(poll);
     }
 }
 

@@ -17,6 +17,11 @@ void AwaitedReplies::zSetstate(ReplyKind newState, qint64 nowMs, bool connected)
 {
     if (connected)
         m_state.setAwaiting(newState, true);
+    restartTimer(nowMs);
+}
+
+void AwaitedReplies::restartTimer(qint64 nowMs)
+{
     m_running = true;
     m_dueMs = nowMs + m_state.timings.replyTimeoutMs;
 }
@@ -25,7 +30,7 @@ bool AwaitedReplies::onReplyTimer(qint64 nowMs)
 {
     if (!m_running || nowMs < m_dueMs)
         return false;
-    abandon();
+    abandon(true);
     return true;
 }
 
@@ -36,15 +41,19 @@ qint64 AwaitedReplies::msUntilExpiry(qint64 nowMs) const
 
 void AwaitedReplies::zConnectionChanged()
 {
-    abandon();
+    abandon(false);
+    m_abandoned.clear();
 }
 
-void AwaitedReplies::abandon()
+void AwaitedReplies::abandon(bool keep)
 {
     for (const ReplyKindRow &row : kReplyKinds)
         m_state.setAwaiting(row.kind, false);
     m_state.gNewGame = false;
-    m_state.gameRouter.abandonMoves();
+    for (Request &r : m_state.requests.abandon()) {
+        if (keep && r.kind && !r.typed)
+            m_abandoned.append(std::move(r));
+    }
     m_running = false;
 }
 

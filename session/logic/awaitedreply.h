@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 
 #include <QtGlobal>
 
@@ -91,6 +92,8 @@ public:
     // marked: the request cannot be sent, and a flag left set would take the next session's
     // text.
     void zSetstate(ReplyKind newState, qint64 nowMs, bool connected);
+    // A request of no reply kind went out (a typed command): only the reply timer restarts.
+    void restartTimer(qint64 nowMs);
     bool zAwaitingReply() const { return ::zAwaitingReply(m_state); }
 
     // The reply timer: once the reply timeout (timings.replyTimeoutMs, 5 s) has passed since the
@@ -98,6 +101,9 @@ public:
     // unanswered list must not take the server's later text) and the timer stops. True when it
     // did so; false when the timer is not due yet (or not running).
     bool onReplyTimer(qint64 nowMs);
+    // The window requests the reply timer gave up on since the last call, oldest first: the user
+    // is told of each.
+    QList<Request> takeAbandoned() { return std::exchange(m_abandoned, {}); }
     bool timerRunning() const { return m_running; }
     // Time left until the reply timer is due; 0 when due or not running.
     qint64 msUntilExpiry(qint64 nowMs) const;
@@ -112,9 +118,10 @@ public:
     void zNewGameMoves(bool requested);
 
 private:
-    void abandon();
+    void abandon(bool keep);
 
     SharedState &m_state;
+    QList<Request> m_abandoned;
     bool m_running = false;
     qint64 m_dueMs = 0;
 };

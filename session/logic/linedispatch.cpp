@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "session/logic/awaitedreply.h"
+#include "session/logic/listings.h"
+#include "session/logic/movelist.h"
 #include "session/logic/style12.h"
 #include "session/logic/textnum.h"
 
@@ -39,6 +41,27 @@ QStringView withoutLineBreak(QStringView s)
     while (!s.isEmpty() && (s.back() == u'\r' || s.back() == u'\n'))
         s.chop(1);
     return s;
+}
+
+// The player a refusal names: "There is no player matching the name X.", "X has no history
+// games.", "There is no history game 5 for X.", "No games in history for X.". Empty for any
+// other line, and for a name of more than one word, which is someone's text.
+QStringView refusedPlayer(QStringView text)
+{
+    constexpr QStringView kNoPlayer = u"There is no player matching the name ";
+    constexpr QStringView kNoHistory = u" has no history games.";
+    constexpr QStringView kFor = u" for ";
+    QStringView name;
+    if (text.startsWith(kNoPlayer) && text.endsWith(u'.'))
+        name = text.sliced(kNoPlayer.size()).chopped(1);
+    else if (text.endsWith(kNoHistory))
+        name = text.chopped(kNoHistory.size());
+    else if (const qsizetype f = text.lastIndexOf(kFor);
+             f > 0 && text.endsWith(u'.') && text.contains(u"history"))
+        name = text.sliced(f + kFor.size()).chopped(1);
+    if (name.isEmpty() || name.contains(u' '))
+        return {};
+    return name;
 }
 
 } // namespace
@@ -104,6 +127,7 @@ DispatchResult LineDispatcher::zDataParse(QStringList lines, const DispatchConte
     m_result = DispatchResult();
     m_toldNeedle = u"(told "_s + m_s.gLastChatTarget;
     lastToChat = false;
+    m_keep.clear();
     for (qsizetype i = 0; i < m_batch.count(); ++i)
         passOne(i);
     for (qsizetype i = 0; i < m_batch.count(); ++i)
@@ -145,12 +169,15 @@ void LineDispatcher::write(const QString &text)
 void LineDispatcher::passOne(qsizetype i)
 {
     const QString &line = m_batch.lines.at(i);
-    if (isBoardLine(line))
+    if (isBoardLine(line)) {
+        boardBlock();
         boardLine(i);
-    else if (line.contains(u"<b1>"))
+    } else if (line.contains(u"<b1>")) {
+        boardBlock();
         holdingsLine(i);
-    else
+    } else {
         awaitedReply(i);
+    }
     tellLine(i);
 }
 
@@ -193,53 +220,242 @@ void LineDispatcher::hideShortLinesAfter(qsizetype i, bool holdings)
     }
 }
 
+// The text of a line without the prompts glued before it (a reply may follow the prompt of the
+// one before on the same line) and without its line break; prompts counts them.
+QStringView LineDispatcher::replyText(QStringView line, int &prompts) const
+{
+    prompts = 0;
+    const QStringView prompt = m_s.gPrompt;
+    while (!prompt.isEmpty() && line.startsWith(prompt)) {
+        line = line.sliced(prompt.size());
+        ++prompts;
+    }
+    return withoutLineBreak(line);
+}
+
+// Pass 1, the replies awaited: the server answers in the order it was asked, so a line of a
+// reply belongs to the oldest request not yet answered. Lines of someone else's (a tell, a
+// notice) come between replies, never inside one; each is closed by a prompt of its own.
 void LineDispatcher::awaitedReply(qsizetype i)
 {
-    // The first awaited kind that has a parser takes the line. A reply whose parser picks out
-    // its own lines (a move list, the seek ads) leaves the line to the next such reply as well:
-    // the server answers in order, so the seek ads asked for before a move list or a typed
-    // command are still read when the other reply is awaited too, or was asked for later.
-    // A reply that takes every line and is awaited with those was asked for before them (a new
-    // game's move list is asked for without waiting, and the seek graph waits while it is
-    // awaited): its answer comes first, so it takes what they left of the line, but never the
-    // title or the refusal of a move list.
-    bool offered = false;
-    bool movesReply = false;
-    for (const ReplyKindRow &row : kReplyKinds) {
-        const ReplyKind kind = row.kind;
-        const ListingParser &parse = m_parsers[replyIndex(kind)];
-        if (!m_s.awaiting(kind) || !parse)
-            continue;
-        if (!row.picksOwnLines) {
-            if (offered && (movesReply || m_batch.lines.at(i).isEmpty()))
-                return; // the line was taken, or stays in the console with a move list's reply
-            if (parse(m_batch, i))
-                replyEnded(kind, i);
-            m_batch.zClearLines(i); // every line of these replies stays out of the console
+    RequestTracker &rq = m_s.requests;
+    const QString &line = m_batch.lines.at(i);
+    if (line.isEmpty())
+        return;
+    if (rq.readingList()) {
+        listLine(i);
+        return;
+    }
+    int prompts = 0;
+    const QStringView text = replyText(line, prompts);
+    const Request *head = rq.head();
+    // A kind without a parser is passed over: its lines go on to the rest of the dispatch.
+    if (head && head->kind && !m_parsers[replyIndex(*head->kind)])
+        return;
+    if (head && !head->typed && head->kind && !replyKindRow(*head->kind).picksOwnLines) {
+        // A reply that takes every line ends at its prompt; a line that can only be a later
+        // request's ends it as well (its prompt came glued to that line, or it never came).
+        if (!settle(i, text)) {
+            wholeReplyLine(*head->kind, i);
             return;
         }
-        offered = true;
-        if (kind == ReplyKind::Moves) {
-            movesReply = movesLine(i);
+        prompts = 0;
+    }
+    for (int k = 0; k < prompts; ++k)
+        promptCame();
+    if (text.trimmed().isEmpty())
+        return;
+    if (isUnsolicited(text)) {
+        rq.blockUnsolicited = true;
+        m_refusal.clear();
+        m_linesSincePrompt = 1;
+        return;
+    }
+    settle(i, text);
+    head = rq.head();
+    if (const int title = zMovesTitleGame(text); title > 0) {
+        startList(i, rq.forTitle(title), title);
+        return;
+    }
+    if (!head) {
+        if (zStartsMoveList(line))
+            startList(i, -1, 0); // the rest of a list nobody waits for any more: the console's
+        return;
+    }
+    rq.headHeard = true;
+    const bool firstLine = m_linesSincePrompt++ == 0;
+    if (!head->kind) {
+        markForConsole(i);
+        return;
+    }
+    if (*head->kind == ReplyKind::Sought) {
+        soughtLine(i);
+        return;
+    }
+    if (zStartsMoveList(line)) {
+        // An untitled list ("smoves"): it answers the oldest request without a game number, else
+        // the oldest move-list request.
+        startList(i, rq.forUntitled(), 0);
+        return;
+    }
+    // A one-line answer closed by a prompt, that is neither a list nor someone else's line, is
+    // the move-list request's refusal, in whatever words the server has. Words that name a
+    // player end the request naming them; a player no request names was someone else's command.
+    const QStringView player = refusedPlayer(text);
+    m_refusal.clear();
+    if (!player.isEmpty()) {
+        const qsizetype named = rq.namingPlayer(player);
+        if (named >= 0)
+            refuse(named, text.toString(), i);
+        return;
+    }
+    if (text == u"There is no such game.") {
+        refuse(0, text.toString(), i);
+        return;
+    }
+    if (firstLine)
+        m_refusal = text.toString();
+    markForConsole(i);
+}
+
+// A prompt came: it closes the reply or the line of someone else's before it.
+void LineDispatcher::promptCame()
+{
+    RequestTracker &rq = m_s.requests;
+    const Request *head = rq.head();
+    // A prompt with nothing before it since the last one is a reply of its own: an empty one.
+    const bool bare = !rq.blockUnsolicited && m_linesSincePrompt == 0;
+    if (head && !m_refusal.isEmpty() && head->isMoves()) {
+        refuse(0, std::exchange(m_refusal, QString()), -1);
+    } else if (head
+               && ((head->typed && !head->isMoves() && (bare || rq.headHeard))
+                   || (head->kind == ReplyKind::Sought && bare))) {
+        // A typed command's answer ends at its prompt; so does an empty answer to "sought".
+        const Request done = rq.takeHead();
+        if (done.kind && !done.typed)
+            replyEnded(*done.kind, -1);
+    }
+    m_refusal.clear();
+    m_linesSincePrompt = 0;
+    rq.blockUnsolicited = false;
+}
+
+// A board or holdings line came: it is the server's own, and a block of its own.
+void LineDispatcher::boardBlock()
+{
+    m_s.requests.blockUnsolicited = true;
+    m_refusal.clear();
+}
+
+bool LineDispatcher::isUnsolicited(QStringView text) const
+{
+    QString sender;
+    if (zTellLine(text, m_s.gPrompt, sender) != TellKind::None)
+        return true;
+    return text.startsWith(u"{Game ") || text.startsWith(u"Notification:")
+           || text.startsWith(u"Challenge:") || text.startsWith(u"Creating:")
+           || (text.startsWith(u'[')
+               && (text.contains(u" has arrived") || text.contains(u" has departed")))
+           || (text.contains(u" seeking ") && text.contains(u" to respond)"));
+}
+
+// A line that can only start the reply of a later request: the requests before it were answered
+// without their replies being seen (or, for a reply that takes every line, its prompt came with
+// it). True when the head changed.
+bool LineDispatcher::settle(qsizetype i, QStringView text)
+{
+    RequestTracker &rq = m_s.requests;
+    const Request *head = rq.head();
+    if (!head)
+        return false;
+    qsizetype later = -1;
+    std::optional<ReplyKind> kind;
+    if (const int title = zMovesTitleGame(text); title > 0)
+        later = rq.forTitle(title);
+    else if (m_soughtLine && m_soughtLine(m_batch.lines.at(i)))
+        kind = ReplyKind::Sought;
+    else if (text.startsWith(ListingParsers::kHistoryTitle)
+             || text.startsWith(ListingParsers::kJournalTitle)
+             || text.startsWith(ListingParsers::kStoredTitle))
+        kind = ReplyKind::GameList;
+    else if (text.contains(u"Variable settings"))
+        kind = ReplyKind::Vars;
+    // The head's own kind of reply is the head's.
+    if (kind && head->kind != kind)
+        later = rq.laterOf(*kind);
+    if (later <= 0)
+        return false;
+    // A window's move-list request before it stays: its own titled list may still come.
+    bool headChanged = false;
+    qsizetype k = 0;
+    for (qsizetype n = 0; n < later; ++n) {
+        const Request &r = rq.pending().at(k);
+        if (r.isMoves() && !r.typed) {
+            ++k;
             continue;
         }
-        if (kind == ReplyKind::Sought && !m_batch.lines.at(i).isEmpty())
-            m_s.soughtReplyHeard = true;
-        if (parse(m_batch, i))
-            replyEnded(kind, i);
+        const bool heard = k == 0 && rq.headHeard;
+        headChanged = headChanged || k == 0;
+        const Request done = rq.take(k);
+        if (!done.kind || done.typed)
+            continue;
+        m_s.setAwaiting(*done.kind, rq.windowPending(*done.kind));
+        if (heard && !replyKindRow(*done.kind).picksOwnLines) {
+            replyEnded(*done.kind, -1); // what came of it is its whole reply
+            continue;
+        }
+        add(DispatchEffect::Unanswered, int(*done.kind), done.command).movesTarget = done.target;
+    }
+    if (headChanged) {
+        m_refusal.clear();
+        m_linesSincePrompt = 0;
+    }
+    return headChanged;
+}
+
+void LineDispatcher::wholeReplyLine(ReplyKind kind, qsizetype i)
+{
+    // The prompt ends these replies also when more text followed it on its line break.
+    const QStringView text = withoutLineBreak(m_batch.lines.at(i));
+    if (text == m_s.gPrompt)
+        m_batch.lines[i] = m_s.gPrompt;
+    else if (!text.trimmed().isEmpty())
+        m_s.requests.headHeard = true;
+    if (m_parsers[replyIndex(kind)](m_batch, i)) {
+        m_s.requests.takeHead();
+        replyEnded(kind, i);
+    }
+    m_batch.zClearLines(i); // every line of these replies stays out of the console
+}
+
+void LineDispatcher::soughtLine(qsizetype i)
+{
+    RequestTracker &rq = m_s.requests;
+    const Request &head = *rq.head();
+    if (head.typed) {
+        // The user's own "sought": the console shows it whole; its count line ends it.
+        markForConsole(i);
+        if (ListingParsers::isAdsCountLine(m_batch.lines.at(i)))
+            rq.takeHead();
+        return;
+    }
+    m_s.soughtReplyHeard = true;
+    if (m_parsers[replyIndex(ReplyKind::Sought)](m_batch, i)) {
+        rq.takeHead();
+        replyEnded(ReplyKind::Sought, i);
     }
 }
 
 void LineDispatcher::replyEnded(ReplyKind kind, qsizetype i)
 {
-    m_s.setAwaiting(kind, false);
+    m_s.setAwaiting(kind, m_s.requests.windowPending(kind));
     if (kind == ReplyKind::Sought) {
         // The ads go to the seek graph while it is open; the prompt after the count is hidden.
         // A reply that follows the prompt on its line (a refusal of a move list asked for
         // after the poll) is read in its turn.
         if (m_s.gSeekWindowOpen)
             add(DispatchEffect::ListingDone, int(kind));
-        if (i + 1 < m_batch.count() && isPromptOrBlank(m_batch.lines.at(i + 1)))
+        if (i >= 0 && i + 1 < m_batch.count() && isPromptOrBlank(m_batch.lines.at(i + 1)))
             m_batch.zClearLines(i + 1);
         return;
     }
@@ -247,41 +463,98 @@ void LineDispatcher::replyEnded(ReplyKind kind, qsizetype i)
         kind == ReplyKind::GameList ? m_s.gGameListKind : 0);
 }
 
-bool LineDispatcher::movesLine(qsizetype i)
+void LineDispatcher::refuse(qsizetype request, const QString &words, qsizetype i)
 {
-    GameRouter &router = m_s.gameRouter;
-    const QString &line = m_batch.lines.at(i);
-    const bool title = router.replyTitle(line, m_s.gPrompt);
-    if (title) {
-        // A reply that names its game starts afresh: nothing of an earlier reply stays in the
-        // record it delivers.
-        m_s.gMoveList = MoveListRec();
-    } else if (std::optional<GameRouter::Refusal> refused =
-                   router.replyRefusal(line, m_s.gPrompt)) {
-        // The refusal is the whole reply: its request ends, so the next list is not taken for
-        // it. The line stays in the console.
-        m_s.gMoveList = MoveListRec();
-        m_s.setAwaiting(ReplyKind::Moves, router.movesPending());
-        add(DispatchEffect::ListingDone, int(ReplyKind::Moves), refused->words).movesTarget =
-            refused->target;
-        return true;
+    RequestTracker &rq = m_s.requests;
+    m_refusal.clear();
+    if (request >= rq.pending().size())
+        return;
+    const Request refused = rq.take(request);
+    if (i >= 0)
+        markForConsole(i); // the refusal stays in the console, in the server's words
+    m_s.setAwaiting(ReplyKind::Moves, rq.movesPending());
+    if (refused.typed || !refused.isMoves())
+        return;
+    add(DispatchEffect::ListingDone, int(ReplyKind::Moves), words).movesTarget = refused.target;
+}
+
+// A move list starts at line i, with its title or without: the request it answers (taken out
+// of the queue; -1 for none: the list goes to the console whole) reads it from here.
+void LineDispatcher::startList(qsizetype i, qsizetype request, int title)
+{
+    RequestTracker &rq = m_s.requests;
+    m_refusal.clear();
+    Request answered;
+    answered.kind = ReplyKind::Moves;
+    answered.typed = true; // nobody's: the console shows it
+    answered.game = title;
+    if (request >= 0)
+        answered = rq.take(request);
+    m_s.setAwaiting(ReplyKind::Moves, rq.movesPending());
+    // A list starts afresh: nothing of an earlier one stays in the record it delivers.
+    m_s.gMoveList = MoveListRec();
+    rq.startList(answered);
+    if (answered.typed)
+        markForConsole(i);
+    if (title == 0)
+        listLine(i);
+}
+
+void LineDispatcher::listLine(qsizetype i)
+{
+    RequestTracker &rq = m_s.requests;
+    const ListingParser &parse = m_parsers[replyIndex(ReplyKind::Moves)];
+    if (!parse) {
+        rq.endList(); // nothing reads move lists: the lines stay in the console
+        return;
     }
-    if (!m_parsers[replyIndex(ReplyKind::Moves)](m_batch, i)) // the parser hides what it takes
-        return title;
+    const bool console = rq.listRequest().typed;
+    int prompts = 0;
+    const QStringView text = replyText(m_batch.lines.at(i), prompts);
+    if (zMovesTitleGame(text) > 0 || prompts > 0) {
+        // The list was cut short: another reply, or a prompt, came before its result line.
+        const Request cut = rq.endList();
+        if (!cut.typed)
+            add(DispatchEffect::Unanswered, int(ReplyKind::Moves), cut.command).movesTarget =
+                cut.target;
+        awaitedReply(i);
+        return;
+    }
+    if (console)
+        markForConsole(i);
+    // The parser hides what it takes, but not from a list the console shows whole.
+    const bool verbose = std::exchange(m_batch.verbose, m_batch.verbose || console);
+    const bool ended = parse(m_batch, i);
+    m_batch.verbose = verbose;
+    if (!ended)
+        return;
+    const Request answered = rq.endList();
+    m_linesSincePrompt = 0;
+    if (console)
+        return;
     // The list goes out with the effect: the next reply in this batch refills the record
     // before the effects are applied.
     DispatchEffect &done = add(DispatchEffect::ListingDone, int(ReplyKind::Moves));
-    done.movesTarget = router.listEnded();
+    done.movesTarget = answered.target;
     done.moves = std::make_shared<const MoveListRec>(std::move(m_s.gMoveList));
     m_s.gMoveList = MoveListRec();
-    m_s.setAwaiting(ReplyKind::Moves, router.movesPending());
     // The blank line and the prompt after the list; a reply that follows the prompt on its line
     // is read in its turn.
     for (qsizetype j = i + 1; j <= i + 2 && j < m_batch.count(); ++j) {
-        if (!GameRouter::startsReply(m_batch.lines.at(j), m_s.gPrompt))
+        int glued = 0;
+        const QStringView rest = replyText(m_batch.lines.at(j), glued);
+        if (rest.trimmed().isEmpty())
             m_batch.zClearLines(j);
+        if (glued > 0)
+            break;
     }
-    return true;
+}
+
+void LineDispatcher::markForConsole(qsizetype i)
+{
+    if (m_keep.size() < m_batch.count())
+        m_keep.resize(m_batch.count());
+    m_keep[i] = true;
 }
 
 void LineDispatcher::tellLine(qsizetype i)
@@ -362,6 +635,7 @@ void LineDispatcher::passTwo(qsizetype i)
         if (kind < TellKind::kChannel)
             add(DispatchEffect::PlaySound, m_s.gSoundTell, u"whistle.wav"_s);
     } else {
+        m_keepLine = i < m_keep.size() && m_keep.at(i);
         recognisedLine(line);
     }
     outputStage(line);
@@ -421,6 +695,11 @@ void LineDispatcher::recognisedLine(const QString &line)
     }
     if (line.size() < 2) {
         hideCount = kHideThis;
+        return;
+    }
+    // A reply the user asked for by typing, or that nobody asked for, is shown as it came.
+    if (m_keepLine) {
+        m_result.cursorFlagCleared = true;
         return;
     }
     if (m_s.gLastSent == u"sought" && m_s.gSeekWindowOpen) {

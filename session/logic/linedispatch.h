@@ -57,6 +57,10 @@ struct DispatchEffect
         // without `moves` the server refused the request in the words of `text`
         // (modChess::zMovesRefused).
         ListingDone,
+        // A request of reply kind `number` that went out as `text` got no reply: a later
+        // request's reply came first, or a list was cut short. movesTarget: where its move list
+        // was to go.
+        Unanswered,
         // Game `number` ended (text: the server's line): zFindBoardOrIdle, then what
         // zEndGameReaction says.
         EndGame,
@@ -167,12 +171,23 @@ private:
     void boardLine(qsizetype i);
     void holdingsLine(qsizetype i);
     void awaitedReply(qsizetype i);
-    // The awaited reply of this kind has ended at line i: its window takes the listing.
+    QStringView replyText(QStringView line, int &prompts) const;
+    void promptCame();
+    void boardBlock();
+    // A line the server sends on its own, between replies: a tell, a shout, a notice.
+    bool isUnsolicited(QStringView text) const;
+    bool settle(qsizetype i, QStringView text);
+    void wholeReplyLine(ReplyKind kind, qsizetype i);
+    void soughtLine(qsizetype i);
+    // The awaited reply of this kind has ended at line i (-1: at a prompt already passed): its
+    // window takes the listing.
     void replyEnded(ReplyKind kind, qsizetype i);
-    // Line i while a move list is awaited: a finished list, or a refusal, goes out with the
-    // target of the request it answers (GameRouter). True for a line of a move list's reply
-    // that no other reply may take (its title, a refusal, the result line).
-    bool movesLine(qsizetype i);
+    // The move-list request at this place in the queue was refused in these words (line i).
+    void refuse(qsizetype request, const QString &words, qsizetype i);
+    void startList(qsizetype i, qsizetype request, int title);
+    void listLine(qsizetype i);
+    // Line i belongs to a reply the console shows whole: no rule hides it.
+    void markForConsole(qsizetype i);
     void tellLine(qsizetype i);
     // The prompt alone, with or without its line break, or a line with nothing but blanks.
     bool isPromptOrBlank(QStringView line) const;
@@ -204,4 +219,10 @@ private:
     QString m_toldNeedle;
     int m_outputColor = 0;
     bool m_bold = false;
+    QList<bool> m_keep; // lines of the batch the console shows as they came
+    bool m_keepLine = false;
+    // The replies: the one line since the last prompt, which a prompt makes a refusal when a
+    // move list is awaited; how many lines of a reply came since the last prompt.
+    QString m_refusal;
+    int m_linesSincePrompt = 0;
 };

@@ -221,6 +221,14 @@ bool zMovesLines(LineBatch &batch, qsizetype x, MoveListRec &rec)
     return false;
 }
 
+bool zStartsMoveList(QStringView line)
+{
+    qsizetype moveAt = 0;
+    return line.size() >= kShortLine
+           && (moveLineNumber(line, moveAt) >= 0 || line.contains(u") vs. ")
+               || line.contains(u"match, initial"));
+}
+
 int zMovesTitleGame(QStringView line)
 {
     constexpr QStringView kTitle = u"Movelist for game ";

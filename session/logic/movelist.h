@@ -26,6 +26,10 @@
 // Returns true when line x was the result line. Lines it takes are hidden in the batch.
 bool zMovesLines(LineBatch &batch, qsizetype x, MoveListRec &rec);
 
+// A line that only a move list has: its header (the players and the date), its match line or a
+// move line. An untitled list starts with one of them.
+bool zStartsMoveList(QStringView line);
+
 // The game a move-list reply names in its title line ("Movelist for game 918:"), or 0 when the
 // line is no such title (or names no game number above 0).
 int zMovesTitleGame(QStringView line);

@@ -9,6 +9,7 @@
 #include "session/logic/gamerouter.h"
 #include "session/logic/records.h"
 #include "session/logic/replykind.h"
+#include "session/logic/requesttracker.h"
 #include "session/logic/timings.h"
 
 // Settings and session state every window shares, with their start-up values.
@@ -73,10 +74,12 @@ struct SharedState
     // The server has sent text while the seek ads were awaited, since the seek graph's latest
     // poll: the poll's reply has come, whether or not it held a listing the graph reads.
     bool soughtReplyHeard = false;
-    // Which board takes a board line, and the move lists asked for and not yet read: several
+    // Which board takes a board line.
+    GameRouter gameRouter;
+    // Every request sent and not yet answered, in the order sent, typed ones included: several
     // can be on their way at once (a burst of new games), and each reply goes where its own
     // request said.
-    GameRouter gameRouter;
+    RequestTracker requests;
 
     // Collected replies.
     Style12Rec gStyle12;

@@ -236,7 +236,7 @@ void TestBoardNav::reviewOnAFreeBoard()
     movelistlines::Game game;
     game.match = u"Rated blitz match, initial time: 5 minutes, increment: 12 seconds."_s;
     game.result = u"{GuestBBBB resigns} 1-0"_s;
-    l.send(movelistlines::listing(game, kRuyLopez));
+    l.send(movelistlines::untitledListing(game, kRuyLopez));
 
     frmChessBoard *b = l.client.mod.firstWindow<frmChessBoard>();
     QVERIFY(b);
@@ -311,7 +311,8 @@ void TestBoardNav::examinedGameOnTheServer()
     movelistlines::Game game;
     game.number = kExamined;
     s.server.answer(u"smoves GuestAAAA 3"_s,
-                    movelistlines::listing(game, kRuyLopez.mid(0, 10)).toLatin1() + "fics% ");
+                    movelistlines::untitledListing(game, kRuyLopez.mid(0, 10)).toLatin1()
+                        + "fics% ");
     s.client.window->zSendMsg(u"examine GuestAAAA 3"_s);
     QVERIFY(s.server.waitForLine(u"examine GuestAAAA 3"_s));
     // The server shows the game after White's 3rd move.
@@ -390,7 +391,7 @@ void TestBoardNav::screenshot()
     game.blackElo = u"2200"_s;
     game.match = u"Rated standard match, initial time: 90 minutes, increment: 30 seconds."_s;
     game.result = u"{Game adjourned by mutual agreement} *"_s;
-    l.send(movelistlines::listing(game, moves));
+    l.send(movelistlines::untitledListing(game, moves));
     frmChessBoard *b = l.client.mod.firstWindow<frmChessBoard>();
     QVERIFY(b);
     b->setPanelText(1, u"GuestAAAA"_s);

@@ -20,6 +20,16 @@ struct Session
 
     Session() { s.gPrompt = u"fics% "_s; }
     DispatchResult parse(const QStringList &lines) { return d.zDataParse(lines, c); }
+    // A window's request of this kind went out ("moves 21" for a move list).
+    void ask(ReplyKind kind)
+    {
+        Request r;
+        if (kind == ReplyKind::Moves)
+            r = RequestTracker::movesRequest(u"moves 21"_s, MovesTarget::board(21));
+        r.kind = kind;
+        s.requests.sent(r);
+        s.setAwaiting(kind, true);
+    }
 };
 
 QString describe(const DispatchEffect &e)
@@ -51,6 +61,8 @@ QString describe(const DispatchEffect &e)
         return u"listing done "_s + (kind < kNames.size() ? kNames[kind].toString() : n) + u' '
                + QString::number(e.number2);
     }
+    case DispatchEffect::Unanswered:
+        return u"unanswered "_s + e.text;
     case DispatchEffect::EndGame:
         return u"end game "_s + n;
     case DispatchEffect::SetLogin:
@@ -745,7 +757,7 @@ void TestLineDispatch::awaitedListingTakenToItsEnd()
         seen << batch.lines.at(i);
         return batch.lines.at(i).contains(u"No more");
     });
-    t.s.setAwaiting(ReplyKind::Help, true);
+    t.ask(ReplyKind::Help);
     const DispatchResult r = t.parse(
         {u"style12\r\n"_s, u"Type [next] to see next page.\r\n"_s, u"No more\r\n"_s, kPrompt});
     QCOMPARE(seen, (QStringList{u"style12\r\n"_s, u"Type [next] to see next page.\r\n"_s,
@@ -757,7 +769,7 @@ void TestLineDispatch::awaitedListingTakenToItsEnd()
 void TestLineDispatch::awaitedKindWithoutParserNotTaken()
 {
     Session t;
-    t.s.setAwaiting(ReplyKind::Vars, true);
+    t.ask(ReplyKind::Vars);
     QCOMPARE(console(t.parse({u"Variable settings of Bob:\r\n"_s, kPrompt})),
              u"Variable settings of Bob:\r\n"_s + kPrompt);
     QVERIFY(t.s.awaiting(ReplyKind::Vars));
@@ -775,29 +787,27 @@ void TestLineDispatch::awaitedRepliesInOrder_data()
     QTest::newRow("help before a move list takes the line alone")
         << QList{ReplyKind::Help, ReplyKind::Moves} << sought << finger << QStringList{u"help"_s}
         << false;
-    QTest::newRow("a move list and the seek ads both see a line neither takes")
-        << QList{ReplyKind::Moves, ReplyKind::Sought} << sought << finger
-        << QStringList{u"moves"_s, u"sought"_s} << true;
+    QTest::newRow("a line a move list does not take stays in the console")
+        << QList{ReplyKind::Moves, ReplyKind::Sought} << sought << finger << QStringList{} << true;
     QTest::newRow("the seek ads, asked before a typed command, are still read")
         << QList{ReplyKind::Sought} << u"finger Bob"_s << finger << QStringList{u"sought"_s}
         << true;
     QTest::newRow("a game list before the seek ads takes the line alone")
         << QList{ReplyKind::GameList, ReplyKind::Sought} << sought << finger
         << QStringList{u"game list"_s} << false;
-    // A reply that takes every line, awaited with a move list or the seek ads, was asked for
-    // first: it takes what they leave.
-    QTest::newRow("variables asked before the seek ads take the line they leave")
-        << QList{ReplyKind::Sought, ReplyKind::Vars} << sought << finger
-        << QStringList{u"sought"_s, u"vars"_s} << false;
-    QTest::newRow("notes asked before a move list take the line it leaves")
-        << QList{ReplyKind::Moves, ReplyKind::Notes} << sought << finger
-        << QStringList{u"moves"_s, u"notes"_s} << false;
-    QTest::newRow("a game list asked before a move list takes the line it leaves")
-        << QList{ReplyKind::Moves, ReplyKind::GameList} << sought << finger
-        << QStringList{u"moves"_s, u"game list"_s} << false;
-    QTest::newRow("a move list's title is not for the notes asked before it")
-        << QList{ReplyKind::Moves, ReplyKind::Notes} << sought << u"Movelist for game 21:\r\n"_s
-        << QStringList{u"moves"_s} << true;
+    // A reply that takes every line was asked for first: it takes the line.
+    QTest::newRow("variables asked before the seek ads take the line")
+        << QList{ReplyKind::Vars, ReplyKind::Sought} << sought << finger << QStringList{u"vars"_s}
+        << false;
+    QTest::newRow("notes asked before a move list take the line")
+        << QList{ReplyKind::Notes, ReplyKind::Moves} << sought << finger << QStringList{u"notes"_s}
+        << false;
+    QTest::newRow("a game list asked before a move list takes the line")
+        << QList{ReplyKind::GameList, ReplyKind::Moves} << sought << finger
+        << QStringList{u"game list"_s} << false;
+    QTest::newRow("the seek ads asked before notes are read first")
+        << QList{ReplyKind::Sought, ReplyKind::Notes} << sought << finger
+        << QStringList{u"sought"_s} << true;
     QTest::newRow("variables before notes") << QList{ReplyKind::Vars, ReplyKind::Notes} << sought
                                             << finger << QStringList{u"vars"_s} << false;
 }
@@ -820,7 +830,7 @@ void TestLineDispatch::awaitedRepliesInOrder()
         });
     }
     for (ReplyKind kind : awaited)
-        t.s.setAwaiting(kind, true);
+        t.ask(kind);
     t.s.gLastSent = lastSent;
     QCOMPARE(console(t.parse({line})), shown ? line : QString());
     QCOMPARE(seen, offered);
@@ -836,7 +846,7 @@ void TestLineDispatch::moveListEndHidesTwoLines()
         batch.zClearLines(i);
         return end;
     });
-    t.s.gameRouter.movesRequested(u"moves 12"_s, MovesTarget::board(12));
+    t.s.requests.sent(RequestTracker::movesRequest(u"moves 12"_s, MovesTarget::board(12)));
     t.s.setAwaiting(ReplyKind::Moves, true);
     const DispatchResult r = t.parse({u"  1.  e4      (0:00)     e5      (0:00)\r\n"_s,
                                       u"      {Still in progress} *\r\n"_s, u"\r\n"_s,

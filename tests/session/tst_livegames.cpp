@@ -266,7 +266,7 @@ void TestLiveGames::listAfterARefusalReachesItsBoard()
     QTRY_COMPARE(board14->grdMoves->text(1, 1), u"d4"_s);
     QCOMPARE(board14->windowTitle(), u"Walter (1501) vs. GuestBBBB (1499) - Observing"_s);
     QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
-    QVERIFY(mod.gameRouter.movesRequests().isEmpty());
+    QVERIFY(mod.requests.isEmpty());
     QCOMPARE(board6->grdMoves->text(1, 1), QString());
     QVERIFY(!board6->windowTitle().contains(u"Walter"_s));
     QVERIFY(s.client.console().contains(u"There is no such game."_s));
@@ -334,7 +334,7 @@ void TestLiveGames::reusedBoardStartsClean()
     // A review of a 5-minute game the user played as White takes the free board.
     mod.gMyHandle = u"GuestAAAA"_s;
     s.server.answer(u"smoves GuestAAAA 5"_s,
-                    movelistlines::listing(movelistlines::Game(), {u"d4"_s, u"d5"_s})
+                    movelistlines::untitledListing(movelistlines::Game(), {u"d4"_s, u"d5"_s})
                             .toLatin1()
                             .replace("initial time: 3 minutes", "initial time: 5 minutes")
                         + "fics% ");

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// A game's move list as the server sends it in reply to "moves" or "smoves": the title, the
+// A game's move list as the server sends it in reply to "moves": the title, the
 // header with both players and the date, the match line, the columns, one line per move
 // number and the result line, each ended the server's way (LF CR).
 namespace movelistlines {
@@ -45,6 +45,13 @@ inline QString listing(const Game &game, const QStringList &halfMoves)
         text += end;
     }
     return text + QStringLiteral("      ") + game.result + end + end;
+}
+
+// The reply to "smoves": the same list without its title, as servers send a stored game's.
+inline QString untitledListing(const Game &game, const QStringList &halfMoves)
+{
+    const QString text = listing(game, halfMoves);
+    return text.mid(text.indexOf(QStringLiteral("\n\r"), 2));
 }
 
 } // namespace movelistlines

@@ -131,7 +131,8 @@ struct ServedHistory
     {
         movelistlines::Game game;
         game.result = u"{GuestBBBB resigns} 1-0"_s;
-        s.server.answer(command, movelistlines::listing(game, kOpening).toLatin1() + "fics% ");
+        s.server.answer(command,
+                        movelistlines::untitledListing(game, kOpening).toLatin1() + "fics% ");
     }
 
     ServerSession s;
@@ -476,6 +477,10 @@ void TestGameLists::requestWaitsForAPendingReply()
     QTRY_VERIFY(!w->tmrHist->isActive());
     w->txtPlayer->setText(u"Alpha"_s);
     mod.timings.replySlotMs = limitMs;
+    Request help;
+    help.kind = ReplyKind::Help;
+    help.command = u"help mate"_s;
+    mod.requests.sent(help);
     s.client.window->zSetstate(ReplyKind::Help);
     QStringList beforeTheEnd{u"<not yet>"_s};
     if (helpEnds) {
