@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const DispatchEffect &effect : result.effects) {
             if (effect.kind == DispatchEffect::RouteStyle12) {
                 // Dispatched board lines are board lines: they parse.
-                fuzz::check(parseStyle12(effect.text, state.gStyle12));
+                fuzz::check(parseStyle12(effect.text, state.gStyle12, true, state.gPrompt));
                 const bool newGame = !boards.contains(state.gStyle12.GameNumber);
                 if (newGame && boards.size() >= kBoards)
                     continue;

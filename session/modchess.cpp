@@ -197,7 +197,7 @@ GameRouter::Boards modChess::boardViews(const QList<frmChessBoard *> &boards)
 bool modChess::zRouteStyle12(QStringView line, bool full)
 {
     Style12Fields fields;
-    if (!splitBoardLine(line, fields))
+    if (!splitBoardLine(line, gPrompt, fields))
         return false;
     const int gameNo = textnum::leadingInt(fields.field[16]);
     const QList<frmChessBoard *> boards = windowsOf<frmChessBoard>();

@@ -341,9 +341,10 @@ void frmHistory::mnuMoves_Click()
 
 void frmHistory::mnuSavePGN_Click()
 {
-    // Taken before the dialog: the window may close while it is open.
+    // Taken before the dialog: the window may close while it is open. One blank between player
+    // and game: a history number comes with a leading blank (" 5").
     modChess &mod = m_mod;
-    const QString game = txtPlayer->text() + u' ' + opponentOrGame();
+    const QString game = txtPlayer->text() + u' ' + opponentOrGame().trimmed();
     mod.gPGNFile = zSaveFile();
     if (mod.gPGNFile.isEmpty())
         return;

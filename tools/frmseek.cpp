@@ -302,6 +302,12 @@ void frmSeek::keyPressEvent(QKeyEvent *event)
     frmChessClient *main = m_mod.mainWindow();
     if (!main)
         return;
+    // Alt+letter is a menu key and Ctrl+letter a shortcut, not typing: the window has no menu
+    // and no shortcut of its own, so they do nothing here.
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     // Printable characters go on in the command line; control characters (Enter, Backspace,
     // Escape...) would only end up inside a command as text.
     QString typed;

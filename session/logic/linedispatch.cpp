@@ -17,11 +17,12 @@ namespace {
 // Lines up to this length after a board or holdings line are prompts and blank lines.
 constexpr qsizetype kShortLine = 15;
 
-// A board line: "<12> " and fields 0 to 30 after it, each of the shape its place has.
-bool isBoardLine(QStringView line)
+// A board line: "<12> " at the start, after the prompts, and the fields of a board line after it,
+// each of the shape its place has.
+bool isBoardLine(QStringView line, QStringView prompt)
 {
     Style12Fields fields;
-    return splitBoardLine(line, fields);
+    return splitBoardLine(line, prompt, fields);
 }
 
 constexpr std::array<QStringView, 9> kGameEnds{
@@ -169,10 +170,10 @@ void LineDispatcher::write(const QString &text)
 void LineDispatcher::passOne(qsizetype i)
 {
     const QString &line = m_batch.lines.at(i);
-    if (isBoardLine(line)) {
+    if (isBoardLine(line, m_s.gPrompt)) {
         boardBlock();
         boardLine(i);
-    } else if (line.contains(u"<b1>")) {
+    } else if (isHoldingsLine(line, m_s.gPrompt)) {
         boardBlock();
         holdingsLine(i);
     } else {
@@ -210,7 +211,7 @@ void LineDispatcher::hideShortLinesAfter(qsizetype i, bool holdings)
         const QString &line = m_batch.lines.at(j);
         if (line.size() <= kShortLine) {
             m_batch.zClearLines(j);
-        } else if (holdings && line.contains(u"<b1>")) {
+        } else if (holdings && isHoldingsLine(line, m_s.gPrompt)) {
             add(DispatchEffect::Holdings, 0, line);
             hideCount = kHideShortLines;
             m_batch.zClearLines(j);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "session/logic/tells.h"
 #include "session/logic/textnum.h"
 
 namespace {
@@ -117,27 +118,51 @@ bool isFlag(QStringView text)
     return text == u"0" || text == u"1";
 }
 
+// The file of a pawn that has just moved two squares, 0 to 7, or -1 for none.
+bool isDoublePushFile(QStringView text)
+{
+    return text == u"-1" || (text.size() == 1 && text[0] >= u'0' && text[0] <= u'7');
+}
+
+// The user's relation to the game, as the server gives it: from an isolated position to
+// examining.
+bool isRelation(QStringView text)
+{
+    if (!isInteger(text) || text.size() > 2)
+        return false;
+    const int n = textnum::leadingInt(text);
+    return n >= relation::kIsolatedPosition && n <= relation::kExamining;
+}
+
 // The time the last move took: "(0:02)", "(0:02.662)".
 bool isMoveTime(QStringView text)
 {
     return text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')');
 }
 
-bool haveTheirShapes(const Style12Fields &fields)
+bool haveTheirShapes(const Style12Fields &fields, QStringView lag)
 {
     const auto &f = fields.field;
     const auto all = [&f](int first, int last, bool (*shape)(QStringView)) {
         return std::all_of(f.begin() + first, f.begin() + last + 1, shape);
     };
-    // The last field of a line runs to its end: its line break is no part of it.
-    QStringView flip = f[30];
-    while (flip.endsWith(u'\r') || flip.endsWith(u'\n'))
-        flip.chop(1);
-    return all(1, 8, isRank) && (f[9] == u"W" || f[9] == u"B") && isInteger(f[10])
+    return all(1, 8, isRank) && (f[9] == u"W" || f[9] == u"B") && isDoublePushFile(f[10])
            && all(11, 14, isFlag) && isInteger(f[15]) && isGameNumber(f[16]) && !f[17].isEmpty()
-           && !f[18].isEmpty() && all(19, 23, isInteger) && all(24, 25, isDecimal)
-           && isInteger(f[26]) && !f[27].isEmpty() && isMoveTime(f[28]) && !f[29].isEmpty()
-           && isInteger(flip);
+           && !f[18].isEmpty() && isRelation(f[19]) && all(20, 23, isInteger)
+           && all(24, 25, isDecimal) && isInteger(f[26]) && !f[27].isEmpty() && isMoveTime(f[28])
+           && !f[29].isEmpty() && isFlag(f[30]) && isFlag(fields.clockField) && isInteger(lag);
+}
+
+// A line of the server that begins with tag once the prompts before it are passed over; the
+// line without those prompts and without its line break, or an empty view.
+QStringView tagLine(QStringView line, QStringView prompt, QStringView tag)
+{
+    QStringView text = zStripPrompts(line, prompt);
+    if (!text.startsWith(tag))
+        return {};
+    while (text.endsWith(u'\r') || text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
 }
 
 } // namespace
@@ -201,15 +226,23 @@ void readStyle12(const Style12Fields &fields, Style12Rec &rec, bool full)
     }
 }
 
-bool splitBoardLine(QStringView line, Style12Fields &fields)
+bool splitBoardLine(QStringView line, QStringView prompt, Style12Fields &fields)
 {
-    return splitStyle12(line, fields) && haveTheirShapes(fields);
+    const QStringView text = tagLine(line, prompt, u"<12> ");
+    if (text.count(u' ') != kBoardLineFields - 1 || !splitStyle12(text, fields))
+        return false;
+    return haveTheirShapes(fields, text.sliced(text.lastIndexOf(u' ') + 1));
 }
 
-bool parseStyle12(QStringView line, Style12Rec &rec, bool full)
+bool isHoldingsLine(QStringView line, QStringView prompt)
+{
+    return !tagLine(line, prompt, u"<b1> ").isEmpty();
+}
+
+bool parseStyle12(QStringView line, Style12Rec &rec, bool full, QStringView prompt)
 {
     Style12Fields fields;
-    if (!splitBoardLine(line, fields))
+    if (!splitBoardLine(line, prompt, fields))
         return false;
     readStyle12(fields, rec, full);
     return true;

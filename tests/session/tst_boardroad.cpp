@@ -17,6 +17,7 @@ class TestBoardRoad : public QObject
 private slots:
     void init();
     void gamesFindTheirBoards();
+    void shoutedBoardLinesStayText();
     void gameEndSounds_data();
     void gameEndSounds();
     void liveGame();
@@ -63,6 +64,38 @@ void TestBoardRoad::gamesFindTheirBoards()
     s.send(u"\n\r{Game 12 (GuestAAAA vs. GuestBBBB) GuestAAAA resigns} 0-1\n\r"_s);
     QTRY_COMPARE(idle->xMyRel(), u"-100"_s);
     QCOMPARE(second->xMyRel(), u"0"_s);
+}
+
+// A shout that holds a board line is the shout it is: it changes no board's position or clocks,
+// opens no board and asks for no move list.
+void TestBoardRoad::shoutedBoardLinesStayText()
+{
+    ServerSession s;
+    modChess &mod = s.client.mod;
+    s.send(boardlines::gameLine(40, 1));
+    QVERIFY(s.server.waitForLine(u"moves 40"_s));
+    frmChessBoard *board = mod.zFindGameBoard(40);
+    QVERIFY(board);
+    const Style12Rec before = board->boardState().boardRec;
+    const qsizetype boards = mod.windowsOf<frmChessBoard>().size();
+    s.server.clearReceived();
+
+    const QString shout = u"Mallory(U) shouts: "_s;
+    QString shouts = u"\n\r"_s + shout
+                     + boardlines::withFields(boardlines::gameLine(40, 1),
+                                              {{1, u"----k---"_s}, {24, u"3"_s}, {25, u"3"_s}});
+    for (int game = 300; game <= 305; ++game)
+        shouts += u"\n\r"_s + shout + boardlines::gameLine(game, 0);
+    s.send(shouts + u"\n\rThe shouts are over.\n\r"_s);
+    QTRY_VERIFY(s.client.console().contains(u"The shouts are over."_s));
+
+    QCOMPARE(s.client.console().count(shout + u"<12> "_s), 7);
+    QCOMPARE(board->boardState().boardRec.Board, before.Board);
+    QCOMPARE(board->boardState().boardRec.WhiteClock, before.WhiteClock);
+    QCOMPARE(board->boardState().boardRec.BlackClock, before.BlackClock);
+    QCOMPARE(mod.windowsOf<frmChessBoard>().size(), boards);
+    for (const QString &sent : s.server.received())
+        QVERIFY2(!sent.contains(u"moves"_s), qPrintable(sent));
 }
 
 void TestBoardRoad::gameEndSounds_data()

@@ -4,6 +4,7 @@
 
 #include "session/logic/awaitedreply.h"
 #include "session/logic/linedispatch.h"
+#include "tests/support/boardlines.h"
 #include "tests/support/realdata.h"
 
 using namespace Qt::StringLiterals;
@@ -165,6 +166,8 @@ private slots:
     void gameEndReaction_data();
     void gameEndReaction();
     void boardLineEffects();
+    void taggedTextStaysText_data();
+    void taggedTextStaysText();
     void hideCount_data();
     void hideCount();
     void promptWrittenOnceWhenItArrivesTwice();
@@ -500,6 +503,55 @@ void TestLineDispatch::boardLineEffects()
     QCOMPARE(actions(keep.parse({boardLine183()})),
              (QStringList{u"route "_s + boardLine183(), u"show position"_s}));
     QVERIFY(keep.s.gSeekWindowOpen);
+}
+
+// A board or holdings line begins with its tag, after the server's prompts; a shout or tell that
+// holds one is text for the console, and no board takes it.
+void TestLineDispatch::taggedTextStaysText_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("console");
+
+    const QString game40 = boardlines::gameLine(40, 1);
+    const QString shout40 = u"Mallory(U) shouts: "_s + game40;
+    const QString shoutHoldings = u"Mallory(U) shouts: <b1> game 40 white [QQQQ] black []\r\n"_s;
+    const QStringList routed{u"route "_s + game40, u"show position"_s};
+    QTest::newRow("a shout holding a board line: console text, no board")
+        << QStringList{shout40, kPrompt} << QStringList() << shout40 + kPrompt;
+    QTest::newRow("a shout after the prompt holding a board line")
+        << QStringList{kPrompt + shout40, kPrompt} << QStringList() << kPrompt + shout40 + kPrompt;
+    QTest::newRow("a tell holding a board line: a tell's whistle, no board")
+        << QStringList{u"Mallory tells you: "_s + game40, kPrompt}
+        << QStringList{u"sound whistle.wav "_s + QString::number(SharedState().gSoundTell)}
+        << u"Mallory tells you: "_s + game40 + kPrompt;
+    QTest::newRow("a board line after the prompt is a board line")
+        << QStringList{kPrompt + game40, kPrompt}
+        << QStringList{u"route "_s + kPrompt + game40, u"show position"_s} << QString();
+    QStringList fields = game40.split(u' ');
+    fields.removeAt(29);
+    const QString noPrettyMove = fields.join(u' ');
+    QTest::newRow("a board line without its pretty move: console text")
+        << QStringList{noPrettyMove, kPrompt} << QStringList() << noPrettyMove + kPrompt;
+    QTest::newRow("a shout holding holdings: console text")
+        << QStringList{shoutHoldings, kPrompt} << QStringList() << shoutHoldings + kPrompt;
+    QTest::newRow("a shout of holdings after a board line is no holdings")
+        << QStringList{game40, shoutHoldings, kPrompt} << routed << shoutHoldings + kPrompt;
+    const QString holdings = kPrompt + u"<b1> game 40 white [Q] black []\r\n"_s;
+    QTest::newRow("holdings after the prompt go to the board")
+        << QStringList{game40, holdings}
+        << QStringList{u"route "_s + game40, u"holdings "_s + holdings, u"show position"_s}
+        << QString();
+}
+
+void TestLineDispatch::taggedTextStaysText()
+{
+    QFETCH(QStringList, lines);
+    Session t;
+    t.s.gSeekOff = 0;
+    const DispatchResult r = t.parse(lines);
+    QTEST(actions(r), "actions");
+    QTEST(console(r), "console");
 }
 
 void TestLineDispatch::hideCount_data()

@@ -17,6 +17,9 @@ using boardlines::kHead;
 using boardlines::kStartBoard;
 using boardlines::withFields;
 
+// The prompt the server puts before its lines.
+const QString kPrompt = u"fics% "_s;
+
 // What the record held before the line: values no test line carries.
 Style12Rec priorRecord()
 {
@@ -64,6 +67,8 @@ private slots:
     void clockRunning();
     void misshapenLineIsNoBoardLine_data();
     void misshapenLineIsNoBoardLine();
+    void promptsBeforeTheTag_data();
+    void promptsBeforeTheTag();
     void everyFieldLandsInItsRecordField();
     void everyCutOfALine();
     void realServerLines_data();
@@ -88,18 +93,28 @@ void TestStyle12::parse_data()
     QTest::newRow("33 fields are read up to the flip field")
         << (kHead + u" 0 0 0\r\n"_s) << true << true << b << 0 << 7 << 1 << 180 << 180 << 1
         << false;
-    QTest::newRow("31 fields: the flip field ends at the line break")
-        << (kHead + u" 1\r\n"_s) << true << true << b << 0 << 7 << 1 << 180 << 180 << 1 << true;
-    QTest::newRow("31 fields without a line break")
-        << (kHead + u" 1"_s) << true << true << b << 0 << 7 << 1 << 180 << 180 << 1 << true;
+    QTest::newRow("33 fields without a line break, flip field 1")
+        << (kHead + u" 1 0 0"_s) << true << true << b << 0 << 7 << 1 << 180 << 180 << 1 << true;
+    QTest::newRow("34 fields is no board line")
+        << (kHead + u" 0 0 0 0\r\n"_s) << true << false << u"prior"_s << 1 << 99 << 5 << 11 << 22
+        << 33 << true;
+    QTest::newRow("32 fields is no board line")
+        << (kHead + u" 0 0\r\n"_s) << true << false << u"prior"_s << 1 << 99 << 5 << 11 << 22 << 33
+        << true;
+    QTest::newRow("31 fields is no board line")
+        << (kHead + u" 1\r\n"_s) << true << false << u"prior"_s << 1 << 99 << 5 << 11 << 22 << 33
+        << true;
     QTest::newRow("30 fields is no board line")
         << kHead << true << false << u"prior"_s << 1 << 99 << 5 << 11 << 22 << 33 << true;
     QTest::newRow("30 fields and a line break is no board line")
         << (kHead + u"\r\n"_s) << true << false << u"prior"_s << 1 << 99 << 5 << 11 << 22 << 33
         << true;
-    QTest::newRow("text before the tag is ignored")
-        << (u"fics% "_s + kHead + u" 0 0 0\r\n"_s) << true << true << b << 0 << 7 << 1 << 180 << 180
+    QTest::newRow("the prompt before the tag is passed over")
+        << (kPrompt + kHead + u" 0 0 0\r\n"_s) << true << true << b << 0 << 7 << 1 << 180 << 180
         << 1 << false;
+    QTest::newRow("other text before the tag: no board line")
+        << (u"Mallory(U) shouts: "_s + kHead + u" 0 0 0\r\n"_s) << true << false << u"prior"_s << 1
+        << 99 << 5 << 11 << 22 << 33 << true;
     QTest::newRow("a tag without its blank is no board line")
         << (u"<12>"_s + kHead.mid(5) + u" 0 0 0"_s) << true << false << u"prior"_s << 1 << 99 << 5
         << 11 << 22 << 33 << true;
@@ -162,7 +177,7 @@ void TestStyle12::parse()
     QFETCH(bool, ok);
 
     Style12Rec rec = priorRecord();
-    QCOMPARE(parseStyle12(line, rec, full), ok);
+    QCOMPARE(parseStyle12(line, rec, full, kPrompt), ok);
     QTEST(rec.Board, "board");
     QTEST(rec.SideFlag, "sideFlag");
     QTEST(rec.GameNumber, "gameNumber");
@@ -180,9 +195,7 @@ void TestStyle12::clockRunning_data()
     QTest::addColumn<int>("running");
     QTest::newRow("1 runs") << (kHead + u" 0 1 0\r\n"_s) << 1;
     QTest::newRow("0 stands") << (kHead + u" 0 0 0\r\n"_s) << 0;
-    QTest::newRow("last field before the line break") << (kHead + u" 0 1\r\n"_s) << 1;
-    QTest::newRow("a line ending at the flip field has none") << (kHead + u" 0\r\n"_s) << -1;
-    QTest::newRow("a field that is no number is none") << (kHead + u" 0 x 0"_s) << -1;
+    QTest::newRow("1 runs, no line break") << (kHead + u" 1 1 818"_s) << 1;
 }
 
 void TestStyle12::clockRunning()
@@ -196,9 +209,36 @@ void TestStyle12::clockRunning()
 
 // A line whose fields don't all have the shape of their place is no board line, and the record
 // keeps what it held: a token too many or too few (a prompt glued in) shifts every field after it.
+// Nor is a line that holds the tag anywhere but at its start, after the prompts: a shout of a
+// made-up position for the user's own game.
 void TestStyle12::misshapenLineIsNoBoardLine_data()
 {
     QTest::addColumn<QString>("line");
+    const QString game40 = line({{16, u"40"_s}, {19, u"1"_s}});
+    QTest::newRow("a shout holding a board line") << (u"Mallory(U) shouts: "_s + game40);
+    QTest::newRow("a shout holding a board line, after the prompt")
+        << (kPrompt + u"Mallory(U) shouts: "_s + game40);
+    QTest::newRow("a tell quoting a board line")
+        << (u"Mallory tells you: "_s + line({{16, u"300"_s}}));
+    QTest::newRow("a blank before the tag") << (u" "_s + game40);
+    QTest::newRow("a prompt and a blank before the tag") << (kPrompt + u" "_s + game40);
+    QTest::newRow("a prompt without its blank before the tag") << (u"fics%"_s + game40);
+    QTest::newRow("the pretty move left out") << withoutField(29);
+    QTest::newRow("the lag left out") << (kHead + u" 0 0\r\n"_s);
+    QTest::newRow("clock and lag left out") << (kHead + u" 0\r\n"_s);
+    QTest::newRow("an integer put in before the flip field") << withTokenBefore(30, u"1"_s);
+    QTest::newRow("a field after the lag") << (kHead + u" 0 0 0 0\r\n"_s);
+    QTest::newRow("a blank after the lag") << (kHead + u" 0 0 0 \r\n"_s);
+    QTest::newRow("relation -100") << line({{19, u"-100"_s}});
+    QTest::newRow("relation 7") << line({{19, u"7"_s}});
+    QTest::newRow("relation 3") << line({{19, u"3"_s}});
+    QTest::newRow("relation -4") << line({{19, u"-4"_s}});
+    QTest::newRow("a double-push file of 8") << line({{10, u"8"_s}});
+    QTest::newRow("a double-push file of -2") << line({{10, u"-2"_s}});
+    QTest::newRow("a flip field of 2") << (kHead + u" 2 0 0"_s);
+    QTest::newRow("a clock field of 2") << (kHead + u" 0 2 0"_s);
+    QTest::newRow("a clock field that is no number") << (kHead + u" 0 x 0"_s);
+    QTest::newRow("a lag that is no number") << (kHead + u" 0 0 x"_s);
     QTest::newRow("a prompt glued in among the ranks") << withTokenBefore(5, u"fics%"_s);
     QTest::newRow("a prompt glued in before the first rank") << withTokenBefore(1, u"fics%"_s);
     QTest::newRow("a prompt glued in between the names") << withTokenBefore(18, u"fics%"_s);
@@ -231,20 +271,53 @@ void TestStyle12::misshapenLineIsNoBoardLine_data()
     QTest::newRow("a move time without brackets") << line({{28, u"0:00"_s}});
     QTest::newRow("an empty move in algebraic form") << line({{29, QString()}});
     QTest::newRow("a flip field that is no number") << (kHead + u" x 0 0"_s);
-    QTest::newRow("a flip field with text after it") << (kHead + u" 1x"_s);
-    QTest::newRow("a blank after field 29 leaves the flip field empty") << (kHead + u" "_s);
+    QTest::newRow("a flip field with text after it") << (kHead + u" 1x 0 0"_s);
+    QTest::newRow("an empty flip field") << (kHead + u"  0 0"_s);
 }
 
 void TestStyle12::misshapenLineIsNoBoardLine()
 {
     QFETCH(QString, line);
     Style12Rec rec = priorRecord();
-    QVERIFY(!parseStyle12(line, rec));
+    QVERIFY(!parseStyle12(line, rec, true, kPrompt));
     QCOMPARE(rec.Board, u"prior"_s);
     QCOMPARE(rec.GameNumber, 99);
     QCOMPARE(rec.Relation, 5);
     QCOMPARE(rec.WhiteClock, 11);
     QCOMPARE(rec.Flip, true);
+}
+
+// A board line and a holdings line alike begin with their tag once the prompts the server put
+// before them are passed over; with anything else before the tag they are text.
+void TestStyle12::promptsBeforeTheTag_data()
+{
+    QTest::addColumn<QString>("prompt"); // the learned prompt
+    QTest::addColumn<QString>("before"); // the text before the tag
+    QTest::addColumn<bool>("tagged");
+    QTest::newRow("the tag first") << kPrompt << QString() << true;
+    QTest::newRow("after the prompt") << kPrompt << kPrompt << true;
+    QTest::newRow("after three prompts") << kPrompt << (kPrompt + kPrompt + kPrompt) << true;
+    QTest::newRow("another server's prompt") << u"aics% "_s << u"aics% "_s << true;
+    QTest::newRow("no prompt learned yet, the tag first") << QString() << QString() << true;
+    QTest::newRow("no prompt learned yet, a prompt before") << QString() << kPrompt << false;
+    QTest::newRow("a prompt that is not the learned one") << u"aics% "_s << kPrompt << false;
+    QTest::newRow("a shout") << kPrompt << u"Mallory(U) shouts: "_s << false;
+    QTest::newRow("a prompt, then a shout")
+        << kPrompt << (kPrompt + u"Mallory(U) shouts: "_s) << false;
+    QTest::newRow("a kibitz") << kPrompt << u"Mallory(1500)[40] kibitzes: "_s << false;
+    QTest::newRow("a channel message") << kPrompt << u"Mallory(50): "_s << false;
+    QTest::newRow("a quotation mark") << kPrompt << u"\""_s << false;
+}
+
+void TestStyle12::promptsBeforeTheTag()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QString, before);
+    QFETCH(bool, tagged);
+    Style12Rec rec = priorRecord();
+    QCOMPARE(parseStyle12(before + line(), rec, true, prompt), tagged);
+    QCOMPARE(rec.GameNumber, tagged ? 7 : 99);
+    QCOMPARE(isHoldingsLine(before + u"<b1> game 7 white [QQ] black []\r\n"_s, prompt), tagged);
 }
 
 void TestStyle12::everyFieldLandsInItsRecordField()
@@ -279,8 +352,8 @@ void TestStyle12::everyFieldLandsInItsRecordField()
     QCOMPARE(rec.Flip, true);
 }
 
-// A line cut anywhere, as a broken connection leaves it, is a board line exactly when it still
-// holds 31 fields and its flip field is not cut away, and its board is always 64 squares.
+// A line cut anywhere, as a broken connection leaves it, is a board line exactly when nothing
+// but (part of) its line break is cut away, and its board is then 64 squares.
 void TestStyle12::everyCutOfALine()
 {
     const QString line = kHead + u" 1 0 0\r\n"_s;
@@ -288,8 +361,7 @@ void TestStyle12::everyCutOfALine()
         const QStringView cut = QStringView(line).first(n);
         Style12Rec rec;
         const bool ok = parseStyle12(cut, rec);
-        const qsizetype blanks = cut.count(u' ');
-        QCOMPARE(ok, blanks > 30 || (blanks == 30 && !cut.endsWith(u' ')));
+        QCOMPARE(ok, n >= line.size() - 2);
         QCOMPARE(rec.Board.size(), ok ? 64 : 0);
     }
 }
@@ -326,19 +398,26 @@ void TestStyle12::realServerLines()
         const qsizetype tag = text.indexOf(u"<12> "_s);
         if (tag < 0)
             continue;
-        Style12Rec rec;
-        const bool ok = parseStyle12(text, rec);
-        // Board lines start a line, after the server's CR or a "#" of a quoting test file;
-        // elsewhere the tag stands in the server's help text and in quoted source code.
+        // Board lines start a line, after the server's CR (its lines end in LF CR) or a "#" of a
+        // quoting test file; elsewhere the tag stands in the server's help text and in quoted
+        // source code, and that is no board line.
         const QStringView before = QStringView(text).first(tag);
-        if (!before.isEmpty() && before != u"\r" && before != u"#")
+        Style12Rec rec;
+        if (!before.isEmpty() && before != u"\r" && before != u"#") {
+            QVERIFY2(!parseStyle12(text, rec, true, kPrompt), qPrintable(text));
             continue;
+        }
+        text.remove(0, tag);
+        const bool ok = parseStyle12(text, rec, true, kPrompt);
         ++boardLines;
         QVERIFY2(ok, qPrintable(text));
+        // After the prompt too, as when the server's prompt stands before it on its line.
+        Style12Rec afterPrompt;
+        QVERIFY2(parseStyle12(kPrompt + text, afterPrompt, true, kPrompt), qPrintable(text));
         Style12Rec withLineBreak;
-        QVERIFY2(parseStyle12(text + u"\r\n"_s, withLineBreak), qPrintable(text));
+        QVERIFY2(parseStyle12(text + u"\r\n"_s, withLineBreak, true, kPrompt), qPrintable(text));
 
-        const QStringList fields = text.mid(tag).split(u' ');
+        const QStringList fields = text.split(u' ');
         QString board;
         for (int k = 8; k >= 1; --k)
             board += fields[k];

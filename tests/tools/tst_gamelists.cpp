@@ -291,6 +291,12 @@ void TestGameLists::rowCommands_data()
     QTest::newRow("stored examine by opponent") << 2 << 0 << u"Examine"_s << u"ex Alpha Kilo"_s;
     QTest::newRow("stored review by opponent") << 2 << 0 << u"Review"_s << u"smoves Alpha Kilo"_s;
     QTest::newRow("stored mail") << 2 << 0 << u"Mail Stored"_s << u"Mailstored Alpha Kilo"_s;
+    QTest::newRow("save PGN: one blank before a one-digit number")
+        << 0 << 0 << u"Save PGN"_s << u"smoves Alpha 5"_s;
+    QTest::newRow("save PGN: a two-digit number")
+        << 0 << 1 << u"Save PGN"_s << u"smoves Alpha 12"_s;
+    QTest::newRow("stored save PGN by opponent")
+        << 2 << 0 << u"Save PGN"_s << u"smoves Alpha Kilo"_s;
 }
 
 void TestGameLists::rowCommands()
@@ -306,6 +312,7 @@ void TestGameLists::rowCommands()
     QVERIFY(w->lvwHistory->topLevelItem(row));
     w->lvwHistory->topLevelItem(row)->setSelected(true);
     QVERIFY(w->takeSelection());
+    c.fx.dialogs.fileAnswers = {m_dir.filePath(u"saved.pgn"_s)}; // for Save PGN
     QAction *action = menuItem(*w, item);
     QVERIFY(action);
     action->trigger();

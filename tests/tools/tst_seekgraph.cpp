@@ -273,6 +273,15 @@ void TestSeekGraph::typedKeysGoToTheCommandLine()
     QTest::keyClick(s.seek, Qt::Key_Backspace);
     QTest::keyClick(s.seek, Qt::Key_Escape);
     QCOMPARE(s.main().txtSend->text(), u"tell fi"_s);
+    // Alt+letter and Ctrl+letter are no typing: the window has no menu key or shortcut for them.
+    // The key events carry the letter as their text, as the platform gives them.
+    QTest::keyClick(s.seek, 'i', Qt::AltModifier);
+    QTest::keyClick(s.seek, 'N', Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(s.seek, 'k', Qt::ControlModifier);
+    QCOMPARE(s.main().txtSend->text(), u"tell fi"_s);
+    // Shift still types.
+    QTest::keyClick(s.seek, 'X', Qt::ShiftModifier);
+    QCOMPARE(s.main().txtSend->text(), u"tell fiX"_s);
     QVERIFY(!s.server().received().contains(u"tell fi"_s));
 }
 
