@@ -26,12 +26,16 @@ private slots:
 
 private:
     QTemporaryDir m_config;
+    QTemporaryDir m_system; // the shared configuration folders, empty
+    QTemporaryDir m_work;
 };
 
 void TestPlatform::initTestCase()
 {
-    QVERIFY(m_config.isValid());
+    QVERIFY(m_config.isValid() && m_system.isValid() && m_work.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", m_system.path().toLocal8Bit());
+    QVERIFY(QDir::setCurrent(m_work.path()));
 }
 
 void TestPlatform::settingsRoundTrip_data()
