@@ -16,9 +16,9 @@ public:
     virtual void save(const QString &section, const QString &key, const QString &value) = 0;
     // Writes pending values to permanent storage.
     virtual void flush() { }
-    // A file of the store that is no regular file and was therefore left unread: the run keeps
-    // its settings in memory and writes none. Empty when the store is in use.
-    virtual QString unreadFile() const { return {}; }
+    // What of the store this run cannot use and what follows from it, in a sentence or two for
+    // the user (a settings file that is no regular file, say). Empty when all of it is in use.
+    virtual QString trouble() const { return {}; }
 };
 
 } // namespace platform

@@ -44,19 +44,29 @@ ClientKeys frmChessClient::clientKeys()
 
 void frmChessClient::zGetReg()
 {
-    clientKeys().read(m_platform.settings);
+    ClientKeys keys = clientKeys();
+    keys.read(m_platform.settings);
     emit m_mod.quickCommandsChanged(); // the buttons show the commands just read
+    QStringList notices;
+    if (const QString trouble = m_platform.settings.trouble(); !trouble.isEmpty())
+        notices << trouble;
+    if (keys.passwordUnopened()) {
+        const QString keyTrouble = m_platform.protection.keyTrouble();
+        if (keyTrouble.isEmpty()) {
+            notices << u"The stored password cannot be used: it does not open with this user's "
+                       u"key. It stays stored as it is; a password entered in the Options "
+                       u"replaces it."_s;
+        } else {
+            notices << u"The stored password cannot be used: "_s + keyTrouble
+                           + u". It stays stored as it is and opens again once that file is "
+                             u"restored; a new password can be stored only after the file is "
+                             u"restored or removed."_s;
+        }
+    }
     // Said once the window shows, since the window is still being made here.
-    if (const QString unread = m_platform.settings.unreadFile(); !unread.isEmpty()) {
+    for (const QString &notice : std::as_const(notices)) {
         QMetaObject::invokeMethod(
-            this,
-            [this, unread] {
-                m_platform.dialogs.message(
-                    u"The settings file "_s + unread
-                    + u" is not a regular file. Quorvalent starts with its default settings "
-                      u"and does not save them."_s);
-            },
-            Qt::QueuedConnection);
+            this, [this, notice] { m_platform.dialogs.message(notice); }, Qt::QueuedConnection);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "platform/qt/sodiumprotection.h"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -20,39 +23,66 @@ SodiumProtection::SodiumProtection(QString keyFile)
     }
 }
 
+std::optional<QByteArray> SodiumProtection::readKeyFile()
+{
+    const QFileInfo info(m_keyFile);
+    if (!info.exists())
+        return std::nullopt;
+    if (info.isDir()) {
+        m_trouble = u"the key file "_s + m_keyFile + u" is a folder"_s;
+        return std::nullopt;
+    }
+    // Opened without waiting and read only when it is a regular file: a FIFO or a device in the
+    // key's place would otherwise hold the program up before its first window.
+    const int fd =
+        ::open(QFile::encodeName(m_keyFile).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status = {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        m_trouble = u"the key file "_s + m_keyFile + u" is not a regular file"_s;
+        return std::nullopt;
+    }
+    std::optional<QByteArray> bytes;
+    if (QFile file; fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        bytes = file.read(crypto_secretbox_KEYBYTES + 1);
+    if (fd >= 0)
+        ::close(fd);
+    if (!bytes)
+        m_trouble = u"the key file "_s + m_keyFile + u" cannot be read"_s;
+    return bytes;
+}
+
 QByteArray SodiumProtection::key(bool create)
 {
     if (!m_key.isEmpty())
         return m_key;
     if (sodium_init() < 0)
         return {};
-    // Only a regular file is opened: reading a FIFO or a device in its place would block the
-    // program. Such a file is left as it is, and nothing is protected or opened.
-    if (const QFileInfo info(m_keyFile); info.exists() && !info.isFile())
-        return {};
-    QFile file(m_keyFile);
-    if (file.open(QIODevice::ReadOnly)) {
-        QByteArray stored = file.read(crypto_secretbox_KEYBYTES + 1);
-        file.close();
-        if (stored.size() == crypto_secretbox_KEYBYTES) {
-            m_key = stored;
+    m_trouble.clear();
+    if (const std::optional<QByteArray> stored = readKeyFile()) {
+        if (stored->size() == crypto_secretbox_KEYBYTES) {
+            m_key = *stored;
             return m_key;
         }
-        // A damaged key opens nothing; a fresh one lets the next save protect again.
-        if (!create || !file.remove())
-            return {};
+        m_trouble = u"the key file "_s + m_keyFile + u" is damaged"_s;
+        return {};
     }
-    if (!create)
+    // Only a missing key is made: one that is there but unusable stays for the user to restore.
+    if (!m_trouble.isEmpty() || !create)
         return {};
     QDir().mkpath(QFileInfo(m_keyFile).absolutePath());
     QByteArray fresh(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char *>(fresh.data()));
-    // Created with owner-only permissions before the key is written into it.
+    // Created new with owner-only permissions before the key is written into it; NewOnly never
+    // opens what another program put there meanwhile.
+    QFile file(m_keyFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return {};
-    if (file.write(fresh) != fresh.size())
+    if (file.write(fresh) != fresh.size() || !file.flush()) {
+        file.remove(); // half a key would read as a damaged one next time
         return {};
+    }
     m_key = fresh;
     return m_key;
 }

@@ -150,24 +150,31 @@ void ClientKeys::addPassword()
         {u"Password"_s, [] { return QString(); },
          [this](const platform::SettingsStore &store) { return protectedPassword(store); },
          [this, password](const QString &v) {
-             if (platform::DataProtection::isMarked(v))
-                 *password = m_protection.unprotect(v).value_or(QString());
-             else
+             if (platform::DataProtection::isMarked(v)) {
+                 const std::optional<QString> opened = m_protection.unprotect(v);
+                 *password = opened.value_or(QString());
+                 m_passwordUnopened = !opened;
+             } else {
                  *password = v; // written by an earlier version; protected at the next save
+             }
          }});
 }
 
 QString ClientKeys::protectedPassword(const platform::SettingsStore &store) const
 {
     const QString &password = *m_window.password;
-    if (password.isEmpty())
-        return {};
+    const QString stored = store.get(section(), u"Password"_s, {});
+    const bool storedSealed = platform::DataProtection::isMarked(stored);
+    if (password.isEmpty()) {
+        // A sealed password this run could not open stays as it was: it opens again once its
+        // key is back. One that opened and was cleared is gone.
+        return storedSealed && !m_protection.unprotect(stored) ? stored : QString();
+    }
     QString sealed = m_protection.protect(password);
     if (!sealed.isEmpty())
         return sealed;
     // Protection failed: keep what is stored when it is protected, never write the clear text.
-    const QString stored = store.get(section(), u"Password"_s, {});
-    return platform::DataProtection::isMarked(stored) ? stored : QString();
+    return storedSealed ? stored : QString();
 }
 
 void ClientKeys::read(const platform::SettingsStore &store)

@@ -57,6 +57,9 @@ public:
 
     // Reads every key; an absent one reads as its fallback.
     void read(const platform::SettingsStore &store);
+    // The last read found a protected password that could not be opened: the password in use
+    // is empty, and saving keeps the stored one as it is until another password is set.
+    bool passwordUnopened() const { return m_passwordUnopened; }
     // Marks the settings as written ("Registry_OK" is "Yes") and stores every key in table
     // order. The password is stored protected, never in the clear.
     void save(platform::SettingsStore &store);
@@ -90,4 +93,5 @@ private:
     Window m_window;
     platform::DataProtection &m_protection;
     std::vector<Key> m_keys;
+    bool m_passwordUnopened = false;
 };

@@ -231,36 +231,52 @@ void TestClientKeys::password_data()
 {
     QTest::addColumn<QString>("storedBefore");
     QTest::addColumn<bool>("protectionFails");
+    QTest::addColumn<bool>("opensNothing"); // sealing works, opening does not (another key)
     QTest::addColumn<QString>("read"); // the password reading gives
+    QTest::addColumn<bool>("unopened"); // reading says the stored password cannot be used
     QTest::addColumn<QString>("inUse"); // the password when saving
     QTest::addColumn<QString>("storedAfter");
-    QTest::newRow("protected value opens")
-        << u"enc1:terces"_s << false << u"secret"_s << u"s3cret"_s << u"enc1:terc3s"_s;
+    QTest::newRow("protected value opens") << u"enc1:terces"_s << false << false << u"secret"_s
+                                           << false << u"s3cret"_s << u"enc1:terc3s"_s;
     QTest::newRow("plain value from an earlier version is used, then protected")
-        << u"plainpw"_s << false << u"plainpw"_s << u"plainpw"_s << u"enc1:wpnialp"_s;
-    QTest::newRow("protected value that cannot be opened gives none")
-        << u"enc1:@@damaged"_s << true << QString() << QString() << QString();
+        << u"plainpw"_s << false << false << u"plainpw"_s << false << u"plainpw"_s
+        << u"enc1:wpnialp"_s;
+    QTest::newRow("protected value that cannot be opened gives none and stays stored")
+        << u"enc1:@@damaged"_s << true << false << QString() << true << QString()
+        << u"enc1:@@damaged"_s;
+    QTest::newRow("value sealed with another key stays stored")
+        << u"enc1:terces"_s << false << true << QString() << true << QString() << u"enc1:terces"_s;
+    QTest::newRow("a new password replaces one that could not be opened")
+        << u"enc1:terces"_s << false << true << QString() << true << u"n3w"_s << u"enc1:w3n"_s;
+    QTest::newRow("a password that opened and was cleared is removed")
+        << u"enc1:terces"_s << false << false << u"secret"_s << false << QString() << QString();
     QTest::newRow("failed protection keeps the protected value")
-        << u"enc1:terces"_s << true << QString() << u"secret"_s << u"enc1:terces"_s;
+        << u"enc1:terces"_s << true << false << QString() << true << u"secret"_s
+        << u"enc1:terces"_s;
     QTest::newRow("failed protection never writes the clear text")
-        << u"plainpw"_s << true << u"plainpw"_s << u"plainpw"_s << QString();
+        << u"plainpw"_s << true << false << u"plainpw"_s << false << u"plainpw"_s << QString();
     QTest::newRow("no password stores none")
-        << QString() << false << QString() << QString() << QString();
+        << QString() << false << false << QString() << false << QString() << QString();
 }
 
 void TestClientKeys::password()
 {
     QFETCH(QString, storedBefore);
     QFETCH(bool, protectionFails);
+    QFETCH(bool, opensNothing);
     QFETCH(QString, read);
+    QFETCH(bool, unopened);
     QFETCH(QString, inUse);
     QFETCH(QString, storedAfter);
     Table t;
     t.protection.failing = protectionFails;
+    t.protection.opensNothing = opensNothing;
     if (!storedBefore.isEmpty())
         t.store.save(kClient, u"Password"_s, storedBefore);
-    t.read();
+    ClientKeys keys = t.keys();
+    keys.read(t.store);
     QCOMPARE(t.window.password, read);
+    QCOMPARE(keys.passwordUnopened(), unopened);
     t.window.password = inUse;
     t.keys().save(t.store);
     QCOMPARE(t.store.get(kClient, u"Password"_s, u"<absent>"_s), storedAfter);

@@ -55,7 +55,8 @@ private slots:
     void playSound();
     void blockMode();
     void aboutBox();
-    void unreadSettingsFileIsSaid();
+    void startUpNotices_data();
+    void startUpNotices();
     void xpStyleLiftsCommandLine();
     void xpTickReachesToolWindows_data();
     void xpTickReachesToolWindows();
@@ -593,14 +594,52 @@ void TestMainWindow::aboutBox()
     QCOMPARE(c.fx.dialogs.messages, QStringList{u"Quorvalent\nVersion 3.13"_s});
 }
 
-void TestMainWindow::unreadSettingsFileIsSaid()
+void TestMainWindow::startUpNotices_data()
 {
-    ClientFixture c([](fakes::Services &fx) { fx.settings.unread = u"/cfg/Quorvalent.ini"_s; });
+    QTest::addColumn<QString>("storeTrouble");
+    QTest::addColumn<QString>("keyTrouble");
+    QTest::addColumn<QString>("storedPassword");
+    QTest::addColumn<QStringList>("said");
+    const QString storeSays = u"The settings file /cfg/Quorvalent/Quorvalent.ini is not a regular "
+                              u"file: it is not read, and this run's settings are not saved."_s;
+    const QString keySays =
+        u"The stored password cannot be used: the key file /cfg/Quorvalent/user.key is damaged. "
+        u"It stays stored as it is and opens again once that file is restored; a new password "
+        u"can be stored only after the file is restored or removed."_s;
+    const QString otherKeySays =
+        u"The stored password cannot be used: it does not open with this user's key. It stays "
+        u"stored as it is; a password entered in the Options replaces it."_s;
+    const QString damaged = u"the key file /cfg/Quorvalent/user.key is damaged"_s;
+    QTest::newRow("what the settings store cannot use")
+        << storeSays << QString() << QString() << QStringList{storeSays};
+    QTest::newRow("a password its damaged key cannot open")
+        << QString() << damaged << u"enc1:@@sealed"_s << QStringList{keySays};
+    QTest::newRow("a password sealed with another key")
+        << QString() << QString() << u"enc1:@@sealed"_s << QStringList{otherKeySays};
+    QTest::newRow("both, each once")
+        << storeSays << damaged << u"enc1:@@sealed"_s << QStringList{storeSays, keySays};
+    QTest::newRow("a damaged key with no password stored says nothing")
+        << QString() << damaged << QString() << QStringList{};
+}
+
+// What cannot be used at start-up is said once the window shows, once each.
+void TestMainWindow::startUpNotices()
+{
+    QFETCH(QString, storeTrouble);
+    QFETCH(QString, keyTrouble);
+    QFETCH(QString, storedPassword);
+    QFETCH(QStringList, said);
+    ClientFixture c([&](fakes::Services &fx) {
+        fx.settings.troubleText = storeTrouble;
+        fx.protection.keyTroubleText = keyTrouble;
+        fx.protection.opensNothing = !keyTrouble.isEmpty() || !storedPassword.isEmpty();
+        if (!storedPassword.isEmpty())
+            fx.settings.values[{kClient, u"Password"_s}] = storedPassword;
+    });
     QVERIFY(c.window->isVisible());
-    QTRY_COMPARE(c.fx.dialogs.messages,
-                 QStringList{u"The settings file /cfg/Quorvalent.ini is not a regular file. "
-                             u"Quorvalent starts with its default settings and does not save "
-                             u"them."_s});
+    QTRY_COMPARE(c.fx.dialogs.messages, said);
+    QApplication::processEvents();
+    QCOMPARE(c.fx.dialogs.messages, said);
 }
 
 void TestMainWindow::xpStyleLiftsCommandLine()

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,17 +21,21 @@ private slots:
     void settingsFileAndHandEditedComma();
     void protectionRoundTrip();
     void protectionFailures();
-    void fifoInPlaceOfAFile_data();
-    void fifoInPlaceOfAFile();
+    void irregularFiles_data();
+    void irregularFiles();
 
 private:
     QTemporaryDir m_config;
+    QTemporaryDir m_system; // the shared configuration folders, empty
+    QTemporaryDir m_work;
 };
 
 void TestPlatform::initTestCase()
 {
-    QVERIFY(m_config.isValid());
+    QVERIFY(m_config.isValid() && m_system.isValid() && m_work.isValid());
     qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", m_system.path().toLocal8Bit());
+    QVERIFY(QDir::setCurrent(m_work.path()));
 }
 
 void TestPlatform::settingsRoundTrip_data()
@@ -116,63 +118,87 @@ void TestPlatform::protectionFailures()
     QString damaged = sealed;
     damaged[damaged.size() - 3] = damaged[damaged.size() - 3] == u'A' ? u'B' : u'A';
     QVERIFY(!mine.unprotect(damaged));
-    // A damaged key file is replaced at the next protection.
-    QFile key(other.filePath(u"c.key"_s));
+    QCOMPARE(mine.keyTrouble(), QString());
+    // A damaged key file is left as it is, to be restored: nothing is sealed or opened with it,
+    // and no fresh key is written over it.
+    const QString damagedPath = other.filePath(u"c.key"_s);
+    QFile key(damagedPath);
     QVERIFY(key.open(QIODevice::WriteOnly));
     key.write("short");
     key.close();
-    platform::SodiumProtection fresh(other.filePath(u"c.key"_s));
-    const QString again = fresh.protect(u"pw"_s);
-    QVERIFY(platform::DataProtection::isMarked(again));
-    QCOMPARE(fresh.unprotect(again).value_or(QString()), u"pw"_s);
+    platform::SodiumProtection damagedKey(damagedPath);
+    QVERIFY(!damagedKey.unprotect(u"enc1:AAAA"_s));
+    QCOMPARE(damagedKey.protect(u"pw"_s), QString());
+    QCOMPARE(damagedKey.keyTrouble(), u"the key file "_s + damagedPath + u" is damaged"_s);
+    QVERIFY(key.open(QIODevice::ReadOnly));
+    QCOMPARE(key.readAll(), "short");
 }
 
-void TestPlatform::fifoInPlaceOfAFile_data()
+void TestPlatform::irregularFiles_data()
 {
-    QTest::addColumn<QString>("fifo"); // under a configuration folder of its own
-    QTest::addColumn<bool>("settingsRead");
-    QTest::addColumn<bool>("keyUsable");
-    QTest::newRow("the settings file") << u"Quorvalent/Quorvalent.ini"_s << false << true;
-    QTest::newRow("the organisation's settings file") << u"Quorvalent.ini"_s << false << true;
-    QTest::newRow("the key file") << u"Quorvalent/user.key"_s << true << false;
+    QTest::addColumn<QString>("folder"); // made under a configuration folder of its own
+    QTest::addColumn<QString>("file"); // made there as a plain file
+    QTest::addColumn<bool>("settingsWritten");
+    QTest::addColumn<QString>("keyTrouble");
+    QTest::newRow("a folder as the settings file")
+        << u"Quorvalent/Quorvalent.ini"_s << QString() << false << QString();
+    QTest::newRow("a folder as the organisation's settings file")
+        << u"Quorvalent.ini"_s << QString() << true << QString();
+    QTest::newRow("a plain file as the settings folder")
+        << QString() << u"Quorvalent"_s << false << QString(); // no key can be made there
+    QTest::newRow("a folder as the key file")
+        << u"Quorvalent/user.key"_s << QString() << true << u"is a folder"_s;
 }
 
-// Opening a FIFO for reading waits for a writer that never comes: the client would hang before
-// its first window. None is opened, and none is written over.
-void TestPlatform::fifoInPlaceOfAFile()
+// A file that is not what it should be is not read or written over; what the run saves it
+// still reads back. (FIFOs, which would block, are tried in a child process by
+// tst_settingsfiles.)
+void TestPlatform::irregularFiles()
 {
-    QFETCH(QString, fifo);
-    QFETCH(bool, settingsRead);
-    QFETCH(bool, keyUsable);
+    QFETCH(QString, folder);
+    QFETCH(QString, file);
+    QFETCH(bool, settingsWritten);
+    QFETCH(QString, keyTrouble);
     QTemporaryDir config;
-    QVERIFY(QDir(config.path()).mkpath(u"Quorvalent"_s));
-    const QString fifoPath = config.filePath(fifo);
-    QCOMPARE(::mkfifo(QFile::encodeName(fifoPath).constData(), 0600), 0);
+    if (file.isEmpty())
+        QVERIFY(QDir(config.path()).mkpath(u"Quorvalent"_s));
+    const QString odd = config.filePath(folder.isEmpty() ? file : folder);
+    if (!folder.isEmpty())
+        QVERIFY(QDir().mkpath(odd));
+    QFile plain(config.filePath(file));
+    if (!file.isEmpty()) {
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("mine");
+        plain.close();
+    }
     const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previous); });
 
     {
         platform::QtSettingsStore store;
-        QCOMPARE(store.unreadFile(), settingsRead ? QString() : fifoPath);
+        QCOMPARE(store.trouble().contains(odd), keyTrouble.isEmpty());
         QCOMPARE(store.get(u"Client"_s, u"Handle"_s, u"<absent>"_s), u"<absent>"_s);
-        // What the run saves it reads back, whether or not a file keeps it.
         store.save(u"Client"_s, u"Handle"_s, u"alice"_s);
         store.flush();
         QCOMPARE(store.get(u"Client"_s, u"Handle"_s, {}), u"alice"_s);
         QVERIFY(store.contains(u"Client"_s, u"Handle"_s));
     }
-    QCOMPARE(QFileInfo(config.filePath(u"Quorvalent/Quorvalent.ini"_s)).isFile(), settingsRead);
+    QCOMPARE(QFileInfo(config.filePath(u"Quorvalent/Quorvalent.ini"_s)).isFile(), settingsWritten);
 
     platform::SodiumProtection protection;
     const QString sealed = protection.protect(u"pw"_s);
-    QCOMPARE(platform::DataProtection::isMarked(sealed), keyUsable);
-    QCOMPARE(protection.unprotect(sealed).has_value(), keyUsable);
-    // A run that only reads a stored password looks at the key file first.
-    QVERIFY(!platform::SodiumProtection().unprotect(u"enc1:AAAA"_s));
+    QCOMPARE(platform::DataProtection::isMarked(sealed), file.isEmpty() && keyTrouble.isEmpty());
+    QVERIFY(protection.keyTrouble().endsWith(keyTrouble));
+    QCOMPARE(protection.keyTrouble().isEmpty(), keyTrouble.isEmpty());
 
-    const QFileInfo left(fifoPath);
-    QVERIFY(left.exists() && !left.isFile()); // still the FIFO: nothing replaced it
+    // Still what it was: nothing replaced it.
+    if (!folder.isEmpty())
+        QVERIFY(QFileInfo(odd).isDir());
+    if (!file.isEmpty()) {
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        QCOMPARE(plain.readAll(), "mine");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

@@ -36,7 +36,7 @@ QString DataProtection::protect(const QString &clear)
 
 std::optional<QString> DataProtection::unprotect(const QString &marked)
 {
-    if (failing || !isMarked(marked))
+    if (failing || opensNothing || !isMarked(marked))
         return std::nullopt;
     QString clear = marked.mid(marker().size());
     std::reverse(clear.begin(), clear.end());

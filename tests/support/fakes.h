@@ -18,20 +18,24 @@ public:
     QString get(const QString &section, const QString &key, const QString &fallback) const override;
     bool contains(const QString &section, const QString &key) const override;
     void save(const QString &section, const QString &key, const QString &value) override;
-    QString unreadFile() const override { return unread; }
+    QString trouble() const override { return troubleText; }
 
     QMap<QPair<QString, QString>, QString> values;
     QStringList saveOrder; // "Section/Key"
-    QString unread; // a file the store left unread, as the real one reports it
+    QString troubleText; // what the store cannot use, as the real one says it
 };
 
-// Reversible: marks the text and reverses it. failing makes every call fail.
+// Reversible: marks the text and reverses it. failing makes every call fail; opensNothing only
+// the opening, as for a value sealed with another key.
 class DataProtection : public platform::DataProtection
 {
 public:
     QString protect(const QString &clear) override;
     std::optional<QString> unprotect(const QString &marked) override;
+    QString keyTrouble() const override { return keyTroubleText; }
     bool failing = false;
+    bool opensNothing = false;
+    QString keyTroubleText; // what keeps the key from being used, as the real one says it
 };
 
 // Records "<beep>" or the wave file's name.
