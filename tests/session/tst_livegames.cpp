@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "board/clockticker.h"
+#include "board/logic/movelistload.h"
 #include "board/logic/pgnreader.h"
 #include "board/logic/pieces.h"
 #include "board/logic/replay.h"
@@ -29,6 +30,7 @@ private slots:
     void eachMoveListToItsBoard();
     void listAfterARefusalReachesItsBoard_data();
     void listAfterARefusalReachesItsBoard();
+    void listCutInTwoAfterAnother();
     void boardLinesPastTheLastBoardAskNothing();
     void reusedBoardStartsClean();
 
@@ -270,6 +272,52 @@ void TestLiveGames::listAfterARefusalReachesItsBoard()
     QCOMPARE(board6->grdMoves->text(1, 1), QString());
     QVERIFY(!board6->windowTitle().contains(u"Walter"_s));
     QVERIFY(s.client.console().contains(u"There is no such game."_s));
+}
+
+// Two lists answered in order; the second one's title, header and first moves come right after
+// the first list, the rest of it later. Each board gets its own list whole: the first list's
+// delivery does not take the second one's record.
+void TestLiveGames::listCutInTwoAfterAnother()
+{
+    ServerSession s;
+    modChess &mod = s.client.mod;
+    const QList<GameLines::Move> queensGambit = {
+        {u"d2d4"_s, u"d4"_s},  {u"d7d5"_s, u"d5"_s},  {u"c2c4"_s, u"c4"_s},  {u"e7e6"_s, u"e6"_s},
+        {u"b1c3"_s, u"Nc3"_s}, {u"g8f6"_s, u"Nf6"_s}, {u"c1g5"_s, u"Bg5"_s}, {u"f8e7"_s, u"Be7"_s},
+    };
+    GameLines g16(16, 0, 3, u"Tuquimar"_s, u"Logri"_s);
+    GameLines g21(21, 0);
+    QString first16;
+    QString first21;
+    for (int i = 0; i < 8; ++i) {
+        first16 = g16.play(kRuyLopez[i].squares, kRuyLopez[i].pretty);
+        first21 = g21.play(queensGambit[i].squares, queensGambit[i].pretty);
+    }
+    s.send(first16 + first21);
+    QVERIFY(s.server.waitForLine(u"moves 21"_s));
+    QCOMPARE(s.server.received(), (QStringList{u"moves 16"_s, u"moves 21"_s}));
+    QPointer<frmChessBoard> board16 = mod.zFindGameBoard(16);
+    QPointer<frmChessBoard> board21 = mod.zFindGameBoard(21);
+    QVERIFY(board16 && board21);
+
+    movelistlines::Game listed16;
+    listed16.number = 16;
+    listed16.white = u"Tuquimar"_s;
+    listed16.black = u"Logri"_s;
+    movelistlines::Game listed21;
+    const QString list21 = movelistlines::listing(listed21, prettyOf(queensGambit));
+    const qsizetype cut = list21.indexOf(u"  3.  "_s);
+    s.send(movelistlines::listing(listed16, prettyOf(kRuyLopez.mid(0, 8))) + u"fics% "_s
+           + list21.first(cut));
+    QTRY_COMPARE(board16->windowTitle(), u"Tuquimar (1501) vs. Logri (1499) - Observing"_s);
+    s.send(list21.sliced(cut));
+    QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
+    QCOMPARE(board21->windowTitle(), u"GuestAAAA (1501) vs. GuestBBBB (1499) - Observing"_s);
+    QCOMPARE(movelistload::halfMoves(board21->boardState().movesRec), prettyOf(queensGambit));
+    QCOMPARE(board21->grdMoves->text(1, 1), u"d4"_s);
+    QCOMPARE(board21->grdMoves->text(4, 2), u"Be7"_s);
+    QCOMPARE(movelistload::halfMoves(board16->boardState().movesRec),
+             prettyOf(kRuyLopez.mid(0, 8)));
 }
 
 // A server that starts more games than the client has boards for: the lines past the last
