@@ -240,7 +240,10 @@ struct Script
     QList<QPair<qsizetype, int>> boardLineEnds; // after a board line and its prompt, and its game
 };
 
-// The order of the first board lines, which is the order of the requests and of the lists.
+// The stream of a run: the games' first board lines together in the given order (which is the
+// order of the requests and so of the lists), then the lists in that order, with board lines of
+// the games' further moves before, between and inside them. A game's board lines that its list
+// holds come before the list, the others after its title.
 Script makeScript(QRandomGenerator &rng, const QList<Game> &games, const QList<int> &order)
 {
     Script s;
@@ -356,7 +359,10 @@ QList<qsizetype> cutPoints(QRandomGenerator &rng, const Script &s, Cutting cutti
         } else {
             next = at + 200 + rng.bounded(11800);
         }
-        // The first board lines end a write: the lists wait for the requests they bring.
+        // The first board lines end a write, and come in one write in half the runs: the lists
+        // wait for the requests they bring.
+        if (at == 0 && rng.bounded(2) == 0)
+            next = s.firstLinesEnd;
         if (at < s.firstLinesEnd)
             next = std::min(next, s.firstLinesEnd);
         at = std::min(next, end);
@@ -448,7 +454,7 @@ QStringList differences(frmChessBoard *b, const Game &g, int mostTicks)
     return out;
 }
 
-QtMessageHandler g_previousHandler = nullptr;
+QtMessageHandler previousMessageHandler = nullptr;
 
 } // namespace
 
@@ -456,10 +462,10 @@ void TestGameBurst::initTestCase()
 {
     // A new game raises its board, and the offscreen platform says at each raise that it can't:
     // thousands of lines that would bury what a failure says.
-    g_previousHandler = qInstallMessageHandler(
+    previousMessageHandler = qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
             if (!text.contains(u"does not support raise()"_s))
-                g_previousHandler(type, context, text);
+                previousMessageHandler(type, context, text);
         });
 }
 
