@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,13 +95,16 @@ void frmChessBoard::zParseMoves()
     if (frmChessClient *main = m_mod.mainWindow())
         main->writeConsole(u"\r\n"_s + list.Header1 + list.Header2, m_mod.gColorMain);
 
-    // Every move of the list from the start position, each position stored; the live position
-    // waits parked meanwhile (a live board parks each position the server sends).
-    const replay::Result played =
-        replay::replayGame(m_state, m_play, movelistload::halfMoves(list));
+    // Every move of the list from the start position, each position stored, and on a live board
+    // the moves it was told of after the list's last; the live position waits parked meanwhile
+    // (a live board parks each position the server sends).
+    const QStringList moves =
+        live ? movelistload::liveHalfMoves(list, m_state, m_play.newestCode - 2)
+             : movelistload::halfMoves(list);
+    const replay::Result played = replay::replayGame(m_state, m_play, moves);
     const MoveListMarks before = m_marks;
     m_marks = MoveListMarks{};
-    m_marks.listRows = movelistload::rowCount(list);
+    m_marks.listRows = std::min(int(moves.size() + 1) / 2, BoardState::kLastMove);
     m_marks.lastMoveNo = played.lastMoveNo;
     m_marks.lastColumn = played.lastColumn;
     grdMoves->cells().zInitMoveGrid();
@@ -129,8 +134,12 @@ void frmChessBoard::backToLivePosition(const MoveListMarks &before)
     // The cell of the position the server shows, where an examined game counts from.
     m_marks.serverRow = sideFlag == 1 ? rec.MoveNumber : rec.MoveNumber - 1;
     m_marks.serverCol = 2 - sideFlag;
-    // A move the board was told of while the list was on its way stays the last one.
-    if (before.lastMoveNo > m_marks.lastMoveNo) {
+    // A move the board was told of while the list was on its way stays the last one, also when
+    // the replay stopped before it.
+    const auto plyOf = [](const MoveListMarks &m) {
+        return 2 * m.lastMoveNo + m.lastColumn;
+    };
+    if (plyOf(before) > plyOf(m_marks)) {
         m_marks.lastMoveNo = before.lastMoveNo;
         m_marks.lastColumn = before.lastColumn;
     }

@@ -291,8 +291,12 @@ void frmChessClient::listingDone(const DispatchEffect &effect)
     }
     if (kind == ReplyKind::Moves) {
         if (effect.moves) {
-            m_mod.gMoveList = *effect.moves;
+            // The list is handed over in gMoveList, which also holds the reply the dispatcher
+            // is still reading when the next list began in this batch: that one gets its record
+            // back, or its later lines would be read into this list's header and moves.
+            MoveListRec reading = std::exchange(m_mod.gMoveList, *effect.moves);
             m_mod.zMovesArrived(effect.movesTarget);
+            m_mod.gMoveList = std::move(reading);
         } else {
             m_mod.zMovesRefused(effect.movesTarget, effect.text);
         }

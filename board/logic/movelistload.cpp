@@ -29,6 +29,19 @@ QStringList halfMoves(const MoveListRec &list)
     return moves;
 }
 
+QStringList liveHalfMoves(const MoveListRec &list, const BoardState &state, int newestPly)
+{
+    QStringList moves = halfMoves(list);
+    const int newest = std::min(newestPly, BoardState::kLastPly);
+    for (int ply = int(moves.size()) + 1; ply <= newest; ++ply) {
+        const QString text = state.moveText((ply + 1) / 2, (ply + 1) % 2);
+        if (text.isEmpty())
+            break; // a board that does not write its moves (an examined game's)
+        moves << text;
+    }
+    return moves;
+}
+
 QString caption(const QString &header1, bool review, int relation)
 {
     QString title;

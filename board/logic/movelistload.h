@@ -19,6 +19,13 @@ int rowCount(const MoveListRec &list);
 // last row when White moved last. A move the list lacks stays as an empty text.
 QStringList halfMoves(const MoveListRec &list);
 
+// The half-moves a live board replays when a server list arrives under its newest position (ply
+// newestPly): the list's, then the board's own texts of the half-moves after the list's last up
+// to the newest one (up to the first it lacks), which board lines brought while the list was on
+// its way. So the newest board line wins: a list that arrives after it fills in the moves before
+// it and never takes the list back behind it.
+QStringList liveHalfMoves(const MoveListRec &list, const BoardState &state, int newestPly);
+
 // The caption: the first header line up to and including its second ")" (both players with
 // their ratings; nothing when it has fewer), then " - Reviewing" for a review, or by the
 // board's relation " - Observing" (0) or " - Examining" (2).

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QStatusBar>
@@ -6,6 +7,7 @@
 #include <QTimer>
 
 #include "board/clockticker.h"
+#include "board/logic/movelistload.h"
 #include "board/logic/pgnreader.h"
 #include "board/logic/pieces.h"
 #include "board/logic/replay.h"
@@ -29,6 +31,9 @@ private slots:
     void eachMoveListToItsBoard();
     void listAfterARefusalReachesItsBoard_data();
     void listAfterARefusalReachesItsBoard();
+    void listCutInTwoAfterAnother();
+    void olderListFillsInBeforeTheNewestLine_data();
+    void olderListFillsInBeforeTheNewestLine();
     void boardLinesPastTheLastBoardAskNothing();
     void reusedBoardStartsClean();
 
@@ -270,6 +275,129 @@ void TestLiveGames::listAfterARefusalReachesItsBoard()
     QCOMPARE(board6->grdMoves->text(1, 1), QString());
     QVERIFY(!board6->windowTitle().contains(u"Walter"_s));
     QVERIFY(s.client.console().contains(u"There is no such game."_s));
+}
+
+// Two lists answered in order; the second one's title, header and first moves come right after
+// the first list, the rest of it later. Each board gets its own list whole: the first list's
+// delivery does not take the second one's record.
+void TestLiveGames::listCutInTwoAfterAnother()
+{
+    ServerSession s;
+    modChess &mod = s.client.mod;
+    const QList<GameLines::Move> queensGambit = {
+        {u"d2d4"_s, u"d4"_s},  {u"d7d5"_s, u"d5"_s},  {u"c2c4"_s, u"c4"_s},  {u"e7e6"_s, u"e6"_s},
+        {u"b1c3"_s, u"Nc3"_s}, {u"g8f6"_s, u"Nf6"_s}, {u"c1g5"_s, u"Bg5"_s}, {u"f8e7"_s, u"Be7"_s},
+    };
+    GameLines g16(16, 0, 3, u"Tuquimar"_s, u"Logri"_s);
+    GameLines g21(21, 0);
+    QString first16;
+    QString first21;
+    for (int i = 0; i < 8; ++i) {
+        first16 = g16.play(kRuyLopez[i].squares, kRuyLopez[i].pretty);
+        first21 = g21.play(queensGambit[i].squares, queensGambit[i].pretty);
+    }
+    s.send(first16 + first21);
+    QVERIFY(s.server.waitForLine(u"moves 21"_s));
+    QCOMPARE(s.server.received(), (QStringList{u"moves 16"_s, u"moves 21"_s}));
+    QPointer<frmChessBoard> board16 = mod.zFindGameBoard(16);
+    QPointer<frmChessBoard> board21 = mod.zFindGameBoard(21);
+    QVERIFY(board16 && board21);
+
+    movelistlines::Game listed16;
+    listed16.number = 16;
+    listed16.white = u"Tuquimar"_s;
+    listed16.black = u"Logri"_s;
+    movelistlines::Game listed21;
+    const QString list21 = movelistlines::listing(listed21, prettyOf(queensGambit));
+    const qsizetype cut = list21.indexOf(u"  3.  "_s);
+    s.send(movelistlines::listing(listed16, prettyOf(kRuyLopez.mid(0, 8))) + u"fics% "_s
+           + list21.first(cut));
+    QTRY_COMPARE(board16->windowTitle(), u"Tuquimar (1501) vs. Logri (1499) - Observing"_s);
+    s.send(list21.sliced(cut));
+    QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
+    QCOMPARE(board21->windowTitle(), u"GuestAAAA (1501) vs. GuestBBBB (1499) - Observing"_s);
+    QCOMPARE(movelistload::halfMoves(board21->boardState().movesRec), prettyOf(queensGambit));
+    QCOMPARE(board21->grdMoves->text(1, 1), u"d4"_s);
+    QCOMPARE(board21->grdMoves->text(4, 2), u"Be7"_s);
+    QCOMPARE(movelistload::halfMoves(board16->boardState().movesRec),
+             prettyOf(kRuyLopez.mid(0, 8)));
+}
+
+void TestLiveGames::olderListFillsInBeforeTheNewestLine_data()
+{
+    QTest::addColumn<int>("listed"); // half-moves the server's list holds
+    QTest::addColumn<int>("newest"); // half-moves of the newest board line before the list
+    QTest::addColumn<bool>("oneWrite"); // the newest board line and the list come together
+    QTest::newRow("Black's reply before a list that ends at White's move") << 7 << 8 << false;
+    QTest::newRow("White's move before a list that ends at Black's") << 6 << 7 << false;
+    QTest::newRow("three half-moves before the list") << 4 << 7 << false;
+    QTest::newRow("the reply and the list in one write") << 7 << 8 << true;
+    QTest::newRow("the list holds the newest move") << 8 << 8 << false;
+}
+
+// The board of a game joined after 3 half-moves hears of more moves while its list is on its way,
+// and the list, made before them, comes after them: it fills in the moves before them, and the
+// board stays at its newest line.
+void TestLiveGames::olderListFillsInBeforeTheNewestLine()
+{
+    QFETCH(int, listed);
+    QFETCH(int, newest);
+    QFETCH(bool, oneWrite);
+    ServerSession s;
+    modChess &mod = s.client.mod;
+    GameLines g(kGame, 0);
+    QString line;
+    for (int i = 0; i < 3; ++i)
+        line = g.play(kRuyLopez[i].squares, kRuyLopez[i].pretty, 3 + i);
+    s.send(line);
+    QVERIFY(s.server.waitForLine(u"moves 21"_s));
+    QPointer<frmChessBoard> b;
+    QTRY_VERIFY((b = mod.zFindGameBoard(kGame)));
+    QString later;
+    for (int i = 3; i < newest; ++i)
+        later += g.play(kRuyLopez[i].squares, kRuyLopez[i].pretty, 3 + i);
+    const QString list =
+        movelistlines::listing(movelistlines::Game(), prettyOf(kRuyLopez.mid(0, listed)));
+    if (oneWrite) {
+        s.send(later + list);
+    } else {
+        s.send(later);
+        QTRY_COMPARE(lettersOf(b->boardState().board()), g.board());
+        s.send(list);
+    }
+    QTRY_VERIFY(!mod.awaiting(ReplyKind::Moves));
+    QTRY_COMPARE(b->windowTitle(), u"GuestAAAA (1501) vs. GuestBBBB (1499) - Observing"_s);
+
+    const QStringList all = prettyOf(kRuyLopez);
+    // The list's cells and the board's move texts of the half-moves up to one past plies.
+    auto cells = [&](int plies) {
+        QStringList shown;
+        for (int k = 1; k <= plies + 1; ++k)
+            shown << b->grdMoves->text((k + 1) / 2, (k + 1) % 2 + 1);
+        return shown;
+    };
+    auto texts = [&](int plies) {
+        QStringList kept;
+        for (int k = 1; k <= plies + 1; ++k)
+            kept << b->boardState().moveText((k + 1) / 2, (k + 1) % 2);
+        return kept;
+    };
+    QCOMPARE(cells(newest), all.mid(0, newest) << QString());
+    QCOMPARE(texts(newest), all.mid(0, newest) << QString());
+    QCOMPARE(lettersOf(b->boardState().board()), g.board());
+    const bool whiteMovedLast = newest % 2 == 1;
+    const QString label = whiteMovedLast ? u"%1. %2"_s : u"%1.. %2"_s;
+    QCOMPARE(b->lblMove->text(), label.arg((newest + 1) / 2).arg(all[newest - 1]));
+    QCOMPARE(b->boardState().boardRec.SideFlag, whiteMovedLast ? 1 : 0);
+    const QColor idle = QApplication::palette().color(QPalette::Button);
+    QCOMPARE(b->lblTime[whiteMovedLast ? 0 : 1]->shade(), idle); // the side to move's clock runs
+    QVERIFY(b->lblTime[whiteMovedLast ? 1 : 0]->shade() != idle);
+
+    // The next move follows on.
+    s.send(g.play(kRuyLopez[newest].squares, kRuyLopez[newest].pretty));
+    QTRY_COMPARE(cells(newest + 1), all.mid(0, newest + 1) << QString());
+    QCOMPARE(texts(newest + 1), all.mid(0, newest + 1) << QString());
+    QCOMPARE(movelistload::halfMoves(b->boardState().movesRec), all.mid(0, newest + 1));
 }
 
 // A server that starts more games than the client has boards for: the lines past the last

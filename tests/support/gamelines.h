@@ -14,10 +14,14 @@
 class GameLines
 {
 public:
-    GameLines(int game, int relation, int minutes = 3)
+    GameLines(int game, int relation, int minutes = 3,
+              const QString &white = QStringLiteral("GuestAAAA"),
+              const QString &black = QStringLiteral("GuestBBBB"))
         : m_game(game)
         , m_relation(relation)
         , m_minutes(minutes)
+        , m_white(white)
+        , m_black(black)
         , m_whiteClock(minutes * 60)
         , m_blackClock(minutes * 60)
     {
@@ -108,13 +112,12 @@ private:
             f << QString(m_board.data() + rank * 8, 8);
         f << (m_blackToMove ? QStringLiteral("B") : QStringLiteral("W")) << QStringLiteral("-1")
           << QStringLiteral("1") << QStringLiteral("1") << QStringLiteral("1")
-          << QStringLiteral("1") << QStringLiteral("0") << QString::number(m_game)
-          << QStringLiteral("GuestAAAA") << QStringLiteral("GuestBBBB")
-          << QString::number(m_relation) << QString::number(m_minutes) << QStringLiteral("0")
-          << QStringLiteral("39") << QStringLiteral("39") << QString::number(m_whiteClock)
-          << QString::number(m_blackClock) << QString::number(m_moveNumber) << verbose
-          << QStringLiteral("(0:02)") << pretty << QStringLiteral("0")
-          << (verbose == u"none" ? QStringLiteral("0") : QStringLiteral("1"))
+          << QStringLiteral("1") << QStringLiteral("0") << QString::number(m_game) << m_white
+          << m_black << QString::number(m_relation) << QString::number(m_minutes)
+          << QStringLiteral("0") << QStringLiteral("39") << QStringLiteral("39")
+          << QString::number(m_whiteClock) << QString::number(m_blackClock)
+          << QString::number(m_moveNumber) << verbose << QStringLiteral("(0:02)") << pretty
+          << QStringLiteral("0") << (verbose == u"none" ? QStringLiteral("0") : QStringLiteral("1"))
           << QStringLiteral("0");
         return f.join(u' ') + QStringLiteral("\n\r");
     }
@@ -122,6 +125,8 @@ private:
     int m_game;
     int m_relation;
     int m_minutes;
+    QString m_white;
+    QString m_black;
     int m_whiteClock;
     int m_blackClock;
     int m_moveNumber = 1;
