@@ -164,6 +164,7 @@ void frmChessClient::zDataParse(QStringList &lineBatch)
     for (const frmChat *chat : chats)
         context.chats.append({chat->xBuddy, chat->xBuddyKnown});
     const DispatchResult result = m_dispatcher.zDataParse(std::move(lineBatch), context);
+
     if (result.cursorFlagCleared)
         cursorFlag = false;
     beginOutput();

@@ -491,10 +491,10 @@ void LineDispatcher::startList(qsizetype i, qsizetype request, int title)
     answered.game = title;
     if (request >= 0)
         answered = rq.take(request);
-    m_s.setAwaiting(ReplyKind::Moves, rq.movesPending());
     // A list starts afresh: nothing of an earlier one stays in the record it delivers.
     m_s.gMoveList = MoveListRec();
     rq.startList(answered);
+    m_s.setAwaiting(ReplyKind::Moves, rq.movesPending());
     if (answered.typed)
         markForConsole(i);
     if (title == 0)
@@ -512,15 +512,24 @@ void LineDispatcher::listLine(qsizetype i)
     const bool console = rq.listRequest().typed;
     int prompts = 0;
     const QStringView text = replyText(m_batch.lines.at(i), prompts);
-    if (zMovesTitleGame(text) > 0 || prompts > 0) {
-        // The list was cut short: another reply, or a prompt, came before its result line.
+    // The prompt of a line of the server's own that came between (a board line) is not the
+    // list's: the list goes on after it.
+    if (text.trimmed().isEmpty() && prompts > 0)
+        return;
+    if (isUnsolicited(text))
+        return;
+    if (zMovesTitleGame(text) > 0 || !zIsMoveListLine(text)) {
+        // The list was cut short: another reply came before its result line.
         const Request cut = rq.endList();
+        m_s.setAwaiting(ReplyKind::Moves, rq.movesPending());
         if (!cut.typed)
             add(DispatchEffect::Unanswered, int(ReplyKind::Moves), cut.command).movesTarget =
                 cut.target;
         awaitedReply(i);
         return;
     }
+    if (prompts > 0) // the list's line after such a prompt, on the prompt's line
+        m_batch.lines[i] = text.toString() + u"\r\n"_s;
     if (console)
         markForConsole(i);
     // The parser hides what it takes, but not from a list the console shows whole.
@@ -530,6 +539,7 @@ void LineDispatcher::listLine(qsizetype i)
     if (!ended)
         return;
     const Request answered = rq.endList();
+    m_s.setAwaiting(ReplyKind::Moves, rq.movesPending());
     m_linesSincePrompt = 0;
     if (console)
         return;

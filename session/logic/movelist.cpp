@@ -229,6 +229,14 @@ bool zStartsMoveList(QStringView line)
                || line.contains(u"match, initial"));
 }
 
+bool zIsMoveListLine(QStringView line)
+{
+    qsizetype moveAt = 0;
+    return line.trimmed().isEmpty() || moveLineNumber(line, moveAt) >= 0 || line.contains(u") vs. ")
+           || line.contains(u"match, initial") || isResultLine(line) || line.startsWith(u"Move  ")
+           || line.startsWith(u"----  ");
+}
+
 int zMovesTitleGame(QStringView line)
 {
     constexpr QStringView kTitle = u"Movelist for game ";

@@ -30,6 +30,10 @@ bool zMovesLines(LineBatch &batch, qsizetype x, MoveListRec &rec);
 // move line. An untitled list starts with one of them.
 bool zStartsMoveList(QStringView line);
 
+// A line of a move list after its title: a blank line, the header, the match line, the column
+// titles and rule, a move line or the result line (without its line break).
+bool zIsMoveListLine(QStringView line);
+
 // The game a move-list reply names in its title line ("Movelist for game 918:"), or 0 when the
 // line is no such title (or names no game number above 0).
 int zMovesTitleGame(QStringView line);

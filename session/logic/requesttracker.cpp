@@ -67,6 +67,9 @@ std::optional<Request> RequestTracker::typedRequest(QStringView line)
 
 bool RequestTracker::windowPending(ReplyKind kind) const
 {
+    if (kind == ReplyKind::Moves && m_reading && !m_list.typed)
+        return true; // its list is on its way
+
     for (const Request &r : m_requests) {
         if (r.kind == kind && !r.typed)
             return true;

@@ -66,7 +66,8 @@ public:
     const QList<Request> &pending() const { return m_requests; }
     bool isEmpty() const { return m_requests.isEmpty(); }
     const Request *head() const { return m_requests.isEmpty() ? nullptr : &m_requests.first(); }
-    // A request of this kind asked for by a window (typed ones excluded) is pending.
+    // A request of this kind asked for by a window (typed ones excluded) is pending, or its move
+    // list is being read.
     bool windowPending(ReplyKind kind) const;
     bool typedPending(ReplyKind kind) const;
     bool movesPending() const { return windowPending(ReplyKind::Moves); }

@@ -560,7 +560,10 @@ void TestGameBurst::burst()
                     upTo.lastIndexOf(" " + QByteArray::number(games.at(lastGame).listed.number)
                                      + " " + games.at(lastGame).listed.white.toLatin1() + " ");
                 const qsizetype start = upTo.lastIndexOf("<12>", at);
-                parseStyle12(QString::fromLatin1(upTo.sliced(start)), shown);
+                const qsizetype end = upTo.indexOf('\n', start);
+                QVERIFY(parseStyle12(QString::fromLatin1(end < 0 ? upTo.sliced(start)
+                                                                 : upTo.sliced(start, end - start)),
+                                     shown));
                 const int number = shown.GameNumber;
                 QVERIFY2(waitUntil(
                              [&] {
@@ -576,7 +579,7 @@ void TestGameBurst::burst()
         // Every list taken and every game at its newest line.
         const bool settled = waitUntil(
             [&] {
-                if (mod.awaiting(ReplyKind::Moves) || mod.gameRouter.movesPending())
+                if (mod.awaiting(ReplyKind::Moves) || mod.requests.movesPending())
                     return false;
                 for (const Game &g : games) {
                     frmChessBoard *b = mod.zFindGameBoard(g.listed.number);
