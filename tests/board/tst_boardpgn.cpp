@@ -177,8 +177,11 @@ private slots:
                           "6. d4 exd4 7. cxd4 Bb6 1-0\n")
             << u"%1"_s << 1 << QString() << u"A - B  1-0"_s << blankLineGame;
         QTest::newRow("a game without tags")
-            << QByteArray("1. d4 d5\n\n2. c4 e6 *\n") << u"%1"_s << 1 << QString() << u"? - ?  "_s
+            << QByteArray("1. d4 d5\n\n2. c4 e6 *\n") << u"%1"_s << 1 << QString() << u"? - ?  *"_s
             << gamepositions::words(u"d4 d5 c4 e6"_s);
+        QTest::newRow("two games without tags")
+            << QByteArray("1. d4 d5 2. c4 1-0\n\n1. e4 e5 0-1\n") << u"%1"_s << 2 << QString()
+            << u"? - ?  1-0"_s << gamepositions::words(u"d4 d5 c4"_s);
         QTest::newRow("an empty file")
             << QByteArray() << QString() << 0 << u"No games in %1"_s << QString() << QStringList{};
         QTest::newRow("a file of tags alone")
