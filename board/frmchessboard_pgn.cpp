@@ -38,10 +38,14 @@ void frmChessBoard::mnuPGN_Click()
     // The file dialog, and the message of a file that can't be read, may outlast the window.
     const QPointer<frmChessBoard> self(this);
     const QString name = zLoadFile(1);
-    if (self && !name.isEmpty())
+    if (!self)
+        return;
+    // A board closed meanwhile reads nothing: no chooser opens for it.
+    const bool open =
+        m_mod.findWindow<frmChessBoard>([this](const frmChessBoard &b) { return &b == this; });
+    if (open && !name.isEmpty())
         zLoadPGN(name);
-    if (self)
-        mnuStorePGN->setEnabled(false);
+    mnuStorePGN->setEnabled(false);
 }
 
 void frmChessBoard::mnuSavePGN_Click()
