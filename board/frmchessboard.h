@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
 #include <QWidget>
@@ -286,9 +287,12 @@ private:
     int menuTop() const;
     void followBottom();
     void applyLayout();
-    // Every square was painted afresh: a live game's last move gets its frame back, and so do
-    // a stored premove's squares and a lifted piece's square.
+    // Every square was painted afresh: the last move of a live game, or of a finished game
+    // whose final position is on view, gets its frame back, and so do a stored premove's
+    // squares and a lifted piece's square.
     void frameAgain();
+    // The final position of the game that ended on this board is on view.
+    bool finalPositionOnView() const;
     // The steps of a live position: a new game forgets the one before and begins; the move
     // list and label take the position; the clocks follow it.
     void forgetEarlierGame(const Style12Rec &rec);
@@ -354,4 +358,14 @@ private:
     BoardClocks m_clocks;
     boardlayout::Layout m_layout;
     BoardPgnReader *m_pgn = nullptr;
+    // The last position of the live game that ended on this board, with its last move, while
+    // the board still holds that game.
+    struct FinalPosition
+    {
+        pieces::BoardArray board{};
+        int ply = 0;
+        QString verboseMove;
+        int sideFlag = 0;
+    };
+    std::optional<FinalPosition> m_finalPosition;
 };
