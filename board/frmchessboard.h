@@ -325,8 +325,13 @@ private:
     // The game chosen from a file, the file standing at its first line: the board leaves a
     // server game it shows and reads this one.
     void readChosenGame(const pgnreader::IndexRecord &rec, pgnreader::LineReader &file);
-    // A game the user plays is not replaced by a file's: true, after saying so, while one is on.
+    // A game the user plays is not left for another: true, after saying why, while one is on.
+    bool refusesLeaving(const QString &why);
+    // The same for a game read from a file.
     bool refusesReading();
+    // The board leaves the server game it shows, observed or examined ("unob n", "unex"), and
+    // keeps it as a finished game.
+    void leaveServerGame();
     // Says on the status bar where reading a game stopped short of its end; "" clears it.
     void showReadingStop(const QString &text);
     // What leaving the server game shown sends: "unob n" for an observed game, "unex" for an

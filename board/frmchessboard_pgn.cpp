@@ -22,13 +22,29 @@ QString frmChessBoard::zSaveFile(int ftype)
     return ftype == 1 ? m_pgn->saveFileName() : QString();
 }
 
-bool frmChessBoard::refusesReading()
+bool frmChessBoard::refusesLeaving(const QString &why)
 {
     if (!m_state.userPlays())
         return false;
-    m_mod.platform().dialogs.message(
-        u"You are playing a game on this board; read the PGN file once it has ended."_s);
+    m_mod.platform().dialogs.message(why);
     return true;
+}
+
+bool frmChessBoard::refusesReading()
+{
+    return refusesLeaving(
+        u"You are playing a game on this board; read the PGN file once it has ended."_s);
+}
+
+void frmChessBoard::leaveServerGame()
+{
+    if (!icsMode && gameIndex == 0)
+        return;
+    const QString leave = leaveCommand();
+    if (!leave.isEmpty())
+        zSendMsg(leave);
+    zEndParms();
+    setPanelText(2, QString());
 }
 
 void frmChessBoard::mnuPGN_Click()
@@ -69,13 +85,7 @@ bool frmChessBoard::waitingForGameChoice() const
 void frmChessBoard::readChosenGame(const pgnreader::IndexRecord &rec, pgnreader::LineReader &file)
 {
     // The board leaves a game it observes or examines: a file's game is a local game.
-    if (icsMode || gameIndex != 0) {
-        const QString leave = leaveCommand();
-        if (!leave.isEmpty())
-            zSendMsg(leave);
-        zEndParms();
-        setPanelText(2, QString());
-    }
+    leaveServerGame();
     setWindowTitle(rec.white + u" - "_s + rec.black + u"  "_s + rec.result);
     zReadPGNgame(file);
     txtSend->setFocus();
