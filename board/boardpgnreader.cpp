@@ -74,8 +74,8 @@ void BoardPgnReader::load(const QString &fileName, int boardId)
     m_file = fileName;
     frmPGN *chooser = m_mod.showTool<frmPGN>();
     chooser->frmCBid = boardId;
-    chooser->placeBesideBoard();
     chooser->fill(fileName, *m_index);
+    chooser->placeBesideBoard();
     // The wait: the board goes on working, and the chooser's answer arrives as a signal. A second
     // board reading a file meanwhile takes the chooser over, and one answer ends both waits.
     m_mod.zSetPGNChoice(-1);

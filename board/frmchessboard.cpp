@@ -192,6 +192,13 @@ void frmChessBoard::tickChessSet()
 
 void frmChessBoard::zEndParms()
 {
+    // The board keeps the game that ended: stepping back to its final position shows its last
+    // move framed again.
+    if (icsMode) {
+        const Style12Rec &rec = m_state.boardRec;
+        m_finalPosition = FinalPosition{m_state.parkedBoard(), m_play.newestCode - 2,
+                                        rec.VerboseMove, rec.SideFlag != 0 ? 1 : 0};
+    }
     m_state.boardRec.Relation = relation::kIdle;
     cmdUn->hide();
     m_mouse->gameEnded();
@@ -236,6 +243,7 @@ void frmChessBoard::clearPreviousGame(bool blackBelow)
     for (QLabel *label : lblBug)
         label->hide();
     picChess->forgetLastMove();
+    m_finalPosition.reset();
     reviewMode = false;
     gameLoaded = false;
     if (m_state.flipped != blackBelow)

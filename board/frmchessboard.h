@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
 #include <QWidget>
@@ -286,9 +287,12 @@ private:
     int menuTop() const;
     void followBottom();
     void applyLayout();
-    // Every square was painted afresh: a live game's last move gets its frame back, and so do
-    // a stored premove's squares and a lifted piece's square.
+    // Every square was painted afresh: the last move of a live game, or of a finished game
+    // whose final position is on view, gets its frame back, and so do a stored premove's
+    // squares and a lifted piece's square.
     void frameAgain();
+    // The final position of the game that ended on this board is on view.
+    bool finalPositionOnView() const;
     // The steps of a live position: a new game forgets the one before and begins; the move
     // list and label take the position; the clocks follow it.
     void forgetEarlierGame(const Style12Rec &rec);
@@ -321,8 +325,13 @@ private:
     // The game chosen from a file, the file standing at its first line: the board leaves a
     // server game it shows and reads this one.
     void readChosenGame(const pgnreader::IndexRecord &rec, pgnreader::LineReader &file);
-    // A game the user plays is not replaced by a file's: true, after saying so, while one is on.
+    // A game the user plays is not left for another: true, after saying why, while one is on.
+    bool refusesLeaving(const QString &why);
+    // The same for a game read from a file.
     bool refusesReading();
+    // The board leaves the server game it shows, observed or examined ("unob n", "unex"), and
+    // keeps it as a finished game.
+    void leaveServerGame();
     // Says on the status bar where reading a game stopped short of its end; "" clears it.
     void showReadingStop(const QString &text);
     // What leaving the server game shown sends: "unob n" for an observed game, "unex" for an
@@ -354,4 +363,14 @@ private:
     BoardClocks m_clocks;
     boardlayout::Layout m_layout;
     BoardPgnReader *m_pgn = nullptr;
+    // The last position of the live game that ended on this board, with its last move, while
+    // the board still holds that game.
+    struct FinalPosition
+    {
+        pieces::BoardArray board{};
+        int ply = 0;
+        QString verboseMove;
+        int sideFlag = 0;
+    };
+    std::optional<FinalPosition> m_finalPosition;
 };

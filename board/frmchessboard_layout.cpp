@@ -96,11 +96,20 @@ void frmChessBoard::zBoardSetup(bool zp)
 
 void frmChessBoard::frameAgain()
 {
-    // A live game keeps its last move framed whenever its position is drawn afresh.
+    // A live game keeps its last move framed whenever its position is drawn afresh, and a
+    // finished game whenever its final position is.
     if (icsMode)
         zHighlightMove(m_state.boardRec.VerboseMove);
+    else if (finalPositionOnView())
+        picChess->zHighlightMove(m_finalPosition->verboseMove, m_finalPosition->sideFlag);
     if (m_mouse)
         m_mouse->relaid();
+}
+
+bool frmChessBoard::finalPositionOnView() const
+{
+    return !icsMode && m_finalPosition && m_state.zDevMove() == m_finalPosition->ply
+           && m_state.board() == m_finalPosition->board;
 }
 
 void frmChessBoard::applyLayout()

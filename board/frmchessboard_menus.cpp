@@ -394,11 +394,15 @@ void frmChessBoard::zExamine()
 
 void frmChessBoard::mnuNew_Click()
 {
-    // The new game starts clean, as a game read from a file does: the clocks, the title and
-    // message in the status bar and the pieces in hand of a finished or loaded game go. A live
-    // game goes on, and its next position brings it all back.
-    if (!icsMode)
-        clearPreviousGame(m_state.flipped);
+    // A new game takes the board from a server game as a game read from a file does: a game
+    // the user plays stays, an observed or examined one is left.
+    if (refusesLeaving(
+            u"You are playing a game on this board; start a new game once it has ended."_s))
+        return;
+    leaveServerGame();
+    // The new game starts clean: the clocks, the title and message in the status bar and the
+    // pieces in hand of a finished or loaded game go.
+    clearPreviousGame(m_state.flipped);
     zBoardSetup(true);
     // Nothing of an earlier game is left to step into: its texts would replay as moves of this
     // one, its positions show for this one's plies.

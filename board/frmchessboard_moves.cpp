@@ -30,8 +30,9 @@ void frmChessBoard::applyNavigation(const NavStep &step)
         mnuClean_Click();
     } else if (step.repaint != 0) {
         picChess->zUpdate(step.repaint);
-        // Back at the newest position of a live game: its last move is framed again.
-        if (icsMode && m_play.newestOnView())
+        // Back at the newest position of a live game, or at the final one of a finished game:
+        // its last move is framed again.
+        if ((icsMode && m_play.newestOnView()) || finalPositionOnView())
             frameAgain();
     }
     // Moves can be made again: what said they could not is past.

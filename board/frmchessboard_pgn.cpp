@@ -22,13 +22,29 @@ QString frmChessBoard::zSaveFile(int ftype)
     return ftype == 1 ? m_pgn->saveFileName() : QString();
 }
 
-bool frmChessBoard::refusesReading()
+bool frmChessBoard::refusesLeaving(const QString &why)
 {
     if (!m_state.userPlays())
         return false;
-    m_mod.platform().dialogs.message(
-        u"You are playing a game on this board; read the PGN file once it has ended."_s);
+    m_mod.platform().dialogs.message(why);
     return true;
+}
+
+bool frmChessBoard::refusesReading()
+{
+    return refusesLeaving(
+        u"You are playing a game on this board; read the PGN file once it has ended."_s);
+}
+
+void frmChessBoard::leaveServerGame()
+{
+    if (!icsMode && gameIndex == 0)
+        return;
+    const QString leave = leaveCommand();
+    if (!leave.isEmpty())
+        zSendMsg(leave);
+    zEndParms();
+    setPanelText(2, QString());
 }
 
 void frmChessBoard::mnuPGN_Click()
@@ -38,10 +54,14 @@ void frmChessBoard::mnuPGN_Click()
     // The file dialog, and the message of a file that can't be read, may outlast the window.
     const QPointer<frmChessBoard> self(this);
     const QString name = zLoadFile(1);
-    if (self && !name.isEmpty())
+    if (!self)
+        return;
+    // A board closed meanwhile reads nothing: no chooser opens for it.
+    const bool open =
+        m_mod.findWindow<frmChessBoard>([this](const frmChessBoard &b) { return &b == this; });
+    if (open && !name.isEmpty())
         zLoadPGN(name);
-    if (self)
-        mnuStorePGN->setEnabled(false);
+    mnuStorePGN->setEnabled(false);
 }
 
 void frmChessBoard::mnuSavePGN_Click()
@@ -65,13 +85,7 @@ bool frmChessBoard::waitingForGameChoice() const
 void frmChessBoard::readChosenGame(const pgnreader::IndexRecord &rec, pgnreader::LineReader &file)
 {
     // The board leaves a game it observes or examines: a file's game is a local game.
-    if (icsMode || gameIndex != 0) {
-        const QString leave = leaveCommand();
-        if (!leave.isEmpty())
-            zSendMsg(leave);
-        zEndParms();
-        setPanelText(2, QString());
-    }
+    leaveServerGame();
     setWindowTitle(rec.white + u" - "_s + rec.black + u"  "_s + rec.result);
     zReadPGNgame(file);
     txtSend->setFocus();

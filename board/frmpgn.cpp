@@ -1,11 +1,16 @@
 #include "board/frmpgn.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QScreen>
 
 #include "board/frmchessboard.h"
 #include "session/logic/textnum.h"
 #include "session/modchess.h"
+#include "widgets/captionfit.h"
 #include "widgets/textfit.h"
 
 using namespace Qt::StringLiterals;
@@ -17,6 +22,7 @@ constexpr int kColumnTwips[] = {300, 1500, 1500, 1500, 1020, 990};
 constexpr int kClientWidthTwips = 7110;
 constexpr int kClientHeightTwips = 4185;
 constexpr int kBelowBoardTopTwips = 700;
+constexpr int kEventColumn = 3; // takes the room a long caption makes
 
 } // namespace
 
@@ -39,6 +45,8 @@ frmPGN::frmPGN(modChess &mod)
     fxgPGN->setGeometry(0, 0, width, height);
     connect(fxgPGN, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { fxgPGN_DblClick(row); });
+    // Return or Enter on the selected row chooses it as a double-click does.
+    fxgPGN->installEventFilter(this);
     zSetGrid();
     m_mod.registerWindow(this);
 }
@@ -62,6 +70,9 @@ void frmPGN::fill(const QString &fileName, const pgnreader::Index &index)
                            .arg(fileName));
     else
         setWindowTitle(fileName);
+    // The columns start from their designed widths again: a file read before may have widened
+    // them.
+    zSetGrid();
     fxgPGN->clearContents();
     fxgPGN->setRowCount(index.count);
     for (int n = 1; n <= index.count; ++n) {
@@ -80,11 +91,24 @@ void frmPGN::fill(const QString &fileName, const pgnreader::Index &index)
 
 // The columns keep their designed widths where the file's texts fit them and widen where a
 // header or a cell needs more; the window widens with them, up to the screen's width (past
-// that the table scrolls across).
+// that the table scrolls across). It widens further, as far as the screen allows, so that the
+// title bar shows the whole caption (the file's name, the count of games), the Event column
+// taking the room.
 void frmPGN::fitTable()
 {
     const int width = textnum::pixelsFromTwips(kClientWidthTwips);
     textfit::fitTable(this, width, fxgPGN, fxgPGN->horizontalHeader(), width);
+    int wanted = textfit::captionWidth(windowTitle(), fontMetrics());
+    // The frame the window manager adds counts against the screen's width.
+    if (const QScreen *shown = screen())
+        wanted = std::min(wanted, shown->availableGeometry().width()
+                                      - (frameGeometry().width() - this->width()));
+    const int grow = wanted - this->width();
+    if (grow <= 0)
+        return;
+    fxgPGN->setColumnWidth(kEventColumn, fxgPGN->columnWidth(kEventColumn) + grow);
+    fxgPGN->resize(fxgPGN->width() + grow, fxgPGN->height());
+    setFixedSize(this->width() + grow, height());
 }
 
 void frmPGN::placeBesideBoard()
@@ -93,7 +117,28 @@ void frmPGN::placeBesideBoard()
     if (!board)
         return;
     const QRect frame = board->frameGeometry();
-    move(frame.left(), frame.top() + textnum::pixelsFromTwips(kBelowBoardTopTwips));
+    int left = frame.left();
+    // A chooser widened for a long caption stays on the screen.
+    if (const QScreen *shown = screen()) {
+        const QRect room = shown->availableGeometry();
+        const int outer = frameGeometry().width();
+        left = std::max(room.left(), std::min(left, room.right() + 1 - outer));
+    }
+    move(left, frame.top() + textnum::pixelsFromTwips(kBelowBoardTopTwips));
+}
+
+bool frmPGN::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fxgPGN && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndexList rows = fxgPGN->selectionModel()->selectedRows();
+            if (!rows.isEmpty())
+                fxgPGN_DblClick(rows.first().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmPGN::fxgPGN_DblClick(int row)

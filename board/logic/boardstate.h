@@ -79,6 +79,8 @@ public:
     // Puts the parked position back: every square when thorough, else the squares that differ;
     // returns the squares it set.
     SquareSet restoreParked(bool thorough = true);
+    // The parked live position: the newest the server sent.
+    const pieces::BoardArray &parkedBoard() const { return m_parked; }
     // The ply of the position on a local board.
     int zDevMove() const;
 

@@ -116,6 +116,13 @@ bool isTerminationMarker(QStringView token)
     return token == u"1-0" || token == u"0-1" || token == u"1/2-1/2" || token == u"*";
 }
 
+// Whether a line of bytes may hold a result token: it holds the characters of one.
+bool mayHoldResult(QByteArrayView line)
+{
+    return line.contains('*') || line.contains("1-0") || line.contains("0-1")
+           || line.contains("1/2-1/2");
+}
+
 } // namespace
 
 LineReader::LineReader(QIODevice &device)
@@ -237,19 +244,28 @@ bool fQuote(QStringView line, IndexRecord *rec)
 void indexGames(LineReader &reader, Index &index)
 {
     index = Index();
-    qint64 game = 1; // the game whose tags come next
+    qint64 game = 1; // the game whose record comes next
     bool inTags = false;
-    bool tagsSeen = false;
+    bool topPending = true; // the lines from the top may yet be a game without tags
+    qint64 tagless = 0; // the game without tags the lines since the last game belong to
     MovetextLines between; // the lines since the last tag section, or since the top
-    // Moves before the file's first tags are a game without tags, read from the top.
-    const auto countTagless = [&] {
-        if (tagsSeen || !between.movesSeen())
-            return;
-        IndexRecord &rec = index.records[1];
-        rec.white = u"?"_s;
-        rec.black = u"?"_s;
-        rec.startLine = 1;
-        game = 2;
+    // A game without tags: the moves before the file's first tags, from line 1, or moves after
+    // a game's result.
+    const auto beginTagless = [&](qint64 startLine) {
+        if (game <= Index::kMaxGames) {
+            IndexRecord &rec = index.records[size_t(game)];
+            rec.white = u"?"_s;
+            rec.black = u"?"_s;
+            rec.startLine = startLine;
+        }
+        tagless = game;
+        ++game;
+    };
+    // The lines of a game end: one without tags takes the result its moves ended with.
+    const auto endGame = [&] {
+        if (tagless > 0 && tagless <= Index::kMaxGames)
+            index.records[size_t(tagless)].result = between.result();
+        tagless = 0;
     };
     QByteArrayView bytes;
     while (reader.readBytes(bytes)) {
@@ -258,12 +274,18 @@ void indexGames(LineReader &reader, Index &index)
             // Past the games kept, games are only counted: their lines are followed as bytes,
             // which tells them apart as the decoded text would at a fraction of its cost.
             if (inTags ? !cut && isTagLine(bytes) : between.nextGameTags(bytes, cut)) {
+                if (!inTags)
+                    endGame();
                 inTags = true;
                 continue;
             }
             if (inTags) {
                 ++game;
                 inTags = false;
+                between = MovetextLines();
+            } else if (between.nextGameMoves(bytes)) {
+                endGame();
+                ++game;
                 between = MovetextLines();
             }
             between.take(bytes);
@@ -272,25 +294,30 @@ void indexGames(LineReader &reader, Index &index)
         const QString line = decodeLine(bytes);
         if (inTags ? !cut && fQuote(line, nullptr) : between.nextGameTags(line, cut)) {
             if (!inTags)
-                countTagless();
-            tagsSeen = true;
+                endGame();
+            topPending = false;
             inTags = true;
-            // The tags of games past the ones kept are only told apart from other lines.
-            if (game <= Index::kMaxGames)
-                fQuote(line, &index.records[size_t(game)]);
+            fQuote(line, &index.records[size_t(game)]);
             continue;
         }
         if (inTags) {
             // The first line after the tags ends the section and is the first of the movetext.
-            if (game <= Index::kMaxGames)
-                index.records[size_t(game)].startLine = reader.lineCount();
+            index.records[size_t(game)].startLine = reader.lineCount();
             ++game;
             inTags = false;
             between = MovetextLines();
+        } else if (between.nextGameMoves(line)) {
+            endGame();
+            between = MovetextLines();
+            beginTagless(reader.lineCount());
         }
         between.take(line);
+        if (topPending && between.movesSeen()) {
+            topPending = false;
+            beginTagless(1);
+        }
     }
-    countTagless();
+    endGame();
     // A tag section that reaches the end of the file leaves its game uncounted.
     if (game <= Index::kMaxGames)
         index.records[size_t(game)] = IndexRecord();
@@ -332,7 +359,7 @@ QString readMovetext(LineReader &reader, bool *cut)
     while (reader.readLine(line, kMaxMovetext - text.size() + 1)) {
         // Empty lines end nothing: moves may follow them, and what follows the game's last
         // moves is the next game's tags or the end of the file.
-        if (lines.nextGameTags(line, reader.lineCut()))
+        if (lines.nextGameTags(line, reader.lineCut()) || lines.nextGameMoves(line))
             break;
         if (!lines.take(line))
             continue;
@@ -446,8 +473,28 @@ bool MovetextLines::nextGameTags(QByteArrayView line, bool cut) const
                          : decodeLine(line).at(1).isLetter();
 }
 
+bool MovetextLines::nextGameMoves(QStringView line) const
+{
+    if (m_result.isEmpty() || (!m_scanner.inComment() && line.startsWith(u'%')))
+        return false;
+    MovetextScanner scanner = m_scanner;
+    qsizetype pos = 0;
+    const QStringView token = scanner.next(line, pos);
+    return !token.isEmpty() && holdsMove(token);
+}
+
+bool MovetextLines::nextGameMoves(QByteArrayView line) const
+{
+    // Only the few lines after a result are decoded.
+    return !m_result.isEmpty() && nextGameMoves(QStringView(decodeLine(line)));
+}
+
 bool MovetextLines::take(QByteArrayView line)
 {
+    // A line that may hold the main line's result is read as text, so that the result is
+    // found as it is in the games kept.
+    if (m_result.isEmpty() && mayHoldResult(line))
+        return take(QStringView(decodeLine(line)));
     m_afterEmpty = line.isEmpty();
     if (line.isEmpty() || (!m_scanner.inComment() && line.startsWith('%')))
         return false;
@@ -464,6 +511,8 @@ bool MovetextLines::take(QStringView line)
         const QStringView token = m_scanner.next(line, pos);
         if (token.isEmpty())
             break;
+        if (m_result.isEmpty() && isTerminationMarker(token))
+            m_result = token.toString();
         m_movesSeen = m_movesSeen || holdsMove(token);
     }
     return true;

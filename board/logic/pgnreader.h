@@ -107,7 +107,9 @@ bool fQuote(QStringView line, IndexRecord *rec);
 // before the end of the file is counted, and the first kMaxGames are kept; the games past them
 // are only counted. A game's tags begin where MovetextLines finds the next game's tags, so a
 // bracketed line in a comment starts none. Moves before the file's first tags (or in a file
-// without tags) are one game of its own, listed with unknown players and starting at line 1.
+// without tags) are one game of its own, listed with unknown players and starting at line 1;
+// so is each run of moves that follows a game's result before any tags (as MovetextLines finds
+// it), starting at its first line. A game without tags takes the result its moves end with.
 void indexGames(LineReader &reader, Index &index);
 // The same for a file; false when it cannot be opened (the index is then empty).
 bool indexFile(const QString &fileName, Index &index);
@@ -119,9 +121,9 @@ inline constexpr qsizetype kMaxMovetext = 4 * 1024 * 1024;
 
 // The movetext of the game at which the reader stands: empty lines and escape lines (a "%"
 // first) are dropped; each other line is joined with a line end after it. It ends at the next
-// game's tags (as MovetextLines finds them) or at the end of the file, so an empty line among
-// the moves ends nothing. When it would grow past kMaxMovetext characters it ends at the last
-// blank before them, and cut (when given) is set.
+// game (its tags, or moves after this game's result, as MovetextLines finds them) or at the end
+// of the file, so an empty line among the moves ends nothing. When it would grow past kMaxMovetext
+// characters it ends at the last blank before them, and cut (when given) is set.
 QString readMovetext(LineReader &reader, bool *cut = nullptr);
 // The movetext of the game whose tag section ends before line startLine of the file; false
 // when the file cannot be opened.
@@ -152,7 +154,8 @@ private:
 
 // Follows the lines between one game's tag section and the next: whether they stand inside a
 // comment or a side line, so that a bracketed line in a comment is not taken for the next
-// game's tags.
+// game's tags, and whether the main line has reached its result, after which moves begin
+// another game.
 class MovetextLines
 {
 public:
@@ -162,6 +165,11 @@ public:
     // comment ends at the next game).
     bool nextGameTags(QStringView line, bool cut) const;
     bool nextGameTags(QByteArrayView line, bool cut) const;
+    // True when a line begins the next game without tags: the main line has reached its result
+    // on an earlier line, and this line's first main-line token is a move or a move number. A
+    // move after the result on the result's own line begins nothing.
+    bool nextGameMoves(QStringView line) const;
+    bool nextGameMoves(QByteArrayView line) const;
     // Takes the next line in; false for a line that holds no movetext: an empty line, or an
     // escape line ("%" first, outside a comment).
     bool take(QStringView line);
@@ -171,11 +179,14 @@ public:
     bool quiet() const { return !m_scanner.inComment() && m_scanner.depth() == 0; }
     // A move or a move number was among the main-line tokens taken in.
     bool movesSeen() const { return m_movesSeen; }
+    // The result the main line ended with ("1-0", "0-1", "1/2-1/2", "*"); "" while none came.
+    const QString &result() const { return m_result; }
 
 private:
     MovetextScanner m_scanner;
     bool m_afterEmpty = false;
     bool m_movesSeen = false;
+    QString m_result;
 };
 
 // Move texts read from a movetext, by move number (0 to 200) and colour (0 White, 1 Black).

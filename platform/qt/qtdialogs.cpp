@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "widgets/captionfit.h"
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -152,9 +154,8 @@ void QtDialogs::message(const QString &text, const QString &title)
 
 int inputDialogWidth(const QString &title, const QFontMetrics &metrics)
 {
-    // A small dialog's title bar cuts its title: leave room for the whole title beside the
-    // frame's icon and buttons, whatever the font.
-    return metrics.horizontalAdvance(title) * 3 / 2 + 12 * metrics.averageCharWidth();
+    // A small dialog's title bar cuts its title: leave room for the whole title.
+    return textfit::captionWidth(title, metrics);
 }
 
 std::optional<QString> QtDialogs::input(const QString &prompt, const QString &title,

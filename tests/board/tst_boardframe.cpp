@@ -100,6 +100,8 @@ private slots:
     void holdings();
     void endParms();
     void newGameAfterAGameStartsClean();
+    void newGameOnALiveGame_data();
+    void newGameOnALiveGame();
     void aboutBox();
 
 private:
@@ -664,6 +666,74 @@ void TestBoardFrame::newGameAfterAGameStartsClean()
     QVERIFY(!b->mnuStorePGN->isEnabled());
     // The panel of the user's handle stays.
     QCOMPARE(b->panelText(1), s.client.mod.gMyHandle);
+}
+
+void TestBoardFrame::newGameOnALiveGame_data()
+{
+    QTest::addColumn<int>("relation");
+    QTest::addColumn<QStringList>("sent"); // what New Game sends
+    QTest::newRow("an observed game is left") << relation::kObserving << QStringList{u"unob 21"_s};
+    QTest::newRow("an examined game is left") << relation::kExamining << QStringList{u"unex"_s};
+    QTest::newRow("a game the user plays stays: the user to move")
+        << relation::kMyMove << QStringList{};
+    QTest::newRow("a game the user plays stays: the opponent to move")
+        << relation::kOpponentToMove << QStringList{};
+}
+
+// New Game on a board that follows a live game: the board leaves an observed or examined game,
+// as reading a file into it does, and starts the new game clean; a game the user plays is never
+// left that way: New Game says why and the game goes on whole, to be stored once it ends.
+void TestBoardFrame::newGameOnALiveGame()
+{
+    QFETCH(int, relation);
+    QFETCH(QStringList, sent);
+    ClientFixture c;
+    fakes::Socket &socket = c.connectFake();
+    c.mod.gPrompt = u"fics% "_s;
+    const auto send = [&socket](const QString &text) {
+        socket.serverSends(text.toLatin1() + "fics% ");
+    };
+    GameLines g(21, relation);
+    send(g.start());
+    if (socket.sent.contains(u"moves 21"_s))
+        send(movelistlines::listing(movelistlines::Game(), {}));
+    send(g.play(u"e2e4"_s, u"e4"_s));
+    frmChessBoard *b = c.mod.zFindGameBoard(21);
+    QVERIFY(b);
+    QCOMPARE(b->grdMoves->text(1, 1), u"e4"_s);
+    const QString caption = b->windowTitle();
+    socket.sent.clear();
+
+    b->mnuNew->trigger();
+    QCOMPARE(socket.sent, sent);
+    if (!sent.isEmpty()) {
+        QCOMPARE(c.fx.dialogs.messages, QStringList{});
+        QCOMPARE(b->xMyRel(), u"-100"_s);
+        QVERIFY(!b->icsMode);
+        QCOMPARE(b->gameIndex, 0);
+        QCOMPARE(b->windowTitle(), u"New Board"_s);
+        QCOMPARE(b->panelText(2), QString());
+        QCOMPARE(b->grdMoves->text(1, 1), QString());
+        QCOMPARE(b->boardState().board(), BoardState().board());
+        QVERIFY(!b->mnuStorePGN->isEnabled());
+        // The new game is played on the board as a local game.
+        QCOMPARE(b->boardState().sideToMove, 1);
+        QCOMPARE(b->boardState().currentMove, 1);
+        return;
+    }
+    QCOMPARE(c.fx.dialogs.messages,
+             QStringList{
+                 u"You are playing a game on this board; start a new game once it has ended."_s});
+    QVERIFY(b->icsMode);
+    QCOMPARE(b->gameIndex, 21);
+    QCOMPARE(b->windowTitle(), caption);
+    QCOMPARE(b->grdMoves->text(1, 1), u"e4"_s);
+    send(g.play(u"e7e5"_s, u"e5"_s)
+         + u"{Game 21 (GuestAAAA vs. GuestBBBB) GuestBBBB resigns} 1-0\n\r"_s);
+    QCOMPARE(b->xMyRel(), u"-100"_s);
+    QCOMPARE(b->grdMoves->text(1, 2), u"e5"_s);
+    QVERIFY(b->mnuStorePGN->isEnabled());
+    QCOMPARE(b->boardState().movesRec.BlackMoves[1], u"e5"_s);
 }
 
 void TestBoardFrame::aboutBox()

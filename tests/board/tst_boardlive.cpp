@@ -40,6 +40,8 @@ private slots:
     void dropFramesItsTarget();
     void joinedGameFramesItsLastMove_data();
     void joinedGameFramesItsLastMove();
+    void finishedGameFramesItsFinalPosition_data();
+    void finishedGameFramesItsFinalPosition();
     void holdingsLine();
     void premove_data();
     void premove();
@@ -518,6 +520,61 @@ void TestBoardLive::joinedGameFramesItsLastMove()
     s.send(g.play(u"b8c6"_s, u"Nc6"_s));
     QTRY_COMPARE(b->grdMoves->text(2, 2), u"Nc6"_s);
     QCOMPARE(framedSquares(*b, colours), (QStringList{u"c6"_s, u"b8"_s}));
+}
+
+void TestBoardLive::finishedGameFramesItsFinalPosition_data()
+{
+    // What the user does once the game has ended: the strip's buttons by their number (0 to
+    // the start, 1 back, 3 forward, 4 to the end), 5 a click on the last move's cell, -1 a
+    // resize of the window.
+    QTest::addColumn<QList<int>>("steps");
+    QTest::addColumn<QStringList>("framed");
+    const QStringList lastMove{u"g1"_s, u"f3"_s};
+    QTest::newRow("resized at the final position") << QList<int>{-1} << lastMove;
+    QTest::newRow("back, then to the end") << QList<int>{1, 4} << lastMove;
+    QTest::newRow("back, then forward") << QList<int>{1, 3} << lastMove;
+    QTest::newRow("to the start, to the end, resized") << QList<int>{0, 4, -1} << lastMove;
+    QTest::newRow("back, then the last move's cell") << QList<int>{1, 5} << lastMove;
+    QTest::newRow("back: an earlier position has no frame") << QList<int>{1} << QStringList{};
+    QTest::newRow("back, then resized") << QList<int>{1, -1} << QStringList{};
+}
+
+// A game that has ended stays on the board as a game to step through: its final position shows
+// the last move framed whenever it is on view, as a live game's newest position does.
+void TestBoardLive::finishedGameFramesItsFinalPosition()
+{
+    QFETCH(QList<int>, steps);
+    QFETCH(QStringList, framed);
+    Live l;
+    const SharedState &colours = l.client.mod;
+    GameLines g(7, 0);
+    l.send(g.start());
+    l.send(g.play({{u"e2e4"_s, u"e4"_s}, {u"e7e5"_s, u"e5"_s}, {u"g1f3"_s, u"Nf3"_s}}));
+    frmChessBoard *b = l.board();
+    QVERIFY(b);
+    QVERIFY(QTest::qWaitForWindowExposed(b));
+    QTRY_VERIFY_WITH_TIMEOUT(!b->tmrResize->isActive(), 3000);
+    l.send(u"{Game 7 (GuestAAAA vs. GuestBBBB) GuestBBBB resigns} 1-0\n\r"_s);
+    QCOMPARE(b->xMyRel(), u"-100"_s);
+    QVERIFY(!b->icsMode);
+    const pieces::BoardArray final = b->boardState().board();
+    QCOMPARE(framedSquares(*b, colours), (QStringList{u"g1"_s, u"f3"_s}));
+
+    for (int step : steps) {
+        if (step == -1) {
+            b->resize(b->width(), b->height() + 40);
+            QTRY_VERIFY_WITH_TIMEOUT(!b->resizePending, 3000);
+        } else if (step == 5) {
+            const QModelIndex cell = b->grdMoves->model()->index(1, 1);
+            b->grdMoves->scrollTo(cell);
+            QTest::mouseClick(b->grdMoves->viewport(), Qt::LeftButton, {},
+                              b->grdMoves->visualRect(cell).center());
+        } else {
+            QTest::mouseClick(b->cmdScroll[size_t(step < 2 ? step : step - 1)], Qt::LeftButton);
+        }
+    }
+    QCOMPARE(b->boardState().board() == final, !framed.isEmpty());
+    QCOMPARE(framedSquares(*b, colours), framed);
 }
 
 void TestBoardLive::holdingsLine()

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "platform/qt/qtdialogs.h"
 #include "tests/support/boardlines.h"
 #include "tests/support/clientfixture.h"
+#include "widgets/captionfit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -177,8 +179,11 @@ private slots:
                           "6. d4 exd4 7. cxd4 Bb6 1-0\n")
             << u"%1"_s << 1 << QString() << u"A - B  1-0"_s << blankLineGame;
         QTest::newRow("a game without tags")
-            << QByteArray("1. d4 d5\n\n2. c4 e6 *\n") << u"%1"_s << 1 << QString() << u"? - ?  "_s
+            << QByteArray("1. d4 d5\n\n2. c4 e6 *\n") << u"%1"_s << 1 << QString() << u"? - ?  *"_s
             << gamepositions::words(u"d4 d5 c4 e6"_s);
+        QTest::newRow("two games without tags")
+            << QByteArray("1. d4 d5 2. c4 1-0\n\n1. e4 e5 0-1\n") << u"%1"_s << 2 << QString()
+            << u"? - ?  1-0"_s << gamepositions::words(u"d4 d5 c4"_s);
         QTest::newRow("an empty file")
             << QByteArray() << QString() << 0 << u"No games in %1"_s << QString() << QStringList{};
         QTest::newRow("a file of tags alone")
@@ -230,6 +235,103 @@ private slots:
         board->cmdScroll[3]->click();
         QCOMPARE(board->boardState().zDevMove(), int(moves.size()));
         QCOMPARE(board->boardState().board(), gamepositions::positionsOf(moves).constLast());
+    }
+
+    void chooserShowsItsWholeCaption_data()
+    {
+        QTest::addColumn<QString>("name"); // the file's name, in the test's folder
+        QTest::addColumn<bool>("wholeScreen"); // the caption is wider than the screen
+        QTest::newRow("a caption wider than the designed window") << u"club.pgn"_s << false;
+        QTest::newRow("a caption wider than the screen")
+            << (QString(150, u'x') + u".pgn"_s) << true;
+    }
+    void chooserShowsItsWholeCaption()
+    {
+        // The caption names the count of games and the file: the chooser is wide enough for the
+        // title bar to show it whole, as far as the screen allows, and stays on the screen
+        // beside a board at its right edge.
+        QFETCH(QString, name);
+        QFETCH(bool, wholeScreen);
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        const QRect screen = board->screen()->availableGeometry();
+        board->move(screen.right() - 200, screen.top() + 10);
+        const QString path = write(name, numberedGames(250));
+        c.fx.dialogs.fileAnswers = {path};
+        board->mnuReadPGN->trigger();
+        frmPGN *chooser = c.mod.firstWindow<frmPGN>();
+        QVERIFY(chooser);
+        QVERIFY(QTest::qWaitForWindowExposed(chooser));
+        const QString caption = u"The first 100 of 250 games are listed: "_s + path;
+        QCOMPARE(chooser->windowTitle(), caption);
+        const int wanted = textfit::captionWidth(caption, chooser->fontMetrics());
+        const int room = screen.width() - (chooser->frameGeometry().width() - chooser->width());
+        QCOMPARE(chooser->width(), std::min(wanted, room));
+        if (wholeScreen)
+            QCOMPARE(chooser->width(), room);
+        // The table fills the window; the Event column takes the room.
+        QCOMPARE(chooser->fxgPGN->width(), chooser->width());
+        QVERIFY(chooser->fxgPGN->columnWidth(3) > chooser->fxgPGN->columnWidth(1));
+        QVERIFY(screen.contains(chooser->frameGeometry()));
+    }
+
+    void returnChoosesTheSelectedRow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("row"); // the row selected; -1 for none
+        QTest::newRow("Return") << int(Qt::Key_Return) << 1;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << 2;
+        QTest::newRow("Return with no row selected") << int(Qt::Key_Return) << -1;
+    }
+    void returnChoosesTheSelectedRow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, row);
+        ClientFixture c;
+        frmChessBoard *board = c.mod.firstWindow<frmChessBoard>();
+        const QString caption = board->windowTitle();
+        c.fx.dialogs.fileAnswers = {write(u"club.pgn"_s, kThreeGames)};
+        board->mnuReadPGN->trigger();
+        QPointer<frmPGN> chooser = c.mod.firstWindow<frmPGN>();
+        QVERIFY(chooser);
+        QVERIFY(QTest::qWaitForWindowExposed(chooser));
+        if (row >= 0) {
+            // Down from the top, as the keyboard selects a row.
+            chooser->fxgPGN->setFocus();
+            QTest::keyClick(chooser->fxgPGN, Qt::Key_Home);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(chooser->fxgPGN, Qt::Key_Down);
+        }
+        QTest::keyClick(chooser->fxgPGN, Qt::Key(key));
+        const QStringList titles{u"Gamma - Delta  1-0"_s, u"Alpha - Beta  1/2-1/2"_s,
+                                 u"Eps - Zeta  *"_s};
+        if (row < 0) {
+            QVERIFY(chooser);
+            QCOMPARE(c.mod.gPGNChoice, -1);
+            QCOMPARE(board->windowTitle(), caption);
+            return;
+        }
+        QCOMPARE(c.mod.gPGNChoice, row + 1);
+        QCOMPARE(board->windowTitle(), titles[row]);
+        QTRY_VERIFY(!chooser);
+    }
+
+    void boardClosedUnderItsFileDialog()
+    {
+        // The board is closed while its open dialog is up, and a file is then chosen: nothing is
+        // read for it and no chooser opens.
+        ClientFixture c;
+        QPointer<frmChessBoard> board = c.mod.firstWindow<frmChessBoard>();
+        c.fx.dialogs.fileAnswers = {write(u"club.pgn"_s, kThreeGames)};
+        c.fx.dialogs.whileFileDialogOpen = [&] {
+            QVERIFY(board->close());
+        };
+        board->mnuReadPGN->trigger();
+        QCOMPARE(c.fx.dialogs.fileDirs.size(), 1);
+        QCOMPARE(c.mod.firstWindow<frmPGN>(), nullptr);
+        QVERIFY(c.mod.gPGNChoice != -1);
+        QTRY_VERIFY(!board);
+        QCOMPARE(c.mod.firstWindow<frmPGN>(), nullptr);
     }
 
     void saveChooserTakesAnExistingFileWithoutAsking()

@@ -87,9 +87,11 @@ struct RealFile
 QList<RealFile> realFiles()
 {
     return {
+        // Five games have tags spoilt by a trailing blank: each is read as a game without tags
+        // after the result of the game before.
         {"annotations",
          u"ictk-test_annotation.pgn"_s,
-         11,
+         16,
          1,
          {u"?"_s, u"?"_s, u"?"_s, u"????.??.??"_s, u"*"_s}},
         {"bad moves, a game cut off at the end",
@@ -103,10 +105,11 @@ QList<RealFile> realFiles()
          2,
          2,
          {QString(), QString(), QString(), QString(), u"1-0"_s}},
+        // Game 7 has tags spoilt by a trailing blank, and is read without them.
         {"variations",
          u"ictk-test_variation.pgn"_s,
-         9,
-         9,
+         10,
+         10,
          {u"A"_s, u"B"_s, QString(), QString(), u"1-0"_s}},
         {"escape lines, movetext right after the tags",
          u"pychess-3fold.pgn"_s,
@@ -361,10 +364,10 @@ private slots:
         QCOMPARE(rec.startLine, startLine);
         QCOMPARE(index.records[0].white, QString());
         if (white == u"?"_s) {
-            // A game without tags: nothing else is known of it.
+            // A game without tags: nothing else is known of it but the result its moves end with.
             QCOMPARE(rec.black, u"?"_s);
-            QCOMPARE((QStringList{rec.event, rec.date, rec.result}),
-                     (QStringList{QString(), QString(), QString()}));
+            QCOMPARE((QStringList{rec.event, rec.date}), (QStringList{QString(), QString()}));
+            QCOMPARE(rec.result, u"*"_s);
         }
         if (count >= 2 && index.records[2].white == u"White 2"_s) {
             const IndexRecord &second = index.records[2];
@@ -374,6 +377,55 @@ private slots:
             QCOMPARE(second.round, u"2"_s);
             QCOMPARE(second.black, u"Black 2"_s);
         }
+    }
+
+    void gamesWithoutTags_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        // Each game listed: white, black, result and start line.
+        QTest::addColumn<QStringList>("games");
+        QTest::newRow("two games without tags")
+            << QByteArray("1. e4 e5 2. Nf3 1-0\n\n1. d4 d5 0-1\n")
+            << QStringList{u"? ? 1-0 1"_s, u"? ? 0-1 3"_s};
+        QTest::newRow("no empty line between them") << QByteArray("1. e4 e5 1-0\n1. d4 d5 *\n")
+                                                    << QStringList{u"? ? 1-0 1"_s, u"? ? * 2"_s};
+        QTest::newRow("a game without tags after one with tags")
+            << QByteArray("[White \"A\"]\n[Black \"B\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n\n"
+                          "1. d4 d5 1/2-1/2\n")
+            << QStringList{u"A B 1-0 4"_s, u"? ? 1/2-1/2 7"_s};
+        // A line with a blank after its bracket is no tag line: the moves after the result are
+        // the next game's, no longer read as the first game's.
+        QTest::newRow("tags spoilt by a trailing blank")
+            << QByteArray("[White \"A\"]\n[Black \"B\"]\n\n1. e4 *\n\n[White \"C\"] \n\n"
+                          "1. d4 d5 0-1\n")
+            << QStringList{u"A B  3"_s, u"? ? 0-1 8"_s};
+        QTest::newRow("a number against its move begins a game")
+            << QByteArray("1.e4 e5 1-0\n\n1.d4 *\n") << QStringList{u"? ? 1-0 1"_s, u"? ? * 3"_s};
+        QTest::newRow("moves after the result on its own line begin nothing")
+            << QByteArray("1. e4 e5 1-0 1. d4 d5\n") << QStringList{u"? ? 1-0 1"_s};
+        QTest::newRow("words and comments after the result begin nothing")
+            << QByteArray("[White \"A\"]\n[Black \"B\"]\n\n1. e4 1-0\n{a note}\nThe end\n")
+            << QStringList{u"A B  3"_s};
+        QTest::newRow("a result in a comment or a side line ends nothing")
+            << QByteArray("1. e4 {1-0}\ne5 (1... c5 0-1)\n2. Nf3 *\n") << QStringList{u"? ? * 1"_s};
+    }
+    void gamesWithoutTags()
+    {
+        // A result ends a game: moves after it, before any tags, are a game of their own,
+        // counted alike within the games kept and past them.
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, games);
+        const Index index = indexOf(bytes);
+        QStringList listed;
+        for (int n = 1; n <= index.count; ++n) {
+            const IndexRecord &rec = index.records[size_t(n)];
+            listed << QStringList{rec.white, rec.black, rec.result, QString::number(rec.startLine)}
+                          .join(u' ');
+        }
+        QCOMPARE(listed, games);
+        QCOMPARE(index.total, qint64(games.size()));
+        const Index past = indexOf(manyGames(100) + bytes);
+        QCOMPARE(past.total, qint64(100 + games.size()));
     }
 
     void indexCountsEveryGameAndKeepsTheFirstHundred()
@@ -417,10 +469,11 @@ private slots:
             "1. d4 *\n") << 2;
         QTest::newRow("Latin-1: a tag name that begins with a letter")
             << QByteArray("[White \"A\"]\n\n1. e4 *\n[\xC9v\xE9nement \"x\"]\n\n1. d4 *\n") << 2;
+        // The moves after it follow the first game's result: they are a game without tags.
         QTest::newRow("a long line is cut: its tag end is lost")
             << (QByteArray("[White \"A\"]\n\n1. e4 *\n[White \"")
                 + QByteArray(LineReader::kMaxLineBytes, 'x') + "\"]\n\n1. d4 *\n")
-            << 1;
+            << 2;
     }
     void gamesPastTheHundredthAreCountedAsListed()
     {
@@ -486,6 +539,11 @@ private slots:
         QTest::newRow("a game without tags, read from the top")
             << taglessFirst << 1 << u"1. e4 e5\n2. Nf3 *\n"_s;
         QTest::newRow("the game after one without tags") << taglessFirst << 2 << u"1. d4 *\n"_s;
+        const QByteArray twoTagless = "1. e4 e5\n2. Nf3 1-0\n\n1. d4 d5 0-1\n";
+        QTest::newRow("a game without tags ends at its result")
+            << twoTagless << 1 << u"1. e4 e5\n2. Nf3 1-0\n"_s;
+        QTest::newRow("the game without tags after a result")
+            << twoTagless << 2 << u"1. d4 d5 0-1\n"_s;
         QTest::newRow("the next game's tags end it without an empty line")
             << QByteArray("[White \"A\"]\n1. d4 d5 *\n[White \"B\"]\n\n1. e4 *\n") << 1
             << u"1. d4 d5 *\n"_s;
@@ -826,7 +884,7 @@ private slots:
             QString stopToken;
         };
         const QList<Broken> broken = {
-            {u"ictk-test_annotation.pgn"_s, 11, 1, u"RR"_s},
+            {u"ictk-test_annotation.pgn"_s, 16, 1, u"RR"_s},
             {u"ictk-test_bad.pgn"_s, 1, 28, u"Vxc4"_s},
             {u"ictk-test_bad.pgn"_s, 2, 41, QString()},
             {u"pychess-badpgn.pgn"_s, 1, 0, u"g"_s},

@@ -1,6 +1,7 @@
 #include "tests/support/fakes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QTimer>
 
@@ -78,6 +79,8 @@ QString Dialogs::openFileName(const QString &title, const QString &dir, const QS
 {
     prompts << title;
     fileDirs << dir;
+    if (whileFileDialogOpen)
+        std::exchange(whileFileDialogOpen, {})();
     if (fileAnswers.empty())
         return {};
     QString answer = fileAnswers.front();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include <QMap>
@@ -68,6 +69,8 @@ public:
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<Answer> questionAnswers; // also answers confirm: Yes is OK
     std::deque<QString> fileAnswers;
+    // What the user does while a file dialog is open, before it answers (once).
+    std::function<void()> whileFileDialogOpen;
     std::deque<std::optional<int>> colorAnswers;
     std::deque<std::optional<int>> chooseAnswers;
 };
