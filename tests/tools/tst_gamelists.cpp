@@ -487,7 +487,8 @@ void TestGameLists::requestWaitsForAPendingReply()
     s.client.window->zSetstate(ReplyKind::Help);
     QStringList beforeTheEnd{u"<not yet>"_s};
     if (helpEnds) {
-        QTimer::singleShot(100, w, [&s, &beforeTheEnd] {
+        // The help page ends while the request waits.
+        QTimer::singleShot(0, w, [&s, &beforeTheEnd] {
             beforeTheEnd = s.server.received();
             s.send(u"\n\rmate\n\rA help page.\n\r"_s);
         });
