@@ -319,23 +319,23 @@ void frmChessClient::writeHeldBackLines(const QString &lines)
 
 void frmChessClient::showPosition()
 {
+    // Nothing in the handling of server text runs the event loop (a box a reply brings waits
+    // until the text is handled), so the board stays open throughout.
     const int game = m_mod.gStyle12.GameNumber;
-    QPointer<frmChessBoard> board = m_mod.zFindGameBoard(game);
+    frmChessBoard *board = m_mod.zFindGameBoard(game);
     if (!board)
         return;
     board->zSetPosition(false);
-    if (!m_mod.gNewGame || !board)
+    if (!m_mod.gNewGame)
         return;
     board->zExitMove();
     // The target first: the request keeps it for its reply.
     m_mod.gMovesTarget = MovesTarget::board(game);
     const bool sent = m_mod.zGetMoves(board->xMyRel().toInt(), QString::number(game));
     m_replies.zNewGameMoves(sent);
-    if (board) {
-        board->show();
-        board->raise();
-        board->activateWindow();
-    }
+    board->show();
+    board->raise();
+    board->activateWindow();
 }
 
 void frmChessClient::zSetstate(ReplyKind newState)

@@ -358,10 +358,17 @@ void modChess::zDelay(double seconds)
     loop.exec();
 }
 
+void modChess::showMessageLater(const QString &text, const QString &title)
+{
+    QMetaObject::invokeMethod(
+        this, [this, text, title] { m_platform.dialogs.message(text, title); },
+        Qt::QueuedConnection);
+}
+
 bool modChess::zSavePGN(const QString &file, const MoveListRec &game)
 {
     if (!pgnwriter::appendGame(file, game)) {
-        m_platform.dialogs.message(u"Game could not be saved."_s);
+        showMessageLater(u"Game could not be saved."_s);
         return false;
     }
     if (m_main)

@@ -179,9 +179,15 @@ public:
     // Waits the given time while the program goes on handling events.
     void zDelay(double seconds);
 
+    // Shows a message box once what runs now has returned. Server text that brings a message is
+    // handled whole first, and the box's event loop then reads the server as any other dialog's
+    // does; a box opened inside the handling would hold every later line until OK. Messages
+    // shown this way keep their order.
+    void showMessageLater(const QString &text, const QString &title = {});
+
     // Appends a fetched game to a PGN file and reports "Game was saved to <file>" in the
-    // console; when the file cannot be written, says "Game could not be saved." instead. True
-    // when the game was written.
+    // console; when the file cannot be written, says "Game could not be saved." instead, in a
+    // box shown once the caller has returned. True when the game was written.
     bool zSavePGN(const QString &file, const MoveListRec &game);
 
     // The game chooser's answer: 0 cancelled, 1 to 100 a game of the file; -1 while a board

@@ -260,10 +260,11 @@ void frmHistory::fill(int kind)
     const GameListState &state = m_mod.toolStates().gameList;
     const QList<GameListRow> &rows = state.rows;
     if (rows.isEmpty()) {
-        // A refusal (no such player...) in the server's own words; else the player has none.
+        // A refusal (no such player...) in the server's own words; else the player has none. The
+        // listing ends inside the handling of server text: the box waits until that is over.
         const QString notice = state.notice.trimmed().replace(u"\r\n"_s, u"\n"_s);
-        m_mod.platform().dialogs.message(notice.isEmpty() ? txtPlayer->text() + kEmpty[size_t(kind)]
-                                                          : notice);
+        m_mod.showMessageLater(notice.isEmpty() ? txtPlayer->text() + kEmpty[size_t(kind)]
+                                                : notice);
         return;
     }
     const auto &layout = kLayouts[size_t(kind)];

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -450,14 +451,18 @@ void TestBoardFrame::cursorBlinkRepaintsTheFieldAlone()
     QVERIFY(QTest::qWaitForWindowActive(b));
     // The blink's pace, shortened for the test.
     const int flash = QApplication::cursorFlashTime();
+    const auto restore = qScopeGuard([flash] { QApplication::setCursorFlashTime(flash); });
     QApplication::setCursorFlashTime(60);
-    b->txtSend->setFocus();
-    QTest::qWait(100);
+    {
+        // The focus is shown and the caret has blinked: what is painted from now on is the
+        // blink alone.
+        const PaintCounter focused(b->txtSend);
+        b->txtSend->setFocus();
+        QTRY_VERIFY(focused.paints >= 2 && c.paced.pacer.held() == 0);
+    }
     const PaintCounter window(b);
     const PaintCounter field(b->txtSend);
-    QTest::qWait(400);
-    QApplication::setCursorFlashTime(flash);
-    QVERIFY(field.paints >= 2);
+    QTRY_VERIFY(field.paints >= 4);
     // Nothing of the window behind the field is repainted.
     QCOMPARE(window.paints, 0);
 }

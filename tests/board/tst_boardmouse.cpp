@@ -310,7 +310,7 @@ void TestBoardMouse::antiSlipHoldsTheMove()
     Rig waiting(m_sets, u"live 1 slip 11"_s, kStart);
     waiting.run(u"press e2; release e4"_s);
     QVERIFY(!waiting.mouse.tmrSlip()->isActive());
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // what the release left queued
     QVERIFY(waiting.sent.isEmpty());
     QVERIFY(waiting.mouse.entry().releaseHeld());
 }

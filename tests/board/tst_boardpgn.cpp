@@ -668,7 +668,7 @@ private slots:
         } else {
             board->mnuReadPGN->trigger();
         }
-        QCOMPARE(c.fx.dialogs.messages.size(), 1);
+        QTRY_COMPARE(c.fx.dialogs.messages.size(), 1);
         QCOMPARE(c.mod.gPGNPath, m_dir.filePath(u"games"_s));
         board->mnuReadPGN->trigger();
         QCOMPARE(c.fx.dialogs.fileDirs, (QStringList{QString(), club, club}));
@@ -721,6 +721,7 @@ private slots:
         board->mnuStorePGN->trigger();
         const QString report = u"Game was saved to "_s + path;
         QCOMPARE(c.console().contains(report), saved);
+        QCoreApplication::processEvents(); // the message box comes once the menu's work is done
         QCOMPARE(c.fx.dialogs.messages,
                  saved ? QStringList{} : QStringList{u"Game could not be saved."_s});
         if (!saved)

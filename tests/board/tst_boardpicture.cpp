@@ -342,11 +342,13 @@ void TestBoardPicture::repaintsOnlyWhatChanged()
     QVERIFY(b.take(m_line) != 0);
     b.layOut(64);
     b.picture.zHighlightMove(b.rec.VerboseMove, b.rec.SideFlag);
-    b.picture.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&b.picture));
     PaintRecorder recorder;
     b.picture.installEventFilter(&recorder);
-    QTest::qWait(50);
+    b.picture.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.picture));
+    // The first paint is through, and whatever it left to be handled.
+    QTRY_VERIFY(recorder.events > 0);
+    QCoreApplication::processEvents();
 
     // Idle: nothing is painted or drawn.
     recorder.painted = QRegion();

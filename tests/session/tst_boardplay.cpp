@@ -180,13 +180,13 @@ void TestBoardPlay::liveMoves()
     l.run(script);
     if (!after.isEmpty()) {
         // A premove waits for the user's turn.
-        QTest::qWait(100);
+        QVERIFY(l.s.allSent());
         QCOMPARE(l.s.server.received(), QStringList{});
         QVERIFY(l.board->moveEntry().premovePending());
         l.s.send(after);
     }
     QVERIFY(l.s.server.waitForLines(int(sent.size())));
-    QTest::qWait(50); // nothing more follows
+    QVERIFY(l.s.allSent()); // nothing more follows
     QCOMPARE(l.s.server.received(), sent);
     QCOMPARE(dialogs.prompts, asked);
     QVERIFY(!l.board->moveEntry().dragging());
@@ -315,7 +315,7 @@ void TestBoardPlay::localMoves()
     for (int sq = 0; sq < 64; ++sq)
         QCOMPARE(drawnPiece(*b, mod, sq), state.pieceAt(sq) != 0);
     QVERIFY(!b->picChess->floating());
-    QTest::qWait(50);
+    QVERIFY(s.allSent());
     QCOMPARE(s.server.received(), QStringList{});
     QCOMPARE(b->focusWidget(), b->txtSend);
 }

@@ -48,7 +48,7 @@ void TestBoardRoad::gamesFindTheirBoards()
     s.server.clearReceived();
     s.send(boardlines::withFields(boardlines::gameLine(12, 0), {{9, u"B"_s}}));
     QTRY_COMPARE(idle->boardState().boardRec.SideFlag, 1);
-    QTest::qWait(200);
+    QVERIFY(s.allSent());
     QVERIFY(!s.server.received().contains(u"moves 12"_s));
     QCOMPARE(mod.windowsOf<frmChessBoard>().size(), 1);
 
@@ -175,8 +175,11 @@ void TestBoardRoad::liveGame()
     QTRY_COMPARE(b->xMyRel(), u"-100"_s);
     QVERIFY(!mod.clockTicker().isActive());
     QCOMPARE(b->panelText(2), u"Was GuestAAAA - GuestBBBB    [3 0]"_s);
+    // However much time passes, the ended game's clock shows the same.
     const QString shown = b->lblTime[1]->text();
-    QTest::qWait(1200);
+    const qint64 later = mod.clockTicker().now() + 60000;
+    mod.clockTicker().setClock([later] { return later; });
+    mod.clockTicker().wake();
     QCOMPARE(b->lblTime[1]->text(), shown);
 }
 

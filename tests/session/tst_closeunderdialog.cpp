@@ -17,10 +17,9 @@
 
 #include "board/frmboardcolors.h"
 #include "board/frmchessboard.h"
-#include "platform/qt/qtdialogs.h"
 #include "session/frmchessclient.h"
 #include "session/modchess.h"
-#include "tests/support/clientfixture.h"
+#include "tests/support/realdialogs.h"
 #include "tools/frmchat.h"
 #include "tools/frmexamine.h"
 #include "tools/frmhistory.h"
@@ -32,17 +31,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The main window over the fakes, but with the real dialogs: they run their own event loop as
-// in the program, which the fake dialogs never do.
-struct RealDialogsClient
-{
-    frmChessBoard *board() const { return client.mod.windowsOf<frmChessBoard>().value(0); }
-
-    platform::QtDialogs dialogs;
-    ClientFixture client{{}, &dialogs};
-    modChess &mod = client.mod;
-};
 
 // A window that shows a dialog: how it opens, what the user does to bring the dialog up (it
 // returns once the dialog has been answered), and how it closes without the user's mouse, as

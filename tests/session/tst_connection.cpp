@@ -10,6 +10,7 @@
 #include "session/connection/serverconnection.h"
 #include "tests/support/clientfixture.h"
 #include "tests/support/scriptedserver.h"
+#include "tests/support/whenready.h"
 
 using namespace Qt::StringLiterals;
 
@@ -190,19 +191,27 @@ void TestConnection::commandsDuringRelayStart()
     c.window->connection().setRelayDirectory(installDir());
     c.mod.timings.relayStartMs = 600; // the commands below come while the relay starts
     // A second connect while the relay starts is ignored: one relay, one connection.
-    QTimer::singleShot(300, c.window.get(), [&c] { c.window->mnuConnect_Click(1); });
+    const auto relayStarting = [&c] {
+        return c.fx.lastRelay && c.fx.lastRelay->running;
+    };
+    const WhenReady again(relayStarting, [&c] { c.window->mnuConnect_Click(1); });
     c.window->mnuConnect_Click(1);
+    QVERIFY(again.done());
     QCOMPARE(c.fx.lastRelay->starts, 1);
     QCOMPARE(c.fx.lastSocket->connects.size(), 1);
     c.fx.lastSocket->close();
     c.fx.lastRelay->endLater(0);
     c.window->mnuClose_Click();
 
-    // "Close" while the relay starts: no connection afterwards, and the relay is stopped.
+    // "Close" while the relay starts: no connection afterwards, and the relay is stopped (it
+    // ends by itself once its connection is closed).
     c.fx.lastSocket->connects.clear();
-    QTimer::singleShot(300, c.window.get(), [&c] { c.window->mnuClose_Click(); });
-    QTimer::singleShot(1500, c.window.get(), [&c] { c.fx.lastRelay->endLater(0); });
+    const WhenReady closed(relayStarting, [&c] {
+        c.fx.lastRelay->endLater(0);
+        c.window->mnuClose_Click();
+    });
     c.window->mnuConnect_Click(1);
+    QVERIFY(closed.done());
     QVERIFY(c.fx.lastSocket->connects.isEmpty());
     QVERIFY(!c.fx.lastRelay->running);
 }

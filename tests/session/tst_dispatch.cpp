@@ -7,6 +7,7 @@
 #include "platform/qt/qtsocket.h"
 #include "tests/support/clientfixture.h"
 #include "tests/support/scriptedserver.h"
+#include "tests/support/serversession.h"
 #include "tools/frmchat.h"
 #include "tools/toolwindows.h"
 
@@ -105,7 +106,7 @@ void TestDispatch::loginWordsAfterSessionStartSendNothing()
     c.mod.gLastSent = u"tell bob hi"_s;
     s->server.send("bob(1800)[12] kibitzes: my password: hunter2 login: guest\n\rfics% ");
     QTRY_VERIFY(c.console().contains(u"kibitzes: my password: hunter2"_s));
-    QTest::qWait(300);
+    QVERIFY(allSentArrived(s->server, c));
     QVERIFY(s->server.received().isEmpty());
     QCOMPARE(c.window->login, 0);
     QCOMPARE(c.mod.gMyHandle, u"smith"_s);
@@ -116,7 +117,8 @@ void TestDispatch::emptyHandleDoesNotAnswer()
 {
     auto s = connected(true, QString());
     s->server.send("login: ");
-    QTest::qWait(500);
+    QTRY_VERIFY(s->client->console().contains(u"login:"_s));
+    QVERIFY(allSentArrived(s->server, *s->client));
     QVERIFY(s->server.received().isEmpty());
 }
 
@@ -212,19 +214,20 @@ void TestDispatch::replyWait()
     c.mod.timings.replySlotMs = limit;
     c.connectFake();
     QVERIFY(c.window->waitForReplySlot()); // nothing pending
-    // A pending reply is waited for until it ends.
+    // A pending reply is waited for until it ends (here as soon as the wait runs).
     c.window->zSetstate(ReplyKind::Help);
     bool ended = false;
-    QTimer::singleShot(limit / 4, c.window.get(), [&c, &ended] {
+    QTimer::singleShot(0, c.window.get(), [&c, &ended] {
         c.mod.setAwaiting(ReplyKind::Help, false);
         ended = true;
     });
     QVERIFY(c.window->waitForReplySlot());
     QVERIFY(ended);
-    // Still pending when the limit has passed (the reply timer lasts longer): give up.
+    // Still pending when the limit has passed (the reply timer lasts longer, and is started
+    // again while the wait runs): give up.
     c.window->zSetstate(ReplyKind::Help);
     c.window->zSetstate(ReplyKind::Vars);
-    QTimer::singleShot(limit / 4, c.window.get(), [&c] { c.window->zSetstate(ReplyKind::Vars); });
+    QTimer::singleShot(0, c.window.get(), [&c] { c.window->zSetstate(ReplyKind::Vars); });
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!c.window->waitForReplySlot());

@@ -160,14 +160,20 @@ void TestInputRoad::consoleAtItsLimitScrolledUp()
 
     const QString oldest = console->document()->firstBlock().text();
     QVERIFY(burst(2000));
-    QTest::qWait(50);
+    // Once the view has heard of the burst.
+    QTRY_COMPARE(bar->value(), readingAt - 2000);
     QVERIFY(console->document()->firstBlock().text() != oldest);
     QCOMPARE(firstShown(), reading);
-    QCOMPARE(bar->value(), readingAt - 2000);
-    // The window shows what a fresh paint of the console shows.
-    const QImage shown = console->screen()->grabWindow(s.client.window->winId()).toImage();
-    const QImage fresh = s.client.window->grab().toImage().convertToFormat(shown.format());
-    QCOMPARE(shown.copy(console->geometry()), fresh.copy(console->geometry()));
+    // The window shows what a fresh paint of the console shows, once its repaint is through. The
+    // scroll bar looks at its last change first: a fresh paint taken before would count as its
+    // repaint (QuietScrollBar).
+    QCoreApplication::processEvents();
+    const auto shownAsPainted = [&] {
+        const QImage shown = console->screen()->grabWindow(s.client.window->winId()).toImage();
+        const QImage fresh = s.client.window->grab().toImage().convertToFormat(shown.format());
+        return shown.copy(console->geometry()) == fresh.copy(console->geometry());
+    };
+    QTRY_VERIFY(shownAsPainted());
 }
 
 void TestInputRoad::splitLineArrivesWhole()

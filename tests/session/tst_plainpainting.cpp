@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTextCursor>
 
+#include "board/clockticker.h"
 #include "board/frmchessboard.h"
 #include "board/movegrid.h"
 #include "tests/support/clientfixture.h"
@@ -17,7 +20,16 @@ struct Shown
 {
     QList<QImage> onScreen;
     QList<QImage> fresh;
+    bool settled = false; // the session came to rest with the windows painted
 };
+
+// The view shows the end of its text.
+bool showsEnd(const QPlainTextEdit &view)
+{
+    QTextCursor end(view.document());
+    end.movePosition(QTextCursor::End);
+    return view.viewport()->rect().contains(view.cursorRect(end).center());
+}
 
 // The same server text into a fresh session, with the painting helpers on or off: chatter for
 // the console, then a game of plies moves that ends.
@@ -31,6 +43,10 @@ Shown session(bool plain, int chatterLines, int plies)
     {
         ClientFixture c;
         qunsetenv("QUORV_PLAIN_QT");
+        // The clocks stand still, so that what they show does not depend on how long the session
+        // took; the pause that lets move entry rest on a new game ends within the session.
+        c.mod.clockTicker().setClock([] { return qint64(0); });
+        c.mod.timings.newGamePauseMs = 10;
         fakes::Socket &socket = c.connectFake();
         c.mod.gPrompt = u"fics% "_s;
         for (int i = 0; i < chatterLines; ++i)
@@ -56,12 +72,36 @@ Shown session(bool plain, int chatterLines, int plies)
                     [&] { return board->grdMoves->text(row, col) == moves.at((plies - 1) % 4); }))
                 return shown;
         }
-        // Whatever waits for the end of a frame or a quiet moment is over.
-        QTest::qWait(300);
-        for (QWidget *window : QList<QWidget *>{c.window.get(), board}) {
-            shown.onScreen << window->screen()->grabWindow(window->winId()).toImage();
-            shown.fresh << window->grab().toImage();
-        }
+        // Whatever waits for the end of a frame or a quiet moment is over, and each window shows
+        // on screen what painting it afresh gives.
+        const QList<QWidget *> windows{c.window.get(), board};
+        QList<QImage> onScreen;
+        QList<QImage> fresh;
+        const auto atRest = [&] {
+            return !c.window->tmrPrompt->isActive() && !c.window->tmrArrival->isActive()
+                   && !board->tmrResize->isActive() && !board->tmrNoPlay->isActive()
+                   && c.paced.pacer.held() == 0 && showsEnd(*c.window->txtOutput)
+                   && c.console().contains(u"Game drawn by repetition"_s);
+        };
+        const auto settled = [&] {
+            // A fresh paint taken before a scroll bar has looked at its last change would count
+            // as its repaint (QuietScrollBar), so what the last change queued runs first.
+            if (!atRest())
+                return false;
+            QCoreApplication::processEvents();
+            if (!atRest())
+                return false;
+            onScreen.clear();
+            fresh.clear();
+            for (QWidget *window : windows) {
+                onScreen << window->screen()->grabWindow(window->winId()).toImage();
+                fresh << window->grab().toImage().convertToFormat(onScreen.last().format());
+            }
+            return onScreen == fresh;
+        };
+        shown.settled = QTest::qWaitFor(settled, 10000);
+        shown.onScreen = onScreen;
+        shown.fresh = fresh;
     }
     return shown;
 }
@@ -103,10 +143,12 @@ void TestPlainPainting::helpersOffShowTheSame()
     QCOMPARE(off.onScreen.size(), 2);
     for (qsizetype i = 0; i < on.onScreen.size(); ++i) {
         // What each shows on screen is what painting it afresh gives, and the same both ways.
-        QCOMPARE(on.onScreen.at(i), on.fresh.at(i).convertToFormat(on.onScreen.at(i).format()));
-        QCOMPARE(off.onScreen.at(i), off.fresh.at(i).convertToFormat(off.onScreen.at(i).format()));
+        QCOMPARE(on.onScreen.at(i), on.fresh.at(i));
+        QCOMPARE(off.onScreen.at(i), off.fresh.at(i));
         QCOMPARE(on.onScreen.at(i), off.onScreen.at(i));
     }
+    QVERIFY(on.settled);
+    QVERIFY(off.settled);
 }
 
 QTEST_MAIN(TestPlainPainting)

@@ -88,7 +88,8 @@ void TestQtSocket::secondConnectIgnored()
     platform::QtSocket socket;
     QVERIFY(connectTo(socket, server.port()));
     socket.connectToHost(u"127.0.0.1"_s, server.port());
-    QTest::qWait(100);
+    // A line sent now arrives on the connection there is.
+    QVERIFY(server.waitForAllSent([&socket](const QString &line) { socket.sendLine(line); }));
     QCOMPARE(server.connections(), 1);
     QCOMPARE(socket.state(), int(Socket::Connected));
 }
@@ -184,7 +185,7 @@ void TestQtSocket::refusedConnection()
     QCOMPARE(socket.state(), int(Socket::Error));
     socket.close();
     QCOMPARE(socket.state(), int(Socket::Closed));
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // what the socket posted before the close
     QCOMPARE(closed.size(), 0);
 }
 
@@ -203,7 +204,7 @@ void TestQtSocket::serverCloses()
     server.send("Logging you out.\n\r");
     server.disconnectClient();
     QVERIFY(QTest::qWaitFor([&order] { return order.contains(2); }, 5000));
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // whatever the socket posted after it
     QCOMPARE(received.bytes, "Logging you out.\n\r"_ba);
     QCOMPARE(order.count(2), 1);
     QCOMPARE(order.last(), 2);
@@ -229,7 +230,7 @@ void TestQtSocket::clientCloses()
     // Text the server sends meanwhile, and the close itself, raise nothing.
     server.send("late\n\r");
     QVERIFY(QTest::qWaitFor([&server] { return !server.hasClient(); }, 5000));
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // whatever the socket posted meanwhile
     QCOMPARE(closed.size(), 0);
     QCOMPARE(errors.size(), 0);
     // And it connects again.

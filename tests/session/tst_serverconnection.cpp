@@ -8,6 +8,7 @@
 #include "session/connection/serverconnection.h"
 #include "session/logic/sharedstate.h"
 #include "tests/support/fakes.h"
+#include "tests/support/whenready.h"
 
 using namespace Qt::StringLiterals;
 
@@ -244,12 +245,14 @@ void TestServerConnection::closeDuringRelayStartConnectsNothing()
     Connection c;
     c.state.timings.relayStartMs = 300;
     // Close while the relay starts; a second connect meanwhile is ignored.
-    QTimer::singleShot(50, &c.connection, [&c] {
-        c.connection.connectTo(1, true);
-        c.fx.lastRelay->endLater(0);
-        c.connection.close();
-    });
+    const WhenReady started([&c] { return c.fx.lastRelay && c.fx.lastRelay->running; },
+                            [&c] {
+                                c.connection.connectTo(1, true);
+                                c.fx.lastRelay->endLater(0);
+                                c.connection.close();
+                            });
     c.connection.connectTo(1, true);
+    QVERIFY(started.done());
     QVERIFY(c.socket().connects.isEmpty());
     QCOMPARE(c.fx.lastRelay->starts, 1);
     QVERIFY(!c.connection.relayRunning());

@@ -128,8 +128,10 @@ void TestStoredPlacement::everyWindowOpensOnTheScreen()
         QCOMPARE(c.window->outerWidthTwips(), 9705 + 105);
     else
         QVERIFY(c.window->outerWidthTwips() != 9705 + 105);
-    // Painting them all costs what windows of a screen's size cost, not gigabytes.
-    QTest::qWait(50);
+    // Painting them all costs what windows of a screen's size cost, not gigabytes. Every window
+    // is painted now, none held for the end of the frame.
+    QCoreApplication::processEvents();
+    c.paced.pacer.releaseHeld();
     if (residentBefore > 0)
         QVERIFY2(residentKb() - residentBefore < 256 * 1024,
                  qPrintable(QString::number(residentKb())));

@@ -4,6 +4,13 @@
 #include <QFile>
 #include <QTest>
 
+namespace {
+
+// The line by which waitForAllSent knows that what the client sent before it has arrived.
+const QString kMarker = QStringLiteral("test marker: all sent");
+
+} // namespace
+
 ScriptedServer::ScriptedServer(QObject *parent)
     : QObject(parent)
 {
@@ -34,6 +41,11 @@ void ScriptedServer::readClient()
     while ((end = m_partial.indexOf('\n')) >= 0) {
         const QString line = QString::fromLatin1(m_partial.left(end));
         m_partial.remove(0, end + 1);
+        if (line == kMarker) {
+            ++m_markers;
+            m_bytes.replace(kMarker.toLatin1() + '\n', QByteArray());
+            continue;
+        }
         m_received << line;
         for (const auto &rule : std::as_const(m_answers)) {
             if (rule.first == line)
@@ -84,6 +96,13 @@ bool ScriptedServer::waitForLine(const QString &line, int ms)
 bool ScriptedServer::waitForLines(int count, int ms)
 {
     return QTest::qWaitFor([this, count] { return m_received.size() >= count; }, ms);
+}
+
+bool ScriptedServer::waitForAllSent(const std::function<void(const QString &)> &sendLine, int ms)
+{
+    const int markers = m_markers;
+    sendLine(kMarker);
+    return QTest::qWaitFor([this, markers] { return m_markers > markers; }, ms);
 }
 
 QByteArray ScriptedServer::readFile(const QString &path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -31,6 +33,10 @@ public:
     bool waitForLine(const QString &line, int ms = 5000);
     // Waits until at least count lines have arrived.
     bool waitForLines(int count, int ms = 5000);
+    // Waits until every line the client has sent so far has arrived, without a fixed wait:
+    // sendLine sends a marker line through the client's socket, which arrives after them; the
+    // server takes it as the sign and records nothing of it.
+    bool waitForAllSent(const std::function<void(const QString &)> &sendLine, int ms = 5000);
     bool hasClient() const
     {
         return m_client && m_client->state() == QAbstractSocket::ConnectedState;
@@ -63,4 +69,5 @@ private:
     QStringList m_received;
     QList<QPair<QString, QByteArray>> m_answers;
     int m_connections = 0;
+    int m_markers = 0; // marker lines received
 };

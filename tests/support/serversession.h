@@ -4,6 +4,16 @@
 #include "tests/support/clientfixture.h"
 #include "tests/support/scriptedserver.h"
 
+// Everything the client has sent in answer to what it has handled so far has reached the
+// server: what the client queued runs first, then a marker line sent after it arrives. So a test
+// sees that nothing was sent without waiting a fixed time.
+inline bool allSentArrived(ScriptedServer &server, ClientFixture &client)
+{
+    QCoreApplication::processEvents();
+    return server.waitForAllSent(
+        [&client](const QString &line) { client.window->tcpClient().sendLine(line); });
+}
+
 // A client connected through a real socket to a scripted server, with the prompt learned.
 struct ServerSession
 {
@@ -26,6 +36,7 @@ struct ServerSession
     }
     // Server text, followed by the prompt.
     void send(const QString &text) { server.send(text.toLatin1() + "fics% "); }
+    bool allSent() { return allSentArrived(server, client); }
     // The server starts the session, as after a login; true once the client has answered it.
     bool startSession()
     {

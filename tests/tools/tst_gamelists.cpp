@@ -77,6 +77,14 @@ frmHistory *listed(ClientFixture &c, fakes::Socket &socket, int kind, const QByt
     return w;
 }
 
+// The messages shown once the server text that brought them is handled: a message box waits
+// until then.
+QStringList messagesShown(ClientFixture &c)
+{
+    QCoreApplication::processEvents();
+    return c.fx.dialogs.messages;
+}
+
 // The row menu's item of that text.
 QAction *menuItem(const frmHistory &w, const QString &text)
 {
@@ -216,7 +224,7 @@ void TestGameLists::realListingsFillTheirLayouts()
     QCOMPARE(w->lvwHistory->header()->sectionSize(5), sixthWidth / 15);
     QCOMPARE(w->mnuAddJourn->isVisible(), kind == 0);
     QCOMPARE(w->mnuRemove->isVisible(), kind == 1);
-    QVERIFY(c.fx.dialogs.messages.isEmpty());
+    QVERIFY(messagesShown(c).isEmpty());
 }
 
 void TestGameLists::emptyListingShowsMessage()
@@ -226,7 +234,7 @@ void TestGameLists::emptyListingShowsMessage()
     frmHistory *w = listed(c, socket, 1, "\n\rAlpha has no history games.\n\rfics% ");
     QVERIFY(w);
     QCOMPARE(w->lvwHistory->topLevelItemCount(), 0);
-    QCOMPARE(c.fx.dialogs.messages.value(0), u"Alpha has no games in the journal."_s);
+    QCOMPARE(messagesShown(c), QStringList{u"Alpha has no games in the journal."_s});
     QCOMPARE(w->lvwHistory->headerItem()->text(1), u"White"_s);
 }
 
@@ -265,7 +273,7 @@ void TestGameLists::secondListingNamesItsPlayer()
     QCOMPARE(w->txtPlayer->text(), u"Bravo"_s);
     QCOMPARE(w->windowTitle(), u"Journal for Bravo"_s);
     QCOMPARE(w->lvwHistory->topLevelItemCount(), rows);
-    QCOMPARE(c.fx.dialogs.messages, message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(messagesShown(c), message.isEmpty() ? QStringList{} : QStringList{message});
     if (rows > 0) {
         w->lvwHistory->topLevelItem(0)->setSelected(true);
         QVERIFY(w->takeSelection());
@@ -491,7 +499,8 @@ void TestGameLists::requestWaitsForAPendingReply()
     s.client.window->zSetstate(ReplyKind::Help);
     QStringList beforeTheEnd{u"<not yet>"_s};
     if (helpEnds) {
-        QTimer::singleShot(100, w, [&s, &beforeTheEnd] {
+        // The help page ends while the request waits.
+        QTimer::singleShot(0, w, [&s, &beforeTheEnd] {
             beforeTheEnd = s.server.received();
             s.send(u"\n\rmate\n\rA help page.\n\r"_s);
         });

@@ -172,7 +172,7 @@ void TestSeekGraph::opensThenPollsOnTheCadence()
     // tries again 2 s after.
     s.tick();
     QCOMPARE(s.seek->tmrSeek->interval(), 2000);
-    QTest::qWait(100);
+    QVERIFY(s.session.allSent());
     QCOMPARE(s.log, (Stamped{{0, u"Set Seek 0"_s}, {100, u"sought"_s}, {2100, u"sought"_s}}));
     QCOMPARE(s.now, 6100);
 
@@ -211,7 +211,7 @@ void TestSeekGraph::clickAcceptsTheDrawnAd()
              qsizetype(-1));
     QTest::mouseClick(s.seek, Qt::LeftButton, {}, empty);
     QTest::mouseClick(s.seek, Qt::RightButton, {}, empty);
-    QTest::qWait(50);
+    QVERIFY(s.session.allSent());
     QCOMPARE(s.server().received(), QStringList{});
 }
 
@@ -322,7 +322,7 @@ void TestSeekGraph::unreadListingStopsThePolls()
     // The status text stays when the pointer moves off the markers.
     hover(s.seek, QPoint(2, 2));
     QVERIFY(!s.seek->stbSeek->currentMessage().isEmpty());
-    QTest::qWait(100);
+    QVERIFY(s.session.allSent());
     QCOMPARE(s.polls(), 2);
     QCOMPARE(s.session.client.console().count(adLine), 2);
 }
@@ -482,7 +482,7 @@ void TestSeekGraph::closing()
              QString::number(size.height() * 15 + ToolWindow::kFrameHeightTwips));
     if (byUser) {
         s.server().clearReceived();
-        QTest::qWait(300);
+        QVERIFY(s.session.allSent());
         QCOMPARE(s.server().received(), QStringList{});
         // Opened again, it comes back where it was, as large as it was.
         s.mod().gRegistryOK = u"Yes"_s;

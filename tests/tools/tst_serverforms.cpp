@@ -155,7 +155,8 @@ void TestServerForms::variablesUnfilledSendOnlyWhatIsTouched()
     c.mod.timings.replySlotMs = 200;
     c.window->zSetstate(ReplyKind::Help); // a reply that never ends holds the request
     vars = c.mod.showTool<frmICSVars>();
-    QTest::qWait(400);
+    // The window's request runs once it is up: it waits for the held reply and gives up.
+    QCoreApplication::processEvents();
     QCOMPARE(socket.sent, QStringList{u"Vars"_s});
     QCOMPARE(vars->txtVar[1]->text(), QString());
     QVERIFY(!vars->chkVar[16]->isChecked());
@@ -554,7 +555,7 @@ void TestServerForms::helpTopicAskedWhileAPageArrives()
 
     // "draw" is asked for while the second block is on its way: the request waits for it.
     help->txtHelp->setText(u"draw"_s);
-    QTimer::singleShot(50, &socket,
+    QTimer::singleShot(0, &socket,
                        [&socket] { socket.serverSends("second block text\n\rfics% "); });
     QTest::mouseClick(help->cmdGo, Qt::LeftButton); // returns once the request went out
     QCOMPARE(socket.sent.last(), u"Help draw"_s);

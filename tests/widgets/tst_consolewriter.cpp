@@ -341,8 +341,7 @@ void TestConsoleWriter::followsTheEndAfterABurst()
         QCoreApplication::processEvents();
     }
     QTRY_VERIFY(showsLastLine());
-    // One more line comes later.
-    QTest::qWait(50);
+    // One more line comes after the view has shown the last.
     write(1);
     QTRY_VERIFY(showsLastLine());
 
@@ -351,7 +350,9 @@ void TestConsoleWriter::followsTheEndAfterABurst()
     QVERIFY(!showsLastLine());
     for (int i = 0; i < 3; ++i) {
         write(i == 0 ? 2000 : 1);
-        QTest::qWait(50);
+        // The view hears of the lines (as at the end of the frame) and stays where it was.
+        writer.showAppended();
+        QCoreApplication::processEvents();
         QCOMPARE(bar->value(), readingAt);
         QVERIFY(!showsLastLine());
     }
@@ -359,7 +360,6 @@ void TestConsoleWriter::followsTheEndAfterABurst()
     userScrolls(scrollDown, false);
     write(3000);
     QTRY_VERIFY(showsLastLine());
-    QTest::qWait(50);
     write(1);
     QTRY_VERIFY(showsLastLine());
 }
@@ -550,14 +550,17 @@ void TestConsoleWriter::keepsTheTextReadAtTheLimit()
         write(lines);
         QCoreApplication::processEvents();
     }
-    // Once the view has heard of it all.
-    QTest::qWait(50);
+    // Once the view has heard of it all (as at the end of the frame).
+    log.writer->showAppended();
     QCoreApplication::processEvents();
     QCOMPARE(log.document->begin().text().section(u' ', 0, 1),
              u"line %1"_s.arg(next - (maxLines - 1)));
-    // The window shows what a fresh paint of the log shows.
-    const QImage shown = log.view->screen()->grabWindow(log.view->winId()).toImage();
-    QCOMPARE(shown, log.view->grab().toImage().convertToFormat(shown.format()));
+    // The window shows what a fresh paint of the log shows, once its repaint is through.
+    const auto shownAsPainted = [&] {
+        const QImage shown = log.view->screen()->grabWindow(log.view->winId()).toImage();
+        return shown == log.view->grab().toImage().convertToFormat(shown.format());
+    };
+    QTRY_VERIFY(shownAsPainted());
     if (firstShown < 0) {
         QVERIFY(showsLastLine());
         QCOMPARE(bar->value(), bar->maximum());
@@ -571,7 +574,8 @@ void TestConsoleWriter::keepsTheTextReadAtTheLimit()
         QCOMPARE(bar->value(), 0);
     // The view still stays where the user left it.
     write(1);
-    QTest::qWait(50);
+    log.writer->showAppended();
+    QCoreApplication::processEvents();
     QVERIFY(!showsLastLine());
 }
 
