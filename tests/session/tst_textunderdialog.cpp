@@ -131,8 +131,8 @@ const QMap<QString, Case> &cases()
               s.real.mod.zGetMoves(relation::kStoredGame, u"Alpha 12"_s);
               movelistlines::Game game;
               game.result = u"{GuestBBBB resigns} 1-0"_s;
-              s.socket.serverSends(movelistlines::listing(game, {u"e4"_s, u"e5"_s}).toLatin1()
-                                   + "fics% ");
+              s.socket.serverSends(
+                  movelistlines::untitledListing(game, {u"e4"_s, u"e5"_s}).toLatin1() + "fics% ");
           }}},
         {u"Board: the PGN file to read, opened by the user"_s,
          {u"QFileDialog"_s, QString(), QString(),
