@@ -35,6 +35,7 @@ private slots:
     void reviewOpensTheFetchedGameOnAFreeBoard();
     void savePgnAppendsTheFetchedGame();
     void refusedSaveWritesNothingAndTheReviewShows();
+    void unansweredSaveIsSaidAndItsLateListShown();
     void requestWaitsForAPendingReply_data();
     void requestWaitsForAPendingReply();
     void typedHistoryOpensAndRequests();
@@ -432,6 +433,36 @@ void TestGameLists::savePgnAppendsTheFetchedGame()
     QCOMPARE(h.s.client.mod.windowsOf<frmChessBoard>().size(), boards);
     for (const frmChessBoard *b : h.s.client.mod.windowsOf<frmChessBoard>())
         QVERIFY(!b->reviewMode);
+}
+
+// Save PGN that the server leaves unanswered until the reply timer gives up: the console says
+// the game was not saved, and the list that comes late is shown there whole, not written.
+void TestGameLists::unansweredSaveIsSaidAndItsLateListShown()
+{
+    ServedHistory h;
+    QVERIFY(h.listed);
+    modChess &mod = h.s.client.mod;
+    mod.timings.replyTimeoutMs = 200;
+    const QString file = m_dir.filePath(u"late.pgn"_s);
+    h.s.client.fx.dialogs.fileAnswers = {file};
+    h.w->lvwHistory->topLevelItem(1)->setSelected(true);
+    QVERIFY(h.w->takeSelection());
+    menuItem(*h.w, u"Save PGN"_s)->trigger();
+    QVERIFY(h.s.server.waitForLine(u"smoves Alpha 12"_s));
+    const QString said =
+        u"Game was not saved to "_s + file + u": no reply came to \"smoves Alpha 12\"."_s;
+    QTRY_VERIFY2(h.s.client.console().contains(said), qPrintable(h.s.client.console()));
+    QVERIFY(mod.requests.isEmpty());
+
+    movelistlines::Game game;
+    game.number = 12;
+    game.result = u"{GuestBBBB resigns} 1-0"_s;
+    h.s.send(movelistlines::listing(game, kOpening));
+    QTRY_VERIFY(h.s.client.console().contains(u"Movelist for game 12:"_s));
+    QTRY_VERIFY(h.s.client.console().contains(u"{GuestBBBB resigns} 1-0"_s));
+    QVERIFY(h.s.client.console().contains(u"  3.  Bb5"_s));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(!h.s.client.console().contains(u"Game was saved"_s));
 }
 
 // Save PGN with the player's name mistyped: the server refuses it. The file keeps what it held,
