@@ -61,9 +61,13 @@ struct ClientFixture
     // the socket, learning the prompt, starting a relay, laying a board out), so a test does
     // not sit through them. The waits a test's outcome depends on keep the program's durations;
     // a test that is about one of them shortens it itself.
+    // The reply timer gives up far later than the program's 5 s: a test whose replies come
+    // slowly (under the sanitizers, on a loaded machine) must not see them given up; a test
+    // about the timer sets its own.
     static Timings quickTimings()
     {
         Timings t;
+        t.replyTimeoutMs = 60000;
         t.socketTickMs /= 10;
         t.promptQuietMs /= 10;
         t.beforeRelayMs /= 10;
