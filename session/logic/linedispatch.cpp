@@ -247,6 +247,12 @@ void LineDispatcher::awaitedReply(qsizetype i)
         listLine(i);
         return;
     }
+    if (rq.isEmpty()) {
+        // Nothing is awaited: every line is the console's, a list nobody asked for too.
+        m_linesSincePrompt = 0;
+        m_refusal.clear();
+        return;
+    }
     int prompts = 0;
     const QStringView text = replyText(line, prompts);
     const Request *head = rq.head();
@@ -278,11 +284,8 @@ void LineDispatcher::awaitedReply(qsizetype i)
         startList(i, rq.forTitle(title), title);
         return;
     }
-    if (!head) {
-        if (zStartsMoveList(line))
-            startList(i, -1, 0); // the rest of a list nobody waits for any more: the console's
-        return;
-    }
+    if (!head)
+        return; // settle() ended every request: the line is the console's
     rq.headHeard = true;
     const bool firstLine = m_linesSincePrompt++ == 0;
     if (!head->kind) {
