@@ -74,8 +74,9 @@ public:
 
     // The oldest request of this kind after the head; -1 when there is none.
     qsizetype laterOf(ReplyKind kind) const;
-    // The oldest "moves N" request a reply titled "Movelist for game N:" answers; -1 when none
-    // waits for that game (a titled list answers no "smoves" request: their lists come untitled).
+    // The oldest "moves N" request a reply titled "Movelist for game N:" answers, or a typed
+    // "moves" that names no game; -1 when none waits for that game (a titled list answers no
+    // "smoves" request: their lists come untitled).
     qsizetype forTitle(int game) const;
     // The oldest request an untitled list answers: an "smoves" request, else the oldest move-list
     // request; -1 when none waits.

@@ -445,6 +445,14 @@ void TestRequests::eachReplyToItsOwnRequest_data()
     QTest::newRow("a typed sought before a new game's list")
         << QStringList{u"typed: sought"_s, u"moves 30 > board 30"_s}
         << QStringList{u"seek ads"_s, u"list 30"_s} << QStringList{u"board 30 <- list 30"_s} << 0;
+    QTest::newRow("a typed moves without a number is answered by a titled list")
+        << QStringList{u"typed: moves"_s, u"smoves Bob 2 > review"_s}
+        << QStringList{u"list 30"_s, u"smoves Bob 2"_s} << QStringList{u"review <- smoves Bob 2"_s}
+        << 0;
+    QTest::newRow("a typed moves of a player is answered by a titled list")
+        << QStringList{u"typed: moves Zed"_s, u"moves 6 > board 6"_s}
+        << QStringList{u"list 30"_s, u"There is no such game."_s}
+        << QStringList{u"board 6 <- refused: There is no such game."_s} << 0;
     QTest::newRow("a typed move is no request: the list after it still goes to its board")
         << QStringList{u"typed: e4"_s, u"moves 30 > board 30"_s} << QStringList{u"list 30"_s}
         << QStringList{u"board 30 <- list 30"_s} << 0;
