@@ -171,9 +171,11 @@ void LineDispatcher::passOne(qsizetype i)
 {
     const QString &line = m_batch.lines.at(i);
     if (isBoardLine(line, m_s.gPrompt)) {
+        promptsOf(line);
         boardBlock();
         boardLine(i);
     } else if (isHoldingsLine(line, m_s.gPrompt)) {
+        promptsOf(line);
         boardBlock();
         holdingsLine(i);
     } else {
@@ -210,6 +212,8 @@ void LineDispatcher::hideShortLinesAfter(qsizetype i, bool holdings)
     for (qsizetype j = i + 1; j < m_batch.count(); ++j) {
         const QString &line = m_batch.lines.at(j);
         if (line.size() <= kShortLine) {
+            if (!m_batch.verbose)
+                promptsOf(line); // hidden before its turn: its prompts close the board's block
             m_batch.zClearLines(j);
         } else if (holdings && isHoldingsLine(line, m_s.gPrompt)) {
             add(DispatchEffect::Holdings, 0, line);
@@ -341,10 +345,25 @@ void LineDispatcher::promptCame()
     rq.blockUnsolicited = false;
 }
 
+// The prompts at the start of a line the replies do not read (a board line, or a line hidden
+// with one): each closes what came before it, as in awaitedReply. A list being read takes none.
+void LineDispatcher::promptsOf(QStringView line)
+{
+    if (m_s.requests.readingList())
+        return;
+    int prompts = 0;
+    replyText(line, prompts);
+    for (int k = 0; k < prompts; ++k)
+        promptCame();
+}
+
 // A board or holdings line came: it is the server's own, and a block of its own.
 void LineDispatcher::boardBlock()
 {
-    m_s.requests.blockUnsolicited = true;
+    RequestTracker &rq = m_s.requests;
+    if (const Request *head = rq.head(); head && head->boardAnswer)
+        rq.headHeard = true; // the answer to a typed "refresh"
+    rq.blockUnsolicited = true;
     m_refusal.clear();
 }
 

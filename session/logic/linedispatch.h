@@ -173,6 +173,7 @@ private:
     void awaitedReply(qsizetype i);
     QStringView replyText(QStringView line, int &prompts) const;
     void promptCame();
+    void promptsOf(QStringView line);
     void boardBlock();
     // A line the server sends on its own, between replies: a tell, a shout, a notice.
     bool isUnsolicited(QStringView text) const;

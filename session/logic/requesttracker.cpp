@@ -60,6 +60,9 @@ std::optional<Request> RequestTracker::typedRequest(QStringView line)
         request = movesRequest(text, MovesTarget());
     else if (word.compare(u"sought", Qt::CaseInsensitive) == 0)
         request.kind = ReplyKind::Sought;
+    // "refresh", or an abbreviation the server takes for it.
+    request.boardAnswer =
+        word.size() >= 3 && QStringView(u"refresh").startsWith(word, Qt::CaseInsensitive);
     request.typed = true;
     request.command = text.toString();
     return request;

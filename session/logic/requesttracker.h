@@ -38,6 +38,8 @@ struct Request
     // Typed by the user: its answer goes to the console whole, as the server sent it, and no
     // window takes it.
     bool typed = false;
+    // Its answer can be a board line alone ("refresh"): a board line counts as heard from it.
+    bool boardAnswer = false;
     QString command;
     // A move list: the game its reply names ("Movelist for game N:"; 0 for "smoves", whose
     // reply has no title or one of the server's own), the player it names (the first word after
