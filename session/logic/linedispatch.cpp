@@ -257,7 +257,7 @@ void LineDispatcher::awaitedReply(qsizetype i)
     // A kind without a parser is passed over: its lines go on to the rest of the dispatch.
     if (head && head->kind && !m_parsers[replyIndex(*head->kind)])
         return;
-    if (head && !head->typed && head->kind && !replyKindRow(*head->kind).picksOwnLines) {
+    if (readsWholeReply(head)) {
         // A reply that takes every line ends at its prompt; a line that can only be a later
         // request's ends it as well (its prompt came glued to that line, or it never came).
         if (!settle(i, text)) {
@@ -278,6 +278,12 @@ void LineDispatcher::awaitedReply(qsizetype i)
     }
     settle(i, text);
     head = rq.head();
+    if (readsWholeReply(head)) {
+        // The requests before a reply that takes every line were answered unseen: the line
+        // starts that reply (its title).
+        wholeReplyLine(*head->kind, i);
+        return;
+    }
     if (const int title = zMovesTitleGame(text); title > 0) {
         startList(i, rq.forTitle(title), title);
         return;
@@ -321,6 +327,12 @@ void LineDispatcher::awaitedReply(qsizetype i)
     if (firstLine)
         m_refusal = text.toString();
     markForConsole(i);
+}
+
+bool LineDispatcher::readsWholeReply(const Request *request) const
+{
+    return request && !request->typed && request->kind
+           && !replyKindRow(*request->kind).picksOwnLines && m_parsers[replyIndex(*request->kind)];
 }
 
 // A prompt came: it closes the reply or the line of someone else's before it.

@@ -569,6 +569,9 @@ void TestRequests::laskerReplies_data()
         << QStringList{u"sought"_s, u"smoves alice 0 > review"_s}
         << QStringList{u"lasker: sought"_s, list}
         << QStringList{u"seek graph <- 0 ads"_s, u"review <- "_s + list} << 0;
+    QTest::newRow("an unanswered seek poll, then a history read from its title")
+        << QStringList{u"sought"_s, u"history alice"_s} << QStringList{u"lasker: history alice"_s}
+        << QStringList{u"unanswered: sought"_s, u"game lists <- 1 rows"_s} << 0;
     QTest::newRow("the seek ads answered by the prompt alone after a board line, then a review")
         << QStringList{u"sought"_s, u"smoves alice 0 > review"_s}
         << QStringList{boardLine(), u"lasker: sought"_s, list}
@@ -645,6 +648,9 @@ void TestRequests::checkReplies()
                 && !r.startsWith(u"lasker: ") && !r.startsWith(u"<12> "))
                 QVERIFY2(t.console.contains(r), qPrintable(t.console));
         }
+        // The game lists window's listing stays out of the console, its title too.
+        if (!verbose && !delivered.filter(u"game lists <- "_s).isEmpty())
+            QVERIFY2(!t.console.contains(u"History for"_s), qPrintable(t.console));
         for (const QString &shown : consoleShows)
             QVERIFY2(t.console.contains(shown), qPrintable(shown + u" not in: "_s + t.console));
     }
