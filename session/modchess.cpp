@@ -138,6 +138,20 @@ bool modChess::zSendRequest(Request request)
     return true;
 }
 
+std::optional<Request> modChess::consoleRequest(const QString &command) const
+{
+    if (!m_main || m_main->login != 0 || !m_main->sessionStarted())
+        return std::nullopt;
+    return RequestTracker::typedRequest(command);
+}
+
+bool modChess::zSendCommand(const QString &command)
+{
+    if (std::optional<Request> request = consoleRequest(command))
+        return zSendRequest(std::move(*request));
+    return zSendMsg(command);
+}
+
 PacedSender &modChess::pacedSender()
 {
     if (!m_pacedSender) {
@@ -157,11 +171,10 @@ void modChess::zUserCommand(const QString &line)
         // "history" alone asks for the user's own games.
         gPendingTopic = rest.isEmpty() ? storedHandle() : rest;
         handOverTopic<frmHistory>();
-    } else if (const std::optional<Request> request = RequestTracker::typedRequest(line);
-               request && m_main && m_main->login == 0 && m_main->sessionStarted()) {
+    } else if (std::optional<Request> request = consoleRequest(line)) {
         // Its answer is the console's: known in its place among the requests, so that no
         // window takes it.
-        zSendRequest(*request);
+        zSendRequest(std::move(*request));
     } else {
         zSendLine(line);
     }

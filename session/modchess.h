@@ -118,6 +118,10 @@ public:
     // its reply kind as awaited (zSetstate), a typed one only restarts the reply timer. False
     // when nothing went out.
     bool zSendRequest(Request request);
+    // Sends a window's command whose answer the console shows as the server sent it (a game's
+    // move list, a player's history): known in its place among the requests, like a typed one,
+    // so that no window's request takes its answer. False when nothing went out.
+    bool zSendCommand(const QString &command);
 
     // What the single-instance tool windows keep between openings.
     ToolStates &toolStates() { return m_toolStates; }
@@ -206,6 +210,9 @@ private:
     // The boards as gameRouter sees them, in the order given.
     static GameRouter::Boards boardViews(const QList<frmChessBoard *> &boards);
     void reportDroppedBoardLine(int gameNo);
+    // The request a command of the user's own kind draws, once the session has started; nullopt
+    // for a move of a game, and before then (a login name, a password).
+    std::optional<Request> consoleRequest(const QString &command) const;
 
     platform::Services &m_platform;
     QPointer<frmChessClient> m_main;

@@ -219,12 +219,12 @@ void frmExamine::cmdUnEx_Click()
 
 void frmExamine::cmdMoves_Click()
 {
-    m_mod.zSendMsg(u"smoves "_s + handleAndGame());
+    m_mod.zSendCommand(u"smoves "_s + handleAndGame());
 }
 
 void frmExamine::cmdMail_Click()
 {
-    m_mod.zSendMsg(u"Mailstored "_s + handleAndGame());
+    m_mod.zSendCommand(u"Mailstored "_s + handleAndGame());
 }
 
 void frmExamine::cmdPGN_Click()
@@ -244,22 +244,22 @@ void frmExamine::cmdPGN_Click()
 
 void frmExamine::cmdHistory_Click()
 {
-    m_mod.zSendMsg(u"history "_s + txtHandle->text());
+    m_mod.zSendCommand(u"history "_s + txtHandle->text());
 }
 
 void frmExamine::cmdJournal_Click()
 {
-    m_mod.zSendMsg(u"journal "_s + txtHandle->text());
+    m_mod.zSendCommand(u"journal "_s + txtHandle->text());
 }
 
 void frmExamine::cmdStored_Click()
 {
-    m_mod.zSendMsg(u"stored "_s + txtHandle->text());
+    m_mod.zSendCommand(u"stored "_s + txtHandle->text());
 }
 
 void frmExamine::cmdStats_Click()
 {
-    m_mod.zSendMsg(u"fi "_s + txtHandle->text());
+    m_mod.zSendCommand(u"fi "_s + txtHandle->text());
 }
 
 void frmExamine::cmdExit_Click()

@@ -337,7 +337,7 @@ void frmHistory::mnuReview_Click()
 
 void frmHistory::mnuMoves_Click()
 {
-    m_mod.zSendMsg(u"smoves "_s + txtPlayer->text() + u' ' + opponentOrGame());
+    m_mod.zSendCommand(u"smoves "_s + txtPlayer->text() + u' ' + opponentOrGame());
 }
 
 void frmHistory::mnuSavePGN_Click()
@@ -355,12 +355,13 @@ void frmHistory::mnuSavePGN_Click()
 
 void frmHistory::mnuMailStored_Click()
 {
-    m_mod.zSendMsg(u"Mailstored "_s + txtPlayer->text() + u' ' + opponentOrGame());
+    m_mod.zSendCommand(u"Mailstored "_s + txtPlayer->text() + u' ' + opponentOrGame());
 }
 
 void frmHistory::mnuAdd_Click(int index)
 {
-    m_mod.zSendMsg(u"jsave "_s + QChar(u'A' + index) + u' ' + txtPlayer->text() + u' ' + selGame);
+    m_mod.zSendCommand(u"jsave "_s + QChar(u'A' + index) + u' ' + txtPlayer->text() + u' '
+                       + selGame);
 }
 
 void frmHistory::mnuRemove_Click()
@@ -371,7 +372,7 @@ void frmHistory::mnuRemove_Click()
     if (mod.platform().dialogs.question(
             u"Are you sure you want to permenantly remove game "_s + game + u'?', QString())
         == platform::Dialogs::Answer::Yes)
-        mod.zSendMsg(u"jkill "_s + game);
+        mod.zSendCommand(u"jkill "_s + game);
 }
 
 QString frmHistory::zSaveFile()

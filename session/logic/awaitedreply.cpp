@@ -43,6 +43,7 @@ void AwaitedReplies::zConnectionChanged()
 {
     abandon(false);
     m_abandoned.clear();
+    m_state.requests.endList(); // a list cut by the connection ends with it
 }
 
 void AwaitedReplies::abandon(bool keep)

@@ -108,8 +108,8 @@ public:
     // Time left until the reply timer is due; 0 when due or not running.
     qint64 msUntilExpiry(qint64 nowMs) const;
 
-    // A connection opened or closed: nothing from before is awaited any more, game list and
-    // new game included, and the reply timer stops.
+    // A connection opened or closed: nothing from before is awaited any more, game list, new
+    // game and a move list being read included, and the reply timer stops.
     void zConnectionChanged();
 
     // After the move-list request for a new game: when none was sent (an examined game with

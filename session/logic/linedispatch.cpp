@@ -171,9 +171,11 @@ void LineDispatcher::passOne(qsizetype i)
 {
     const QString &line = m_batch.lines.at(i);
     if (isBoardLine(line, m_s.gPrompt)) {
+        promptsOf(line);
         boardBlock();
         boardLine(i);
     } else if (isHoldingsLine(line, m_s.gPrompt)) {
+        promptsOf(line);
         boardBlock();
         holdingsLine(i);
     } else {
@@ -210,6 +212,8 @@ void LineDispatcher::hideShortLinesAfter(qsizetype i, bool holdings)
     for (qsizetype j = i + 1; j < m_batch.count(); ++j) {
         const QString &line = m_batch.lines.at(j);
         if (line.size() <= kShortLine) {
+            if (!m_batch.verbose)
+                promptsOf(line); // hidden before its turn: its prompts close the board's block
             m_batch.zClearLines(j);
         } else if (holdings && isHoldingsLine(line, m_s.gPrompt)) {
             add(DispatchEffect::Holdings, 0, line);
@@ -259,7 +263,7 @@ void LineDispatcher::awaitedReply(qsizetype i)
     // A kind without a parser is passed over: its lines go on to the rest of the dispatch.
     if (head && head->kind && !m_parsers[replyIndex(*head->kind)])
         return;
-    if (head && !head->typed && head->kind && !replyKindRow(*head->kind).picksOwnLines) {
+    if (readsWholeReply(head)) {
         // A reply that takes every line ends at its prompt; a line that can only be a later
         // request's ends it as well (its prompt came glued to that line, or it never came).
         if (!settle(i, text)) {
@@ -280,6 +284,12 @@ void LineDispatcher::awaitedReply(qsizetype i)
     }
     settle(i, text);
     head = rq.head();
+    if (readsWholeReply(head)) {
+        // The requests before a reply that takes every line were answered unseen: the line
+        // starts that reply (its title).
+        wholeReplyLine(*head->kind, i);
+        return;
+    }
     if (const int title = zMovesTitleGame(text); title > 0) {
         startList(i, rq.forTitle(title), title);
         return;
@@ -322,6 +332,12 @@ void LineDispatcher::awaitedReply(qsizetype i)
     markForConsole(i);
 }
 
+bool LineDispatcher::readsWholeReply(const Request *request) const
+{
+    return request && !request->typed && request->kind
+           && !replyKindRow(*request->kind).picksOwnLines && m_parsers[replyIndex(*request->kind)];
+}
+
 // A prompt came: it closes the reply or the line of someone else's before it.
 void LineDispatcher::promptCame()
 {
@@ -344,10 +360,25 @@ void LineDispatcher::promptCame()
     rq.blockUnsolicited = false;
 }
 
+// The prompts at the start of a line the replies do not read (a board line, or a line hidden
+// with one): each closes what came before it, as in awaitedReply. A list being read takes none.
+void LineDispatcher::promptsOf(QStringView line)
+{
+    if (m_s.requests.readingList())
+        return;
+    int prompts = 0;
+    replyText(line, prompts);
+    for (int k = 0; k < prompts; ++k)
+        promptCame();
+}
+
 // A board or holdings line came: it is the server's own, and a block of its own.
 void LineDispatcher::boardBlock()
 {
-    m_s.requests.blockUnsolicited = true;
+    RequestTracker &rq = m_s.requests;
+    if (const Request *head = rq.head(); head && head->boardAnswer)
+        rq.headHeard = true; // the answer to a typed "refresh"
+    rq.blockUnsolicited = true;
     m_refusal.clear();
 }
 

@@ -173,10 +173,13 @@ private:
     void awaitedReply(qsizetype i);
     QStringView replyText(QStringView line, int &prompts) const;
     void promptCame();
+    void promptsOf(QStringView line);
     void boardBlock();
     // A line the server sends on its own, between replies: a tell, a shout, a notice.
     bool isUnsolicited(QStringView text) const;
     bool settle(qsizetype i, QStringView text);
+    // A window's request whose reply takes every line up to its prompt, with a parser to read it.
+    bool readsWholeReply(const Request *request) const;
     void wholeReplyLine(ReplyKind kind, qsizetype i);
     void soughtLine(qsizetype i);
     // The awaited reply of this kind has ended at line i (-1: at a prompt already passed): its

@@ -60,6 +60,9 @@ std::optional<Request> RequestTracker::typedRequest(QStringView line)
         request = movesRequest(text, MovesTarget());
     else if (word.compare(u"sought", Qt::CaseInsensitive) == 0)
         request.kind = ReplyKind::Sought;
+    // "refresh", or an abbreviation the server takes for it.
+    request.boardAnswer =
+        word.size() >= 3 && QStringView(u"refresh").startsWith(word, Qt::CaseInsensitive);
     request.typed = true;
     request.command = text.toString();
     return request;
@@ -98,7 +101,10 @@ qsizetype RequestTracker::laterOf(ReplyKind kind) const
 qsizetype RequestTracker::forTitle(int game) const
 {
     for (qsizetype i = 0; i < m_requests.size(); ++i) {
-        if (m_requests.at(i).isMoves() && m_requests.at(i).game == game)
+        const Request &r = m_requests.at(i);
+        // A typed "moves" without a game number (alone, or naming a player) is answered under
+        // the number of the game it found.
+        if (r.isMoves() && (r.game == game || (r.typed && r.game == 0 && r.player.isEmpty())))
             return i;
     }
     return -1;

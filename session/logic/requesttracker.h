@@ -38,6 +38,8 @@ struct Request
     // Typed by the user: its answer goes to the console whole, as the server sent it, and no
     // window takes it.
     bool typed = false;
+    // Its answer can be a board line alone ("refresh"): a board line counts as heard from it.
+    bool boardAnswer = false;
     QString command;
     // A move list: the game its reply names ("Movelist for game N:"; 0 for "smoves", whose
     // reply has no title or one of the server's own), the player it names (the first word after
@@ -74,8 +76,9 @@ public:
 
     // The oldest request of this kind after the head; -1 when there is none.
     qsizetype laterOf(ReplyKind kind) const;
-    // The oldest "moves N" request a reply titled "Movelist for game N:" answers; -1 when none
-    // waits for that game (a titled list answers no "smoves" request: their lists come untitled).
+    // The oldest "moves N" request a reply titled "Movelist for game N:" answers, or a typed
+    // "moves" that names no game; -1 when none waits for that game (a titled list answers no
+    // "smoves" request: their lists come untitled).
     qsizetype forTitle(int game) const;
     // The oldest request an untitled list answers: an "smoves" request, else the oldest move-list
     // request; -1 when none waits.

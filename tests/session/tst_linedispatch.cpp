@@ -189,6 +189,7 @@ private slots:
     void awaitedRepliesInOrder();
     void moveListEndHidesTwoLines();
     void gameListAskedOfflineLeavesNextLoginAlone();
+    void listCutByConnectionLossEndsWithIt();
 };
 
 void TestLineDispatch::realSamplesPresent()
@@ -934,6 +935,33 @@ void TestLineDispatch::gameListAskedOfflineLeavesNextLoginAlone()
     t.d.zConnectionChanged();
     QCOMPARE(actions(t.parse({u"login: "_s})), (QStringList{u"login 1"_s, u"auto-logon"_s}));
     QCOMPARE(calls, 0);
+}
+
+// A move list being read when the connection closes ends with it: the next session's text is
+// no line of it, and no request is said to be unanswered there.
+void TestLineDispatch::listCutByConnectionLossEndsWithIt()
+{
+    Session t;
+    AwaitedReplies replies(t.s);
+    t.c.autoLogon = true;
+    t.c.haveHandle = true;
+    t.d.setListingParser(ReplyKind::Moves, [](LineBatch &batch, qsizetype i) {
+        const bool end = batch.lines.at(i).startsWith(u"      {");
+        batch.zClearLines(i);
+        return end;
+    });
+    t.s.requests.sent(RequestTracker::movesRequest(u"moves 12"_s, MovesTarget::board(12)));
+    replies.zSetstate(ReplyKind::Moves, 0, true);
+    t.parse({u"\r\n"_s, u"Movelist for game 12:\r\n"_s, u"\r\n"_s,
+             u"  1.  e4      (0:00)     e5      (0:00)\r\n"_s});
+    QVERIFY(t.s.requests.readingList());
+    replies.zConnectionChanged();
+    t.d.zConnectionChanged();
+    QVERIFY(!t.s.awaiting(ReplyKind::Moves));
+    const DispatchResult r = t.parse({u"Welcome to the server.\r\n"_s, u"login: "_s});
+    QCOMPARE(actions(r), (QStringList{u"login 1"_s, u"auto-logon"_s}));
+    for (const DispatchEffect &e : r.effects)
+        QVERIFY(e.kind != DispatchEffect::Unanswered);
 }
 
 QTEST_APPLESS_MAIN(TestLineDispatch)

@@ -1,3 +1,4 @@
+#include <array>
 #include <memory>
 
 #include <QFile>
@@ -166,6 +167,7 @@ struct Session
     {
         s.gPrompt = u"fics% "_s;
         s.gSeekWindowOpen = true;
+        s.gSeekOff = 0; // the seek graph stays open when a board line comes
         listings.install(d);
     }
 
@@ -240,6 +242,13 @@ struct Session
         }
     }
 };
+
+// A game's board line, as the server sends it between replies, or as the answer to "refresh".
+QString boardLine()
+{
+    return u"<12> rnbqkbnr pppppppp -------- -------- -------- -------- PPPPPPPP RNBQKBNR W -1 1 1 "
+           u"1 1 0 55 mgatto Thegermain 1 4 0 39 39 240000 240000 1 none (0:00.000) none 0 0 0"_s;
+}
 
 // What the list of a reply holds when it is read alone.
 QString contentsOf(const QString &reply)
@@ -445,6 +454,18 @@ void TestRequests::eachReplyToItsOwnRequest_data()
     QTest::newRow("a typed sought before a new game's list")
         << QStringList{u"typed: sought"_s, u"moves 30 > board 30"_s}
         << QStringList{u"seek ads"_s, u"list 30"_s} << QStringList{u"board 30 <- list 30"_s} << 0;
+    QTest::newRow("a typed moves without a number is answered by a titled list")
+        << QStringList{u"typed: moves"_s, u"smoves Bob 2 > review"_s}
+        << QStringList{u"list 30"_s, u"smoves Bob 2"_s} << QStringList{u"review <- smoves Bob 2"_s}
+        << 0;
+    QTest::newRow("a typed moves of a player is answered by a titled list")
+        << QStringList{u"typed: moves Zed"_s, u"moves 6 > board 6"_s}
+        << QStringList{u"list 30"_s, u"There is no such game."_s}
+        << QStringList{u"board 6 <- refused: There is no such game."_s} << 0;
+    QTest::newRow("a typed refresh answered by a board line alone, then a review")
+        << QStringList{u"typed: refresh"_s, u"smoves Bob 2 > review"_s}
+        << QStringList{boardLine(), u"smoves Bob 2"_s} << QStringList{u"review <- smoves Bob 2"_s}
+        << 0;
     QTest::newRow("a typed move is no request: the list after it still goes to its board")
         << QStringList{u"typed: e4"_s, u"moves 30 > board 30"_s} << QStringList{u"list 30"_s}
         << QStringList{u"board 30 <- list 30"_s} << 0;
@@ -548,6 +569,13 @@ void TestRequests::laskerReplies_data()
         << QStringList{u"sought"_s, u"smoves alice 0 > review"_s}
         << QStringList{u"lasker: sought"_s, list}
         << QStringList{u"seek graph <- 0 ads"_s, u"review <- "_s + list} << 0;
+    QTest::newRow("an unanswered seek poll, then a history read from its title")
+        << QStringList{u"sought"_s, u"history alice"_s} << QStringList{u"lasker: history alice"_s}
+        << QStringList{u"unanswered: sought"_s, u"game lists <- 1 rows"_s} << 0;
+    QTest::newRow("the seek ads answered by the prompt alone after a board line, then a review")
+        << QStringList{u"sought"_s, u"smoves alice 0 > review"_s}
+        << QStringList{boardLine(), u"lasker: sought"_s, list}
+        << QStringList{u"seek graph <- 0 ads"_s, u"review <- "_s + list} << 0;
     QTest::newRow("a refused request after a list, each in turn")
         << QStringList{u"smoves alice 0 > review"_s, u"smoves bob 5 > save one.pgn"_s}
         << QStringList{list, u"lasker: smoves bob  5"_s}
@@ -589,8 +617,12 @@ void TestRequests::checkReplies()
             consoleShows << u"Movelist for game "_s + game + u':';
     }
     // All replies in one arrival (0), each in its own (-1), and cut into batches of three lines.
-    for (const int batchLines : {0, -1, 3}) {
+    // In Verbose Mode too, where the console shows every line and the replies are still read.
+    for (const int way : {0, 1, 2, 3, 4, 5}) {
+        const int batchLines = std::array{0, -1, 3}[size_t(way % 3)];
+        const bool verbose = way >= 3;
         Session t;
+        t.c.verbose = verbose;
         for (const QString &r : requests)
             t.ask(r);
         if (batchLines < 0) {
@@ -603,8 +635,9 @@ void TestRequests::checkReplies()
             t.arrive(text, batchLines);
         }
         // The way of arrival heads both lists, so that a failure names it.
-        const QString way = u"batches of %1 lines"_s.arg(batchLines);
-        QCOMPARE(QStringList{way} + t.delivered, QStringList{way} + expected);
+        const QString named =
+            u"batches of %1 lines%2"_s.arg(batchLines).arg(verbose ? u", verbose"_s : QString());
+        QCOMPARE(QStringList{named} + t.delivered, QStringList{named} + expected);
         QCOMPARE(t.s.requests.pending().size(), pending);
         QCOMPARE(t.s.awaiting(ReplyKind::Moves), t.s.requests.movesPending());
         QCOMPARE(t.s.awaiting(ReplyKind::Sought), t.s.requests.windowPending(ReplyKind::Sought));
@@ -612,9 +645,12 @@ void TestRequests::checkReplies()
         // typed command or nobody's request.
         for (const QString &r : replies) {
             if (!r.contains(u"list") && !r.startsWith(u"smoves") && !r.endsWith(u" ads")
-                && !r.startsWith(u"lasker: "))
+                && !r.startsWith(u"lasker: ") && !r.startsWith(u"<12> "))
                 QVERIFY2(t.console.contains(r), qPrintable(t.console));
         }
+        // The game lists window's listing stays out of the console, its title too.
+        if (!verbose && !delivered.filter(u"game lists <- "_s).isEmpty())
+            QVERIFY2(!t.console.contains(u"History for"_s), qPrintable(t.console));
         for (const QString &shown : consoleShows)
             QVERIFY2(t.console.contains(shown), qPrintable(shown + u" not in: "_s + t.console));
     }

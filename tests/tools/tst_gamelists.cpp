@@ -36,6 +36,7 @@ private slots:
     void savePgnAppendsTheFetchedGame();
     void refusedSaveWritesNothingAndTheReviewShows();
     void unansweredSaveIsSaidAndItsLateListShown();
+    void moveListShownThenSavePgnSavesItsOwnGame();
     void requestWaitsForAPendingReply_data();
     void requestWaitsForAPendingReply();
     void typedHistoryOpensAndRequests();
@@ -503,6 +504,39 @@ void TestGameLists::refusedSaveWritesNothingAndTheReviewShows()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), earlier);
     QVERIFY(!h.s.client.console().contains(u"Game was saved"_s));
+}
+
+// "Move List" shows a game's list in the console; a Save PGN asked for right after it saves its
+// own game, not the one the console shows.
+void TestGameLists::moveListShownThenSavePgnSavesItsOwnGame()
+{
+    ServedHistory h;
+    QVERIFY(h.listed);
+    QVERIFY(h.s.startSession());
+    h.s.server.clearReceived();
+    movelistlines::Game shown;
+    shown.white = u"Shown"_s;
+    h.s.server.answer(u"smoves Alpha  5"_s,
+                      movelistlines::untitledListing(shown, {u"d4"_s, u"d5"_s, u"c4"_s}).toLatin1()
+                          + "fics% ");
+    h.serveGame(u"smoves Alpha 12"_s);
+    const QString file = m_dir.filePath(u"own.pgn"_s);
+    h.s.client.fx.dialogs.fileAnswers = {file};
+    h.w->lvwHistory->topLevelItem(0)->setSelected(true);
+    QVERIFY(h.w->takeSelection());
+    menuItem(*h.w, u"Move List"_s)->trigger();
+    h.w->lvwHistory->topLevelItem(0)->setSelected(false);
+    h.w->lvwHistory->topLevelItem(1)->setSelected(true);
+    QVERIFY(h.w->takeSelection());
+    menuItem(*h.w, u"Save PGN"_s)->trigger();
+    QTRY_VERIFY(h.s.client.console().contains(u"Game was saved to "_s + file));
+    QCOMPARE(h.s.server.received(), (QStringList{u"smoves Alpha  5"_s, u"smoves Alpha 12"_s}));
+    QVERIFY(h.s.client.console().contains(u"Shown"_s));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    QVERIFY2(saved.contains("1. e4 e5 2. Nf3 Nc6 3. Bb5"), saved.constData());
+    QVERIFY2(!saved.contains("Shown"), saved.constData());
 }
 
 void TestGameLists::requestWaitsForAPendingReply_data()
