@@ -552,8 +552,8 @@ void LineDispatcher::listLine(qsizetype i)
         return;
     if (isUnsolicited(text))
         return;
-    if (zMovesTitleGame(text) > 0 || !zIsMoveListLine(text)) {
-        // The list was cut short: another reply came before its result line.
+    if (zMovesTitleGame(text) > 0) {
+        // The list was cut short: another list came before its result line.
         const Request cut = rq.endList();
         m_s.setAwaiting(ReplyKind::Moves, rq.movesPending());
         if (!cut.typed)
@@ -562,6 +562,8 @@ void LineDispatcher::listLine(qsizetype i)
         awaitedReply(i);
         return;
     }
+    if (!zIsMoveListLine(text))
+        return; // not the list's (a piece of a line cut by a pause in the arrivals): left alone
     if (prompts > 0) // the list's line after such a prompt, on the prompt's line
         m_batch.lines[i] = text.toString() + u"\r\n"_s;
     if (console)
