@@ -506,6 +506,10 @@ void TestGameBurst::burst()
             s = std::make_unique<ServerSession>();
             QVERIFY(s->startSession());
             s->client.mod.clockTicker().setClock([&now] { return now; });
+            // A piece of a line waits the program's full second for its rest: a write cut
+            // inside a line is followed by its rest at once, but a slow machine (the
+            // sanitizers, a loaded build) can pause longer than the fixture's tenth of it.
+            s->client.mod.timings.promptQuietMs = Timings().promptQuietMs;
         }
         modChess &mod = s->client.mod;
         ScriptedServer &server = s->server;
