@@ -117,6 +117,9 @@ void LineDispatcher::zConnectionChanged()
     hideCount = kHideNone;
     lastWasPrompt = false;
     lastToChat = false;
+    // Nothing of the last connection's replies is half read.
+    m_refusal.clear();
+    m_linesSincePrompt = 0;
 }
 
 DispatchResult LineDispatcher::zDataParse(QStringList lines, const DispatchContext &context)

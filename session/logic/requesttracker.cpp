@@ -80,15 +80,6 @@ bool RequestTracker::windowPending(ReplyKind kind) const
     return false;
 }
 
-bool RequestTracker::typedPending(ReplyKind kind) const
-{
-    for (const Request &r : m_requests) {
-        if (r.kind == kind && r.typed)
-            return true;
-    }
-    return false;
-}
-
 qsizetype RequestTracker::laterOf(ReplyKind kind) const
 {
     for (qsizetype i = 1; i < m_requests.size(); ++i) {

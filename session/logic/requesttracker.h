@@ -71,7 +71,6 @@ public:
     // A request of this kind asked for by a window (typed ones excluded) is pending, or its move
     // list is being read.
     bool windowPending(ReplyKind kind) const;
-    bool typedPending(ReplyKind kind) const;
     bool movesPending() const { return windowPending(ReplyKind::Moves); }
 
     // The oldest request of this kind after the head; -1 when there is none.
